@@ -1,0 +1,14 @@
+// What the engine calls on the game at launch and when the application changes state.
+#pragma once
+
+namespace kiln {
+
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual bool onLaunch() = 0;       // returns false when the game cannot start
+    virtual void onBackground() = 0;
+    virtual void onForeground() = 0;
+};
+
+}  // namespace kiln

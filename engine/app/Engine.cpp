@@ -1,0 +1,64 @@
+// Engine start-up, shutdown order and the per-frame sequence.
+#include "engine/app/Engine.h"
+
+// standard library
+#include <cassert>
+
+// engine
+#include "engine/app/Application.h"
+#include "engine/base/RefCounted.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/Scene.h"
+
+namespace kiln {
+
+namespace {
+Engine* instance = nullptr;
+}  // namespace
+
+Engine::Engine() : sound_(std::make_unique<SilentSoundPlayer>()) {
+    assert(!instance && "one engine at a time");
+    instance = this;
+    input_.setRootsProvider([this] { return std::vector<Node*>{stage_.runningScene(), stage_.overlay()}; });
+}
+
+Engine::~Engine() {
+    // Scenes go first, while the subsystems their nodes unregister from still exist.
+    stage_.clear();
+    AutoreleasePool::current().drain();
+    textures_.clear();
+    instance = nullptr;
+}
+
+Engine& Engine::get() {
+    assert(instance && "no engine");
+    return *instance;
+}
+
+bool Engine::exists() { return instance != nullptr; }
+
+KeyValueStore& Engine::store() {
+    if (!store_) store_ = std::make_unique<KeyValueStore>(files_.writableDir() / kStoreFileName);
+    return *store_;
+}
+
+bool Engine::launch(Application& app) {
+    app_ = &app;
+    return app.onLaunch();
+}
+
+void Engine::enterBackground() { if (app_) app_->onBackground(); }
+void Engine::enterForeground() { if (app_) app_->onForeground(); }
+
+void Engine::frame(double dt, Canvas* canvas) {
+    stage_.applyPendingChange();
+    if (stage_.isLoopRunning()) {
+        timers_.update(dt);
+        actions_.update(dt);
+    }
+    if (canvas) stage_.draw(*canvas);
+    AutoreleasePool::current().drain();
+    ++frames_;
+}
+
+}  // namespace kiln

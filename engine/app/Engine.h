@@ -1,0 +1,78 @@
+// The engine instance: owns every subsystem and runs one frame at a time.
+#pragma once
+
+// standard library
+#include <filesystem>
+#include <memory>
+
+// engine
+#include "engine/action/ActionRunner.h"
+#include "engine/app/Device.h"
+#include "engine/app/Stage.h"
+#include "engine/app/View.h"
+#include "engine/event/InputRouter.h"
+#include "engine/event/NoticeBoard.h"
+#include "engine/io/Files.h"
+#include "engine/io/SoundPlayer.h"
+#include "engine/scene/Texture.h"
+#include "engine/time/Timers.h"
+
+namespace kiln {
+
+class Application;
+class Canvas;
+class KeyValueStore;
+
+// One engine exists at a time (the host's, or a test's); game code reaches it through get().
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& get();
+    static bool exists();
+
+    Files& files() { return files_; }
+    Device& device() { return device_; }
+    View& view() { return view_; }
+    Stage& stage() { return stage_; }
+    Timers& timers() { return timers_; }
+    ActionRunner& actions() { return actions_; }
+    InputRouter& input() { return input_; }
+    NoticeBoard& notices() { return notices_; }
+    TextureCache& textures() { return textures_; }
+    SoundPlayer& sound() { return *sound_; }
+    void setSoundPlayer(std::unique_ptr<SoundPlayer> player) { sound_ = std::move(player); }
+    // The persistent store, opened on first use in the writable folder.
+    KeyValueStore& store();
+    static constexpr const char* kStoreFileName = "store.sqlite";
+
+    // Lifecycle, forwarded to the game.
+    bool launch(Application& app);
+    void enterBackground();
+    void enterForeground();
+
+    // One frame: timers, then actions, then drawing (when a canvas is given), then the
+    // autorelease pool. Input for the frame is fed to input() before calling it.
+    void frame(double dt, Canvas* canvas = nullptr);
+    std::uint64_t frameCount() const { return frames_; }
+
+private:
+    Files files_;
+    Device device_;
+    View view_;
+    Timers timers_;
+    ActionRunner actions_;
+    InputRouter input_;
+    NoticeBoard notices_;
+    TextureCache textures_{files_};
+    std::unique_ptr<SoundPlayer> sound_;
+    std::unique_ptr<KeyValueStore> store_;
+    Stage stage_;
+    Application* app_ = nullptr;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace kiln

@@ -1,0 +1,40 @@
+// A picture (or a rectangle of one) drawn as a node, tinted by its colour and opacity.
+#pragma once
+
+// standard library
+#include <string_view>
+
+// engine
+#include "engine/scene/Node.h"
+#include "engine/scene/Texture.h"
+
+namespace kiln {
+
+class Sprite : public Node {
+public:
+    // A missing picture stops the program with its name: sprites are built from packaged assets.
+    static Sprite* create(std::string_view pictureName);
+    static Sprite* create(std::string_view pictureName, const Rect& sourceRect);
+    static Sprite* createWithTexture(Texture* texture);
+    Sprite();
+
+    // Replaces the picture; the content size follows the new picture.
+    void setTexture(Texture* texture);
+    void setTexture(std::string_view pictureName);
+    Texture* texture() const { return texture_.get(); }
+    // The part of the picture shown, in pixels from its top left; also becomes the content size.
+    void setTextureRect(const Rect& rect);
+    const Rect& textureRect() const { return rect_; }
+    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    bool isFlippedX() const { return flippedX_; }
+
+protected:
+    void draw(Canvas& canvas, const Affine& world, Rgba tint) override;
+
+private:
+    Retained<Texture> texture_;
+    Rect rect_;
+    bool flippedX_ = false;
+};
+
+}  // namespace kiln

@@ -1,0 +1,66 @@
+// Decoded pictures and the cache that loads each by resource name once.
+#pragma once
+
+// standard library
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// engine
+#include "engine/base/RefCounted.h"
+
+namespace kiln {
+
+class Files;
+
+// A picture in straight (not premultiplied) RGBA, rows from the top. Backends keep their own
+// copy (a GPU texture) in the backend slot.
+class Texture : public RefCounted {
+public:
+    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+
+    // Storage for a drawing backend's own form of this picture; released with the texture.
+    struct BackendData {
+        virtual ~BackendData() = default;
+    };
+    BackendData* backendData() const { return backend_.get(); }
+    void setBackendData(std::unique_ptr<BackendData> data) const { backend_ = std::move(data); }
+
+private:
+    std::string name_;
+    int width_, height_;
+    std::vector<std::uint8_t> rgba_;
+    mutable std::unique_ptr<BackendData> backend_;
+};
+
+class TextureCache {
+public:
+    explicit TextureCache(const Files& files) : files_(files) {}
+
+    // The picture for a resource name, decoded on first use; nullptr when missing or undecodable
+    // (with one message on standard error).
+    Texture* find(std::string_view name);
+    // As find(), but a missing picture is a packaging fault that stops the program.
+    Texture* require(std::string_view name);
+    // Decodes a picture from a file path outside the search paths (downloaded pictures).
+    Texture* fromFile(const std::string& path);
+    void add(std::string_view name, Texture* texture);
+    void remove(std::string_view name);
+    void clear() { textures_.clear(); }
+
+private:
+    Texture* decode(const std::string& name, const std::string& path);
+
+    const Files& files_;
+    std::map<std::string, Retained<Texture>, std::less<>> textures_;
+};
+
+}  // namespace kiln
