@@ -1,0 +1,96 @@
+// The settings record: best scores, the unfinished game, switches and counters, kept in 1020 bytes.
+#pragma once
+
+// standard library
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace quorvex {
+
+// The stored layout. Offsets and sizes are the stored format; integers are little-endian.
+struct NonVolRecord {
+    std::int32_t version;
+    std::int32_t reserved4;
+    std::int32_t highestScores[4];  // by play type; element 3 unused
+    std::int32_t currentScores;
+    std::int32_t groupBox[3];       // offers of the unfinished game; 1 = empty slot
+    std::int32_t restoreGame;       // 0: an unfinished game is stored
+    std::uint8_t restoreGroupID[100];
+    std::int32_t orientation;
+    std::int32_t musicEnable;
+    std::int32_t musicVolumn;
+    std::int32_t voiceEnable;       // 0: sound effects on
+    std::int32_t voiceVolumn;
+    std::int32_t iAdDisabled;
+    std::int32_t darkBright;        // 0: bright theme
+    std::int32_t playType;          // 0 time play, 1 one player, 2 hard mode
+    std::int32_t reserved176;
+    std::int32_t winTimes;
+    std::int32_t reserved184;
+    std::int32_t playTimes;
+    std::int32_t languageType;
+    std::int32_t hearts;
+    std::int32_t tickTime;
+    std::uint32_t crc;
+    std::int32_t showAd;            // 0, 1 or 2
+    std::int32_t reservedTable[202];
+};
+static_assert(sizeof(NonVolRecord) == 1020);
+static_assert(offsetof(NonVolRecord, restoreGroupID) == 44);
+static_assert(offsetof(NonVolRecord, orientation) == 144);
+static_assert(offsetof(NonVolRecord, crc) == 204);
+static_assert(offsetof(NonVolRecord, reservedTable) == 212);
+static_assert(std::endian::native == std::endian::little, "the record is stored as it lies in memory");
+
+class NonVolSettings : public NonVolRecord {
+public:
+    static constexpr const char* kStoreKey = "nonvol_whole";
+    static constexpr std::int32_t kCurrentVersion = 0x1002;
+    static constexpr std::uint32_t kCrcFill = 0xC0DEC0DE;  // sits in crc while the CRC is computed
+
+    static NonVolSettings* getInstance();
+    NonVolSettings();  // all record bytes zero, clean; the game uses the singleton
+
+    void read();
+    void write();
+    bool isDirty() const { return dirty_; }
+
+    void setVersion(std::int32_t v) { set(version, v); }
+    void setCurrentScores(std::int32_t v) { set(currentScores, v); }
+    void setRestoreGame(std::int32_t v) { set(restoreGame, v); }
+    void setOrientation(std::int32_t v) { set(orientation, v); }
+    void setMusicEnable(std::int32_t v) { set(musicEnable, v); }
+    void setMusicVolumn(std::int32_t v) { set(musicVolumn, v); }
+    void setVoiceEnable(std::int32_t v) { set(voiceEnable, v); }
+    void setVoiceVolumn(std::int32_t v) { set(voiceVolumn, v); }
+    void setiAdDisabled(std::int32_t v) { set(iAdDisabled, v); }
+    void setdarkBright(std::int32_t v) { set(darkBright, v); }
+    void setPlayType(std::int32_t v) { set(playType, v); }
+    void setWinTimes(std::int32_t v) { set(winTimes, v); }
+    void setLanguageType(std::int32_t v) { set(languageType, v); }
+    void setTickTime(std::int64_t seconds) { set(tickTime, static_cast<std::int32_t>(seconds)); }
+    void setHighestScores(int index, std::int32_t v);
+    void setGroupBox(int index, std::int32_t v) { set(groupBox[index], v); }
+    void setRestoreGroupID(int index, std::int32_t v) { set(restoreGroupID[index], static_cast<std::uint8_t>(v)); }
+    void setHearts(std::int32_t v);
+    void incPlayTimes(std::int32_t n);
+    void incShowAd();
+
+    // The record's CRC-32 with the fill constant in place of crc.
+    std::uint32_t computeCrc() const;
+
+private:
+    template <class T>
+    void set(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        dirty_ = true;
+    }
+    void writeImpl();
+    void applyDefaults();
+
+    bool dirty_ = false;
+};
+
+}  // namespace quorvex
