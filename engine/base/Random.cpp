@@ -1,0 +1,35 @@
+// Random source state: arc4random by default, a standard Mersenne Twister once seeded.
+#include "engine/base/Random.h"
+
+// standard library
+#include <cstdlib>
+#include <optional>
+#include <random>
+
+namespace kiln {
+
+namespace {
+std::optional<std::mt19937>& seededSource() {
+    static std::optional<std::mt19937> source;
+    return source;
+}
+}  // namespace
+
+std::uint32_t Random::next() {
+    auto& source = seededSource();
+    return source ? static_cast<std::uint32_t>((*source)()) : arc4random();
+}
+
+void Random::seed(std::uint32_t seed) {
+    seededSource().emplace(seed);
+}
+
+void Random::useSystemSource() {
+    seededSource().reset();
+}
+
+bool Random::isSeeded() {
+    return seededSource().has_value();
+}
+
+}  // namespace kiln

@@ -1,0 +1,39 @@
+// Resource lookup through an ordered list of folders, and the folder the game may write to.
+#pragma once
+
+// standard library
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiln {
+
+class Files {
+  public:
+    void setSearchPaths(std::vector<std::filesystem::path> paths);  // replaces the whole list
+    const std::vector<std::filesystem::path>& searchPaths() const { return searchPaths_; }
+
+    // Full path of a resource name such as "UI_mainlayer_1/1player.png": the name under the first
+    // search folder that has it; an absolute name that exists, as is; empty when found nowhere.
+    std::filesystem::path fullPath(std::string_view name) const;
+    bool exists(std::string_view name) const { return !fullPath(name).empty(); }
+
+    // The whole content of a resource; nullopt when it is missing or cannot be read.
+    std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name) const;
+    std::optional<std::string> readText(std::string_view name) const;
+
+    // Folder for the store and downloaded pictures: $XDG_DATA_HOME/quorvex when that is an
+    // absolute path, else ~/.local/share/quorvex, unless set. Created on first use.
+    const std::filesystem::path& writableDir() const;
+    void setWritableDir(std::filesystem::path dir);
+
+  private:
+    std::vector<std::filesystem::path> searchPaths_;
+    mutable std::filesystem::path writableDir_;  // empty until first use or set
+    mutable bool writableDirReady_ = false;      // created (or creation reported) already
+};
+
+}  // namespace kiln

@@ -1,0 +1,54 @@
+// Sound effects played by resource name, and the silent player that records what was asked.
+#pragma once
+
+// standard library
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiln {
+
+struct SoundRequest {
+    std::string file;
+    bool loop = false;
+    float pitch = 1.0f;  // playback speed factor: 2 is an octave up
+    float pan = 0.0f;    // -1 left, 0 centre, 1 right
+    float gain = 1.0f;   // 0 silent to 1 full
+    unsigned id = 0;
+
+    bool operator==(const SoundRequest&) const = default;
+};
+
+class SoundPlayer {
+  public:
+    virtual ~SoundPlayer() = default;
+
+    virtual void preload(std::string_view file) = 0;
+    // Starts an effect and returns its id, or 0 when nothing plays. Ids are never reused.
+    virtual unsigned play(std::string_view file, bool loop = false, float pitch = 1.0f,
+                          float pan = 0.0f, float gain = 1.0f) = 0;
+    virtual void stop(unsigned id) = 0;
+    virtual void stopAll() = 0;
+};
+
+// Plays nothing and remembers every play and preload in order, for headless runs and tests.
+// Each play gets a fresh id, as if the effect were playing.
+class SilentSoundPlayer : public SoundPlayer {
+  public:
+    void preload(std::string_view file) override { preloads_.emplace_back(file); }
+    unsigned play(std::string_view file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                  float gain = 1.0f) override;
+    void stop(unsigned) override {}
+    void stopAll() override {}
+
+    const std::vector<SoundRequest>& requests() const { return requests_; }
+    const std::vector<std::string>& preloads() const { return preloads_; }
+    void clearRequests();  // forgets plays and preloads; ids keep counting
+
+  private:
+    std::vector<SoundRequest> requests_;
+    std::vector<std::string> preloads_;
+    unsigned lastId_ = 0;
+};
+
+}  // namespace kiln

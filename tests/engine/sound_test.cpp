@@ -1,0 +1,168 @@
+// The silent player's record of requests and the SDL_mixer player on the dummy audio driver.
+#include "engine/io/SoundPlayer.h"
+#include "engine/io/sdl/MixerSoundPlayer.h"
+
+// standard library
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+// test framework
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+// engine
+#include "engine/io/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST(SilentSoundPlayer, RecordsPlaysInOrderWithTheirParameters) {
+    kiln::SilentSoundPlayer player;
+    player.preload("click.mp3");
+    const unsigned first = player.play("click.mp3");
+    const unsigned second = player.play("whoosh.mp3", true, 1.5f, -0.5f, 0.25f);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(player.requests(),
+              (std::vector<kiln::SoundRequest>{{"click.mp3", false, 1.0f, 0.0f, 1.0f, first},
+                                               {"whoosh.mp3", true, 1.5f, -0.5f, 0.25f, second}}));
+    EXPECT_EQ(player.preloads(), std::vector<std::string>{"click.mp3"});
+
+    player.clearRequests();
+    EXPECT_TRUE(player.requests().empty());
+    EXPECT_TRUE(player.preloads().empty());
+    EXPECT_GT(player.play("chime.mp3"), second);  // ids are not reused after clearing
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "kiln-sound-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// Sets or unsets an environment variable for the lifetime of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+void putLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A tenth of a second of a 440 Hz tone: 16-bit mono PCM at 22050 Hz.
+void writeToneWav(const fs::path& path) {
+    constexpr std::uint32_t kRate = 22050, kFrames = kRate / 10;
+    std::ofstream out(path, std::ios::binary);
+    out << "RIFF";
+    putLittleEndian(out, 36 + kFrames * 2, 4);
+    out << "WAVEfmt ";
+    putLittleEndian(out, 16, 4);         // format block size
+    putLittleEndian(out, 1, 2);          // PCM
+    putLittleEndian(out, 1, 2);          // mono
+    putLittleEndian(out, kRate, 4);      // frames per second
+    putLittleEndian(out, kRate * 2, 4);  // bytes per second
+    putLittleEndian(out, 2, 2);          // bytes per frame
+    putLittleEndian(out, 16, 2);         // bits per sample
+    out << "data";
+    putLittleEndian(out, kFrames * 2, 4);
+    for (std::uint32_t i = 0; i < kFrames; ++i) {
+        const double sample = 8000 * std::sin(2 * M_PI * 440 * i / kRate);
+        putLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(sample)), 2);
+    }
+}
+
+// A mixer player on SDL's dummy driver, with a real tone and a file that is not audio.
+class MixerSoundPlayerTest : public ::testing::Test {
+  protected:
+    MixerSoundPlayerTest() {
+        writeToneWav(temp.path() / "tone.wav");
+        std::ofstream(temp.path() / "noise.wav") << "this is not a sound file";
+        files.setSearchPaths({temp.path()});
+    }
+
+    TempDir temp;
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+    kiln::Files files;
+};
+
+TEST_F(MixerSoundPlayerTest, PlaysAndStopsARealEffect) {
+    kiln::MixerSoundPlayer player(files);
+    ASSERT_TRUE(player.hasDevice());
+    player.preload("tone.wav");
+    const unsigned looped = player.play("tone.wav", true);
+    const unsigned shaped = player.play("tone.wav", true, 2.0f, -1.0f, 0.5f);
+    const unsigned slow = player.play("tone.wav", true, 0.5f, 1.0f, 0.0f);
+    EXPECT_NE(looped, 0u);
+    EXPECT_NE(shaped, 0u);
+    EXPECT_NE(slow, 0u);
+    EXPECT_NE(looped, shaped);
+    EXPECT_TRUE(player.isPlaying(looped));
+    EXPECT_TRUE(player.isPlaying(shaped));
+
+    player.stop(looped);
+    EXPECT_FALSE(player.isPlaying(looped));
+    EXPECT_TRUE(player.isPlaying(shaped));
+    player.stopAll();
+    EXPECT_FALSE(player.isPlaying(shaped));
+    EXPECT_FALSE(player.isPlaying(slow));
+}
+
+TEST_F(MixerSoundPlayerTest, UnusableFilesPlayNothingAndAreReportedOncePerName) {
+    kiln::MixerSoundPlayer player(files);
+    ASSERT_TRUE(player.hasDevice());
+    ::testing::internal::CaptureStderr();
+    player.preload("missing.mp3");
+    EXPECT_EQ(player.play("missing.mp3"), 0u);
+    EXPECT_EQ(player.play("missing.mp3", false, 2.0f), 0u);
+    EXPECT_EQ(player.play("noise.wav"), 0u);
+    EXPECT_EQ(player.play("noise.wav"), 0u);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_THAT(errors, StartsWith("quorvex: sound file not found: missing.mp3\n"));
+    EXPECT_THAT(errors,
+                HasSubstr("cannot decode sound file " + (temp.path() / "noise.wav").string()));
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2);
+    EXPECT_NE(player.play("tone.wav"), 0u);  // the player still works
+}
+
+TEST_F(MixerSoundPlayerTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysNothing) {
+    ScopedEnv absent{"SDL_AUDIODRIVER", "no-such-driver"};
+    ::testing::internal::CaptureStderr();
+    kiln::MixerSoundPlayer player(files);
+    player.preload("tone.wav");
+    EXPECT_EQ(player.play("tone.wav"), 0u);
+    player.stopAll();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(player.hasDevice());
+    EXPECT_THAT(errors, HasSubstr("no audio device"));
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
+}
+
+}  // namespace
