@@ -77,7 +77,8 @@ void Stage::applyPendingChange() {
 void Stage::draw(Canvas& canvas) const {
     canvas.clear(clearColor_);
     if (Scene* scene = runningScene()) scene->visit(canvas, Affine::identity(), 255, colors::white);
-    if (overlay_) overlay_->visit(canvas, Affine::identity(), 255, colors::white);
+    // The overlay may also be a child of the running scene; it is drawn once, in the tree.
+    if (overlay_ && !overlay_->parent()) overlay_->visit(canvas, Affine::identity(), 255, colors::white);
 }
 
 void Stage::clear() {

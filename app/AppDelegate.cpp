@@ -1,0 +1,40 @@
+// Start-up in its fixed order: kit, view, frame interval, settings, metrics, overlay, home scene.
+#include "app/AppDelegate.h"
+
+// engine
+#include "engine/app/Engine.h"
+
+// game
+#include "app/HomeScene.h"
+#include "core/GameData.h"
+#include "data/NonVolSettings.h"
+#include "screens/Notification.h"
+#include "services/AdverHelper.h"
+#include "services/FacebookKit.h"
+
+namespace quorvex {
+
+bool AppDelegate::onLaunch() {
+    kiln::Engine& engine = kiln::Engine::get();
+    FacebookKit* kit = FacebookKit::get();
+    if (kit) kit->start();
+    if (engine.view().name().empty()) engine.view().setName(kViewName);
+    engine.stage().setFrameInterval(1.0 / 60);
+    NonVolSettings::getInstance()->read();
+
+    kiln::Size frame = engine.view().frameSize();
+    engine.files().setSearchPaths({assetRoot_ / "UI_layers", assetRoot_ / "fonts", assetRoot_ / "GameLayer",
+                                   assetRoot_ / "multimedia"});
+    GameData::computeLayoutMetrics(frame.width, frame.height);
+
+    if (kit) kit->startService();
+    engine.stage().setOverlay(Notification::getInstance({0, 255, 0}));
+    AdverHelper::init(true);
+    engine.stage().runScene(HomeScene::createScene());
+    return true;
+}
+
+void AppDelegate::onBackground() { kiln::Engine::get().stage().stopLoop(); }
+void AppDelegate::onForeground() { kiln::Engine::get().stage().startLoop(); }
+
+}  // namespace quorvex

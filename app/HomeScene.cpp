@@ -1,0 +1,167 @@
+// The home scene: children, the named-event table, the back key and resuming an unfinished game.
+#include "app/HomeScene.h"
+
+// standard library
+#include <utility>
+
+// engine
+#include "engine/app/Engine.h"
+
+// game
+#include "core/GameData.h"
+#include "data/NonVolSettings.h"
+#include "screens/Notification.h"
+#include "services/FacebookKit.h"
+
+namespace quorvex {
+
+std::int32_t HomeScene::fCurLayer = 0;
+HomeScene* HomeScene::current_ = nullptr;
+
+namespace {
+constexpr kiln::Rgb kToastGreen{0, 255, 0};
+constexpr int kToastZ = 122, kMainZ = 100, kBoardZ = 108;
+}  // namespace
+
+kiln::Scene* HomeScene::createScene() {
+    kiln::Scene* scene = kiln::Scene::create();
+    if (HomeScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+HomeScene* HomeScene::create() {
+    auto* layer = new (std::nothrow) HomeScene;
+    if (!layer) return nullptr;
+    return createInitialized(layer);
+}
+
+HomeScene::~HomeScene() {
+    if (kiln::Engine::exists()) kiln::Engine::get().notices().unsubscribeAll(this);
+    if (current_ == this) current_ = nullptr;
+}
+
+bool HomeScene::init() {
+    setContentSize(kiln::Engine::get().view().visibleSize());
+    current_ = this;
+    buildScene();
+    return true;
+}
+
+void HomeScene::buildScene() {
+    initListener();
+    initFbEventListener();
+    initKeyBack();
+    addChild(Notification::getInstance(kToastGreen), kToastZ);
+    addChild(MainTurnLayer::_layer, kMainZ);
+    addChild(GameLayer::_layer, kBoardZ);
+
+    NonVolSettings* settings = NonVolSettings::getInstance();
+    if (settings->restoreGame == 0 && (settings->playType == 1 || settings->playType == 2)) {
+        fGameLayer.restoreRestore();
+        fMainLayer.hide();
+        fGameLayer.show();
+        fCurLayer = 1;
+    }
+    FacebookKit* kit = FacebookKit::get();
+    if (kit && kit->isOpen() && kit->currentUser()) fMainLayer.updateAvatar();
+}
+
+void HomeScene::initListener() {
+    using Handler = void (HomeScene::*)(kiln::RefCounted*);
+    static const std::pair<const char*, Handler> table[] = {
+        {"event_orientation", &HomeScene::menuMainOrientationCB},
+        {"event_mainlayer_start", &HomeScene::menuMainStartCB},
+        {"event_mainlayer_settingscene", &HomeScene::menuMainSettingCB},
+        {"event_gamelayer_backto_main", &HomeScene::menuGameBackToMainCB},
+        {"event_gamelayer_deliverGroupBoxes", &HomeScene::menuGameDeliverGroupBoxesCB},
+        {"event_gamelayer_checkgameover", &HomeScene::menuGameCheckGameOverCB},
+        {"event_gamelayer_updatescores", &HomeScene::menuGameUpdateScoresCB},
+        {"event_gamelayer_moreblocks", &HomeScene::menuGameMoreblocksCB},
+        {"event_gamelayer_sharelink", &HomeScene::menuGameOverShareLinkCB},
+        {"event_gameoptionlayer_setbg", &HomeScene::menuGameOptionSetBgCB},
+        {"event_combinescene_mainlayer", &HomeScene::menuCombineSceneMain},
+        {"event_languagelayer_set", &HomeScene::menuLangSetCB},
+        {"event_facebook_report_scores", &HomeScene::menuFbReportScoresCB},
+        {"event_android_playservice_login_success", &HomeScene::menuAndroidGPGSuccessCB},
+        {"event_android_playservice_login_fail", &HomeScene::menuAndroidGPGFailCB},
+        {"event_adverlayer_reward", &HomeScene::menuAdverRewardCB},
+    };
+    kiln::NoticeBoard& notices = kiln::Engine::get().notices();
+    for (const auto& [name, handler] : table)
+        notices.subscribe(this, name, [this, handler](kiln::RefCounted* object) { (this->*handler)(object); });
+}
+
+// The social-network session events are handled with the friend race.
+void HomeScene::initFbEventListener() {}
+
+void HomeScene::initKeyBack() {
+    kiln::Engine::get().input().addKeyListener(this, {nullptr, [](kiln::Key key) {
+        if (key != kiln::Key::Back || fCurLayer != 0) return;
+        NonVolSettings::getInstance()->write();
+        kiln::Engine::get().stage().end();
+    }});
+}
+
+void HomeScene::menuMainOrientationCB(kiln::RefCounted*) {
+    fMainLayer.orientation_Layer(GameData::forientation);
+    fGameLayer.orientation_Layer(GameData::forientation);
+}
+
+void HomeScene::menuMainStartCB(kiln::RefCounted*) {
+    fMainLayer.hide();
+    fGameLayer.gameover_Restart();
+    fGameLayer.show();
+    fCurLayer = 1;
+}
+
+// The settings scene is pushed here once it exists; until then the menu stays.
+void HomeScene::menuMainSettingCB(kiln::RefCounted*) {}
+
+void HomeScene::menuGameBackToMainCB(kiln::RefCounted*) {
+    fGameLayer.hide();
+    fMainLayer.show();
+    fCurLayer = 0;
+}
+
+void HomeScene::menuGameDeliverGroupBoxesCB(kiln::RefCounted*) { fGameLayer.deliverGroupBoxes(); }
+
+void HomeScene::menuGameCheckGameOverCB(kiln::RefCounted*) {
+    fGameLayer.checkGameOver();
+    fGameLayer.restoreBackup();
+}
+
+void HomeScene::menuGameUpdateScoresCB(kiln::RefCounted*) {
+    fGameLayer.updateCurrentScoreLabel();
+    fGameLayer.restoreBackup();
+}
+
+void HomeScene::menuGameMoreblocksCB(kiln::RefCounted*) { fGameLayer.moreBlocks(); }
+
+// Sharing comes with the social-network screens.
+void HomeScene::menuGameOverShareLinkCB(kiln::RefCounted*) {}
+
+void HomeScene::menuGameOptionSetBgCB(kiln::RefCounted*) {
+    kiln::Rgb shade = NonVolSettings::getInstance()->darkBright ? kiln::colors::black : kiln::colors::white;
+    MainTurnLayer::_layer->setColor(shade);
+    GameLayer::_layer->setColor(shade);
+    fGameLayer.changeBgBtnColor();
+}
+
+void HomeScene::menuCombineSceneMain(kiln::RefCounted*) {
+    kiln::Engine::get().stage().popScene();
+    Notification* toast = Notification::getInstance(kToastGreen);
+    if (toast->parent() != this) {
+        kiln::Retained<kiln::Node> keep(toast);
+        toast->removeFromParent(false);
+        addChild(toast, kToastZ);
+    }
+    fCurLayer = 0;
+}
+
+void HomeScene::menuLangSetCB(kiln::RefCounted*) {}
+void HomeScene::menuFbReportScoresCB(kiln::RefCounted*) { fMainLayer.postScoresOnFacebook(); }
+void HomeScene::menuAndroidGPGSuccessCB(kiln::RefCounted*) { fMainLayer.GameCenterLogin(1); }
+void HomeScene::menuAndroidGPGFailCB(kiln::RefCounted*) { fMainLayer.GameCenterLogin(0); }
+void HomeScene::menuAdverRewardCB(kiln::RefCounted* object) { fMainLayer.AdverReward(object != nullptr); }
+
+}  // namespace quorvex

@@ -1,0 +1,28 @@
+// The quorvex command line: play in a window, run headless, or export and import the settings record.
+#pragma once
+
+// standard library
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quorvex::desktop {
+
+struct Options {
+    enum class Mode { Window, Headless, SaveExport, SaveImport, Help, Version };
+    Mode mode = Mode::Window;
+    int frameWidth = 0, frameHeight = 0;  // 0: the mode's default
+    std::string dataDir;                  // empty: the user's data folder
+    std::optional<std::uint32_t> seed;
+    std::string lang;                     // empty: the environment's locale
+    std::string script;                   // "-" for standard input
+    std::optional<bool> signIn;           // how the host answers a sign-in request
+    std::string saveFile;                 // save export / import
+};
+
+// Parses argv; on a bad command line returns nullopt and sets error to a one-line message.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace quorvex::desktop

@@ -1,0 +1,164 @@
+// Builds the dump with jansson from the engine, the game data and the settings record.
+#include "host/StateDump.h"
+
+// standard library
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+// libraries
+#include <jansson.h>
+
+// engine
+#include "engine/app/Engine.h"
+#include "engine/io/KeyValueStore.h"
+
+// game
+#include "app/HomeScene.h"
+#include "core/GameData.h"
+#include "data/NonVolSettings.h"
+
+namespace quorvex::desktop {
+
+namespace {
+
+json_t* pair(float a, float b) { return json_pack("[ff]", static_cast<double>(a), static_cast<double>(b)); }
+
+json_t* intArray(const std::int32_t* values, int count) {
+    json_t* array = json_array();
+    for (int i = 0; i < count; ++i) json_array_append_new(array, json_integer(values[i]));
+    return array;
+}
+
+json_t* textArray(const std::vector<std::string>* texts) {
+    json_t* array = json_array();
+    if (texts)
+        for (const std::string& t : *texts) json_array_append_new(array, json_string(t.c_str()));
+    return array;
+}
+
+json_t* metrics() {
+    json_t* m = json_object();
+    auto put = [m](const char* name, double v) { json_object_set_new(m, name, json_real(v)); };
+    put("SCREEN_WIDTH", GameData::SCREEN_WIDTH);
+    put("SCREEN_HEIGHT", GameData::SCREEN_HEIGHT);
+    put("fScaleFactorW", GameData::fScaleFactorW);
+    put("fScaleFactorH", GameData::fScaleFactorH);
+    put("fretinaFactor", GameData::fretinaFactor);
+    put("fdynScreenGap", GameData::fdynScreenGap);
+    put("fdynBoxWidth", GameData::fdynBoxWidth);
+    put("fdynScale", GameData::fdynScale);
+    put("fboxReducedScale", GameData::fboxReducedScale);
+    put("fgroupBoxReduceScale", GameData::fgroupBoxReduceScale);
+    put("fdynNextPos", GameData::fdynNextPos);
+    put("fdynPosY", GameData::fdynPosY);
+    put("fgap", GameData::fgap);
+    put("fshiftY", GameData::fshiftY);
+    put("fjumpY", GameData::fjumpY);
+    json_object_set_new(m, "forientation", json_integer(GameData::forientation));
+    json_object_set_new(m, "fCFBundleVersion", json_string(GameData::fCFBundleVersion.c_str()));
+    return m;
+}
+
+json_t* settings() {
+    const NonVolSettings& s = *NonVolSettings::getInstance();
+    json_t* o = json_object();
+    auto put = [o](const char* name, std::int64_t v) { json_object_set_new(o, name, json_integer(v)); };
+    put("version", s.version);
+    json_object_set_new(o, "highestScores", intArray(s.highestScores, 4));
+    put("currentScores", s.currentScores);
+    json_object_set_new(o, "groupBox", intArray(s.groupBox, 3));
+    put("restoreGame", s.restoreGame);
+    json_t* cells = json_array();
+    for (std::uint8_t cell : s.restoreGroupID) json_array_append_new(cells, json_integer(cell));
+    json_object_set_new(o, "restoreGroupID", cells);
+    put("orientation", s.orientation);
+    put("musicEnable", s.musicEnable);
+    put("musicVolumn", s.musicVolumn);
+    put("voiceEnable", s.voiceEnable);
+    put("voiceVolumn", s.voiceVolumn);
+    put("iAdDisabled", s.iAdDisabled);
+    put("darkBright", s.darkBright);
+    put("playType", s.playType);
+    put("winTimes", s.winTimes);
+    put("playTimes", s.playTimes);
+    put("languageType", s.languageType);
+    put("hearts", s.hearts);
+    put("tickTime", s.tickTime);
+    put("crc", s.crc);
+    put("showAd", s.showAd);
+    json_object_set_new(o, "dirty", json_boolean(s.isDirty()));
+    return o;
+}
+
+json_t* storedRecord() {
+    auto bytes = kiln::Engine::get().store().bytes(NonVolSettings::kStoreKey);
+    if (!bytes) return json_null();
+    std::string hex;
+    hex.reserve(bytes->size() * 2);
+    for (std::uint8_t b : *bytes) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", b);
+        hex += digits;
+    }
+    return json_string(hex.c_str());
+}
+
+json_t* game() {
+    json_t* g = json_object();
+    json_object_set_new(g, "fcurScore", json_integer(GameData::fcurScore));
+    json_object_set_new(g, "faddScore", json_integer(GameData::faddScore));
+    json_object_set_new(g, "fgameEndScore", json_integer(GameData::fgameEndScore));
+    json_object_set_new(g, "fgameover", json_boolean(GameData::fgameover));
+    json_object_set_new(g, "ftimeplay_time", json_integer(GameData::ftimeplay_time));
+    json_object_set_new(g, "fcountdown", json_integer(0));
+    json_object_set_new(g, "fhasBlinkForHighestScores", json_boolean(GameData::fhasBlinkForHighestScores));
+    json_object_set_new(g, "score_label", json_string(""));
+    json_object_set_new(g, "best_label", json_string(""));
+    json_object_set_new(g, "clock_label", json_string(""));
+    json_object_set_new(g, "clock_visible", json_false());
+    return g;
+}
+
+std::string sceneName(kiln::Scene* scene) {
+    if (!scene) return "";
+    for (kiln::Node* child : scene->children())
+        if (dynamic_cast<HomeScene*>(child)) return "HomeScene";
+    return "Scene";
+}
+
+}  // namespace
+
+std::string dumpState(const DumpSources& sources) {
+    kiln::Engine& engine = kiln::Engine::get();
+    json_t* root = json_object();
+    json_object_set_new(root, "screen", json_integer(HomeScene::fCurLayer));
+    json_object_set_new(root, "scene", json_string(sceneName(engine.stage().runningScene()).c_str()));
+    kiln::Size frame = engine.view().frameSize();
+    json_object_set_new(root, "frame", pair(frame.width, frame.height));
+    const auto& design = engine.view().designResolution();
+    json_object_set_new(root, "design", design ? pair(design->width, design->height) : json_null());
+    json_object_set_new(root, "metrics", metrics());
+    json_object_set_new(root, "settings", settings());
+    json_object_set_new(root, "stored_record", storedRecord());
+    json_object_set_new(root, "board", json_null());
+    json_object_set_new(root, "tray", json_array());
+    json_object_set_new(root, "slots", json_array());
+    json_object_set_new(root, "game", game());
+    json_t* menu = json_object();
+    json_object_set_new(menu, "front", json_integer(NonVolSettings::getInstance()->playType));
+    json_object_set_new(menu, "best_label", json_string(""));
+    json_object_set_new(root, "menu", menu);
+    json_object_set_new(root, "dialogs", json_array());
+    json_object_set_new(root, "host_messages", textArray(sources.hostMessages));
+    json_object_set_new(root, "sounds", textArray(sources.sounds));
+    json_object_set_new(root, "toasts", json_array());
+    char* text = json_dumps(root, JSON_INDENT(1) | JSON_PRESERVE_ORDER);
+    json_decref(root);
+    std::string result = text ? text : "{}";
+    std::free(text);
+    return result + "\n";
+}
+
+}  // namespace quorvex::desktop

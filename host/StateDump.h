@@ -1,0 +1,17 @@
+// The state dump: one JSON object describing the running game, for scenario tests and tools.
+#pragma once
+
+// standard library
+#include <string>
+#include <vector>
+
+namespace quorvex::desktop {
+
+struct DumpSources {
+    const std::vector<std::string>* hostMessages = nullptr;
+    const std::vector<std::string>* sounds = nullptr;
+};
+
+std::string dumpState(const DumpSources& sources);
+
+}  // namespace quorvex::desktop

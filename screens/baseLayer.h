@@ -1,0 +1,28 @@
+// The common base of screens: show, hide and orientation by the position of the screen's layer.
+#pragma once
+
+// engine
+#include "engine/event/InputRouter.h"
+#include "engine/scene/Scene.h"
+
+namespace quorvex {
+
+class baseLayer {
+public:
+    virtual ~baseLayer() = default;
+
+    static void show_Layer(kiln::ColorLayer* layer);   // at (0, 0)
+    static void hide_Layer(kiln::ColorLayer* layer);   // three screen widths to the left; keeps running
+    static bool orientation_Layer(kiln::ColorLayer* layer, int orientation);  // whether it is shown
+
+    virtual bool onTouchBegan(const kiln::Touch&) { return true; }
+    virtual void onTouchMoved(const kiln::Touch&) {}
+    virtual void onTouchEnded(const kiln::Touch&) {}
+    virtual void onTouchCancelled(const kiln::Touch&) {}
+
+protected:
+    // A screen layer: full-screen, coloured by the theme, held for the life of the process.
+    static kiln::ColorLayer* createScreenLayer();
+};
+
+}  // namespace quorvex
