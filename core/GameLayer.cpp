@@ -6,7 +6,7 @@ namespace quorvex {
 kiln::ColorLayer* GameLayer::_layer = nullptr;
 
 GameLayer::GameLayer() {
-    _layer = createScreenLayer();
+    createScreenLayer(_layer);
     hide_Layer(_layer);
 }
 

@@ -5,7 +5,7 @@ namespace quorvex {
 
 kiln::ColorLayer* MainTurnLayer::_layer = nullptr;
 
-MainTurnLayer::MainTurnLayer() { _layer = createScreenLayer(); }
+MainTurnLayer::MainTurnLayer() { createScreenLayer(_layer); }
 
 void MainTurnLayer::show() { show_Layer(_layer); }
 void MainTurnLayer::hide() { hide_Layer(_layer); }

@@ -15,11 +15,12 @@ bool baseLayer::orientation_Layer(kiln::ColorLayer* layer, int) {
     return layer->position() != kiln::Point(-3 * GameData::SCREEN_WIDTH, 0);
 }
 
-kiln::ColorLayer* baseLayer::createScreenLayer() {
+void baseLayer::createScreenLayer(kiln::ColorLayer*& slot) {
     std::uint8_t shade = NonVolSettings::getInstance()->darkBright ? 0 : 255;
     kiln::ColorLayer* layer = kiln::ColorLayer::create({shade, shade, shade, 255});
-    layer->retain();  // screens live until the process ends
-    return layer;
+    layer->retain();
+    if (slot) slot->release();
+    slot = layer;
 }
 
 }  // namespace quorvex

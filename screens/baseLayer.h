@@ -21,8 +21,9 @@ public:
     virtual void onTouchCancelled(const kiln::Touch&) {}
 
 protected:
-    // A screen layer: full-screen, coloured by the theme, held for the life of the process.
-    static kiln::ColorLayer* createScreenLayer();
+    // Makes the screen's layer: full-screen, coloured by the theme, held in slot until the next
+    // screen of the class replaces it (once per launch in the game).
+    static void createScreenLayer(kiln::ColorLayer*& slot);
 };
 
 }  // namespace quorvex

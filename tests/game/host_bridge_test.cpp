@@ -1,0 +1,43 @@
+// The host bridge's wire form and its send rules.
+#include "services/HostBridge.h"
+
+// standard library
+#include <string>
+#include <vector>
+
+// libraries
+#include <gtest/gtest.h>
+
+namespace quorvex {
+namespace {
+
+struct Recorder : HostChannel {
+    void receive(const std::string& m) override { messages.push_back(m); }
+    std::vector<std::string> messages;
+};
+
+TEST(HostBridge, MessagesAreCompactAsciiJsonWithNameAndStringParameters) {
+    EXPECT_EQ(HostBridge::encode("NDKupdateLeaderboard",
+                                 {{"NDKupdateLeaderboard_id", "board-1"}, {"NDKupdateLeaderboard_score", "1234"}}),
+              R"({"calling_method_name":"NDKupdateLeaderboard","calling_method_params":)"
+              R"({"NDKupdateLeaderboard_id":"board-1","NDKupdateLeaderboard_score":"1234"}})");
+    EXPECT_EQ(HostBridge::encode("m", {{"k", "Grüße \"quoted\" 最高"}}),
+              R"({"calling_method_name":"m","calling_method_params":{"k":"Gr\u00fc\u00dfe \"quoted\" \u6700\u9ad8"}})");
+    EXPECT_EQ(HostBridge::encode("m", {}), R"({"calling_method_name":"m","calling_method_params":{}})");
+}
+
+TEST(HostBridge, EverySendRegistersACallbackButEmptyNamesAndBadTextAreNotSent) {
+    Recorder host;
+    HostBridge::setChannel(&host);
+    std::size_t before = HostBridge::callbackCount(HostBridge::kCallbackGroup);
+    HostBridge::send("NDKrateapp", {{"NDKrateapp_key", "NDKrateapp"}});
+    HostBridge::send("", {{"k", "v"}});
+    HostBridge::send("m", {{"k", "\xff\xfe not utf-8"}});
+    HostBridge::setChannel(nullptr);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], R"({"calling_method_name":"NDKrateapp","calling_method_params":{"NDKrateapp_key":"NDKrateapp"}})");
+    EXPECT_EQ(HostBridge::callbackCount(HostBridge::kCallbackGroup), before + 3);
+}
+
+}  // namespace
+}  // namespace quorvex
