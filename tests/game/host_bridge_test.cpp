@@ -22,7 +22,7 @@ TEST(HostBridge, MessagesAreCompactAsciiJsonWithNameAndStringParameters) {
               R"({"calling_method_name":"NDKupdateLeaderboard","calling_method_params":)"
               R"({"NDKupdateLeaderboard_id":"board-1","NDKupdateLeaderboard_score":"1234"}})");
     EXPECT_EQ(HostBridge::encode("m", {{"k", "Grüße \"quoted\" 最高"}}),
-              R"({"calling_method_name":"m","calling_method_params":{"k":"Gr\u00fc\u00dfe \"quoted\" \u6700\u9ad8"}})");
+              R"({"calling_method_name":"m","calling_method_params":{"k":"Gr\u00FC\u00DFe \"quoted\" \u6700\u9AD8"}})");
     EXPECT_EQ(HostBridge::encode("m", {}), R"({"calling_method_name":"m","calling_method_params":{}})");
 }
 
