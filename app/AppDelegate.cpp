@@ -23,8 +23,8 @@ bool AppDelegate::onLaunch() {
     NonVolSettings::getInstance()->read();
 
     kiln::Size frame = engine.view().frameSize();
-    engine.files().setSearchPaths({assetRoot_ / "UI_layers", assetRoot_ / "fonts", assetRoot_ / "GameLayer",
-                                   assetRoot_ / "multimedia"});
+    engine.files().setSearchPaths({assetRoot_ / "UI_layers", assetRoot_ / "fonts",
+                                   assetRoot_ / "GameLayer", assetRoot_ / "multimedia"});
     GameData::computeLayoutMetrics(frame.width, frame.height);
 
     if (kit) kit->startService();
@@ -34,7 +34,11 @@ bool AppDelegate::onLaunch() {
     return true;
 }
 
-void AppDelegate::onBackground() { kiln::Engine::get().stage().stopLoop(); }
-void AppDelegate::onForeground() { kiln::Engine::get().stage().startLoop(); }
+void AppDelegate::onBackground() {
+    kiln::Engine::get().stage().stopLoop();
+}
+void AppDelegate::onForeground() {
+    kiln::Engine::get().stage().startLoop();
+}
 
 }  // namespace quorvex

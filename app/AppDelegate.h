@@ -10,7 +10,7 @@
 namespace quorvex {
 
 class AppDelegate : public kiln::Application {
-public:
+  public:
     static constexpr const char* kViewName = "QuorvexR3.13.1";
 
     // assetRoot: the folder holding "UI_layers", "fonts", "GameLayer" and "multimedia".
@@ -26,7 +26,7 @@ public:
     void onBackground() override;
     void onForeground() override;
 
-private:
+  private:
     std::filesystem::path assetRoot_;
 };
 

@@ -3,6 +3,8 @@
 
 namespace quorvex {
 
-const char* projectVersion() { return QX_VERSION; }
+const char* projectVersion() {
+    return QX_VERSION;
+}
 
 }  // namespace quorvex

@@ -88,18 +88,21 @@ void HomeScene::initListener() {
     };
     kiln::NoticeBoard& notices = kiln::Engine::get().notices();
     for (const auto& [name, handler] : table)
-        notices.subscribe(this, name, [this, handler](kiln::RefCounted* object) { (this->*handler)(object); });
+        notices.subscribe(this, name,
+                          [this, handler](kiln::RefCounted* object) { (this->*handler)(object); });
 }
 
 // The social-network session events are handled with the friend race.
 void HomeScene::initFbEventListener() {}
 
 void HomeScene::initKeyBack() {
-    kiln::Engine::get().input().addKeyListener(this, {nullptr, [](kiln::Key key) {
-        if (key != kiln::Key::Back || fCurLayer != 0) return;
-        NonVolSettings::getInstance()->write();
-        kiln::Engine::get().stage().end();
-    }});
+    kiln::Engine::get().input().addKeyListener(this,
+                                               {nullptr, [](kiln::Key key) {
+                                                    if (key != kiln::Key::Back || fCurLayer != 0)
+                                                        return;
+                                                    NonVolSettings::getInstance()->write();
+                                                    kiln::Engine::get().stage().end();
+                                                }});
 }
 
 void HomeScene::menuMainOrientationCB(kiln::RefCounted*) {
@@ -123,7 +126,9 @@ void HomeScene::menuGameBackToMainCB(kiln::RefCounted*) {
     fCurLayer = 0;
 }
 
-void HomeScene::menuGameDeliverGroupBoxesCB(kiln::RefCounted*) { fGameLayer.deliverGroupBoxes(); }
+void HomeScene::menuGameDeliverGroupBoxesCB(kiln::RefCounted*) {
+    fGameLayer.deliverGroupBoxes();
+}
 
 void HomeScene::menuGameCheckGameOverCB(kiln::RefCounted*) {
     fGameLayer.checkGameOver();
@@ -135,13 +140,16 @@ void HomeScene::menuGameUpdateScoresCB(kiln::RefCounted*) {
     fGameLayer.restoreBackup();
 }
 
-void HomeScene::menuGameMoreblocksCB(kiln::RefCounted*) { fGameLayer.moreBlocks(); }
+void HomeScene::menuGameMoreblocksCB(kiln::RefCounted*) {
+    fGameLayer.moreBlocks();
+}
 
 // Sharing comes with the social-network screens.
 void HomeScene::menuGameOverShareLinkCB(kiln::RefCounted*) {}
 
 void HomeScene::menuGameOptionSetBgCB(kiln::RefCounted*) {
-    kiln::Rgb shade = NonVolSettings::getInstance()->darkBright ? kiln::colors::black : kiln::colors::white;
+    kiln::Rgb shade =
+        NonVolSettings::getInstance()->darkBright ? kiln::colors::black : kiln::colors::white;
     MainTurnLayer::_layer->setColor(shade);
     GameLayer::_layer->setColor(shade);
     fGameLayer.changeBgBtnColor();
@@ -159,9 +167,17 @@ void HomeScene::menuCombineSceneMain(kiln::RefCounted*) {
 }
 
 void HomeScene::menuLangSetCB(kiln::RefCounted*) {}
-void HomeScene::menuFbReportScoresCB(kiln::RefCounted*) { fMainLayer.postScoresOnFacebook(); }
-void HomeScene::menuAndroidGPGSuccessCB(kiln::RefCounted*) { fMainLayer.GameCenterLogin(1); }
-void HomeScene::menuAndroidGPGFailCB(kiln::RefCounted*) { fMainLayer.GameCenterLogin(0); }
-void HomeScene::menuAdverRewardCB(kiln::RefCounted* object) { fMainLayer.AdverReward(object != nullptr); }
+void HomeScene::menuFbReportScoresCB(kiln::RefCounted*) {
+    fMainLayer.postScoresOnFacebook();
+}
+void HomeScene::menuAndroidGPGSuccessCB(kiln::RefCounted*) {
+    fMainLayer.GameCenterLogin(1);
+}
+void HomeScene::menuAndroidGPGFailCB(kiln::RefCounted*) {
+    fMainLayer.GameCenterLogin(0);
+}
+void HomeScene::menuAdverRewardCB(kiln::RefCounted* object) {
+    fMainLayer.AdverReward(object != nullptr);
+}
 
 }  // namespace quorvex

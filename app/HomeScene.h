@@ -14,7 +14,7 @@
 namespace quorvex {
 
 class HomeScene : public kiln::Node {
-public:
+  public:
     static std::int32_t fCurLayer;  // 0 main menu, 1 board, 2 settings scene pushed
 
     static kiln::Scene* createScene();
@@ -49,7 +49,7 @@ public:
     void menuAndroidGPGFailCB(kiln::RefCounted*);
     void menuAdverRewardCB(kiln::RefCounted*);
 
-private:
+  private:
     HomeScene() = default;
 
     MainTurnLayer fMainLayer;  // constructed before the board

@@ -20,8 +20,9 @@ kiln::RefCounted* rewardToken() {
 
 void orientationChanged(int orientation) {
     GameData::forientation = orientation;
-    kiln::Size size = orientation == 3 ? kiln::Size{GameData::SCREEN_HEIGHT, GameData::SCREEN_WIDTH}
-                                       : kiln::Size{GameData::SCREEN_WIDTH, GameData::SCREEN_HEIGHT};
+    kiln::Size size = orientation == 3
+                          ? kiln::Size{GameData::SCREEN_HEIGHT, GameData::SCREEN_WIDTH}
+                          : kiln::Size{GameData::SCREEN_WIDTH, GameData::SCREEN_HEIGHT};
     kiln::Engine& engine = kiln::Engine::get();
     engine.view().setFrameSize(size);
     engine.view().setDesignResolution(size);
@@ -37,6 +38,8 @@ void signInResult(int result) {
                                                    : "event_android_playservice_login_fail");
 }
 
-void rewardedAdvertWatched(int) { kiln::Engine::get().notices().post("event_adverlayer_reward", rewardToken()); }
+void rewardedAdvertWatched(int) {
+    kiln::Engine::get().notices().post("event_adverlayer_reward", rewardToken());
+}
 
 }  // namespace quorvex::host_entry

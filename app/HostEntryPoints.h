@@ -6,9 +6,9 @@
 
 namespace quorvex::host_entry {
 
-void orientationChanged(int orientation);   // 3: landscape
-void buildVersion(const std::string& text); // the application's version name
-void signInResult(int result);              // 1: signed in
-void rewardedAdvertWatched(int value);      // the value is not inspected
+void orientationChanged(int orientation);    // 3: landscape
+void buildVersion(const std::string& text);  // the application's version name
+void signInResult(int result);               // 1: signed in
+void rewardedAdvertWatched(int value);       // the value is not inspected
 
 }  // namespace quorvex::host_entry

@@ -27,7 +27,9 @@ void BM_EngineFrame300Nodes(benchmark::State& state) {
             node->runAction(kiln::act::repeatForever(kiln::act::sequence(
                 {kiln::act::moveBy(0.5, {10, 0}), kiln::act::moveBy(0.5, {-10, 0})})));
         if (i % 5 == 0) node->runAction(kiln::act::repeatForever(kiln::act::blink(1.0, 3)));
-        if (i % 4 == 0) node->schedule("tick", [&ticks](float) { ++ticks; }, 0.01f);
+        if (i % 4 == 0)
+            node->schedule(
+                "tick", [&ticks](float) { ++ticks; }, 0.01f);
     }
     engine.frame(1.0 / 60);
     for (auto _ : state) engine.frame(1.0 / 60);

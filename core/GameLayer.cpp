@@ -10,9 +10,15 @@ GameLayer::GameLayer() {
     hide_Layer(_layer);
 }
 
-void GameLayer::show() { show_Layer(_layer); }
-void GameLayer::hide() { hide_Layer(_layer); }
-void GameLayer::orientation_Layer(int orientation) { baseLayer::orientation_Layer(_layer, orientation); }
+void GameLayer::show() {
+    show_Layer(_layer);
+}
+void GameLayer::hide() {
+    hide_Layer(_layer);
+}
+void GameLayer::orientation_Layer(int orientation) {
+    baseLayer::orientation_Layer(_layer, orientation);
+}
 void GameLayer::gameover_Restart() {}
 void GameLayer::restoreRestore() {}
 void GameLayer::deliverGroupBoxes() {}

@@ -7,7 +7,7 @@
 namespace quorvex {
 
 class GameLayer : public baseLayer {
-public:
+  public:
     static kiln::ColorLayer* _layer;
 
     GameLayer();

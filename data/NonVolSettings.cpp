@@ -17,7 +17,9 @@
 namespace quorvex {
 
 namespace {
-kiln::KeyValueStore& store() { return kiln::Engine::get().store(); }
+kiln::KeyValueStore& store() {
+    return kiln::Engine::get().store();
+}
 }  // namespace
 
 NonVolSettings* NonVolSettings::getInstance() {
@@ -36,7 +38,8 @@ std::uint32_t NonVolSettings::computeCrc() const {
 
 void NonVolSettings::writeImpl() {
     crc = computeCrc();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(static_cast<const NonVolRecord*>(this));
+    const auto* bytes =
+        reinterpret_cast<const std::uint8_t*>(static_cast<const NonVolRecord*>(this));
     store().setBytes(kStoreKey, std::span(bytes, sizeof(NonVolRecord)));
     store().flush();
 }

@@ -14,17 +14,17 @@ struct NonVolRecord {
     std::int32_t reserved4;
     std::int32_t highestScores[4];  // by play type; element 3 unused
     std::int32_t currentScores;
-    std::int32_t groupBox[3];       // offers of the unfinished game; 1 = empty slot
-    std::int32_t restoreGame;       // 0: an unfinished game is stored
+    std::int32_t groupBox[3];  // offers of the unfinished game; 1 = empty slot
+    std::int32_t restoreGame;  // 0: an unfinished game is stored
     std::uint8_t restoreGroupID[100];
     std::int32_t orientation;
     std::int32_t musicEnable;
     std::int32_t musicVolumn;
-    std::int32_t voiceEnable;       // 0: sound effects on
+    std::int32_t voiceEnable;  // 0: sound effects on
     std::int32_t voiceVolumn;
     std::int32_t iAdDisabled;
-    std::int32_t darkBright;        // 0: bright theme
-    std::int32_t playType;          // 0 time play, 1 one player, 2 hard mode
+    std::int32_t darkBright;  // 0: bright theme
+    std::int32_t playType;    // 0 time play, 1 one player, 2 hard mode
     std::int32_t reserved176;
     std::int32_t winTimes;
     std::int32_t reserved184;
@@ -33,7 +33,7 @@ struct NonVolRecord {
     std::int32_t hearts;
     std::int32_t tickTime;
     std::uint32_t crc;
-    std::int32_t showAd;            // 0, 1 or 2
+    std::int32_t showAd;  // 0, 1 or 2
     std::int32_t reservedTable[202];
 };
 static_assert(sizeof(NonVolRecord) == 1020);
@@ -41,10 +41,11 @@ static_assert(offsetof(NonVolRecord, restoreGroupID) == 44);
 static_assert(offsetof(NonVolRecord, orientation) == 144);
 static_assert(offsetof(NonVolRecord, crc) == 204);
 static_assert(offsetof(NonVolRecord, reservedTable) == 212);
-static_assert(std::endian::native == std::endian::little, "the record is stored as it lies in memory");
+static_assert(std::endian::native == std::endian::little,
+              "the record is stored as it lies in memory");
 
 class NonVolSettings : public NonVolRecord {
-public:
+  public:
     static constexpr const char* kStoreKey = "nonvol_whole";
     static constexpr std::int32_t kCurrentVersion = 0x1002;
     static constexpr std::uint32_t kCrcFill = 0xC0DEC0DE;  // sits in crc while the CRC is computed
@@ -72,7 +73,9 @@ public:
     void setTickTime(std::int64_t seconds) { set(tickTime, static_cast<std::int32_t>(seconds)); }
     void setHighestScores(int index, std::int32_t v);
     void setGroupBox(int index, std::int32_t v) { set(groupBox[index], v); }
-    void setRestoreGroupID(int index, std::int32_t v) { set(restoreGroupID[index], static_cast<std::uint8_t>(v)); }
+    void setRestoreGroupID(int index, std::int32_t v) {
+        set(restoreGroupID[index], static_cast<std::uint8_t>(v));
+    }
     void setHearts(std::int32_t v);
     void incPlayTimes(std::int32_t n);
     void incShowAd();
@@ -80,7 +83,7 @@ public:
     // The record's CRC-32 with the fill constant in place of crc.
     std::uint32_t computeCrc() const;
 
-private:
+  private:
     template <class T>
     void set(T& field, T value) {
         if (field == value) return;

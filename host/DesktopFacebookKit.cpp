@@ -8,27 +8,36 @@ namespace quorvex::desktop {
 
 namespace {
 constexpr int kNotLoggedIn = 1;  // the error code of dialogs that need a session
-void post(const char* event) { kiln::Engine::get().input().dispatchCustom(event); }
+void post(const char* event) {
+    kiln::Engine::get().input().dispatchCustom(event);
+}
 }  // namespace
 
 void DesktopFacebookKit::open(bool, const std::vector<std::string>&, int, int) {
     post(facebook_events::kLoginStatusChanged);
 }
 
-void DesktopFacebookKit::fetchFriends() { post(facebook_events::kFriendsFetched); }
-void DesktopFacebookKit::fetchScores() { post(facebook_events::kScoresFetched); }
+void DesktopFacebookKit::fetchFriends() {
+    post(facebook_events::kFriendsFetched);
+}
+void DesktopFacebookKit::fetchScores() {
+    post(facebook_events::kScoresFetched);
+}
 
-void DesktopFacebookKit::presentShareDialog(const ShareParams&, std::function<void(int, int)> done) {
+void DesktopFacebookKit::presentShareDialog(const ShareParams&,
+                                            std::function<void(int, int)> done) {
     if (done) done(0, kNotLoggedIn);
 }
 
-void DesktopFacebookKit::presentFeedDialog(const std::string&, const std::string&, const std::string&,
+void DesktopFacebookKit::presentFeedDialog(const std::string&, const std::string&,
+                                           const std::string&,
                                            std::function<void(int, const std::string&)> done) {
     if (done) done(kNotLoggedIn, "");
 }
 
 void DesktopFacebookKit::presentRequestDialog(
-    const RequestParams&, std::function<void(int, const std::string&, const std::vector<std::string>&)> done) {
+    const RequestParams&,
+    std::function<void(int, const std::string&, const std::vector<std::string>&)> done) {
     if (done) done(kNotLoggedIn, "", {});
 }
 

@@ -7,7 +7,7 @@
 namespace quorvex::desktop {
 
 class DesktopFacebookKit : public FacebookKit {
-public:
+  public:
     void start() override {}
     void startService() override {}
     // A login attempt ends at once with the status event and the session still closed.
@@ -37,8 +37,10 @@ public:
     void presentShareDialog(const ShareParams&, std::function<void(int, int)> done) override;
     void presentFeedDialog(const std::string&, const std::string&, const std::string&,
                            std::function<void(int, const std::string&)> done) override;
-    void presentRequestDialog(const RequestParams&,
-                              std::function<void(int, const std::string&, const std::vector<std::string>&)> done) override;
+    void presentRequestDialog(
+        const RequestParams&,
+        std::function<void(int, const std::string&, const std::vector<std::string>&)> done)
+        override;
 };
 
 }  // namespace quorvex::desktop

@@ -15,8 +15,10 @@ namespace quorvex::desktop {
 
 namespace {
 std::string methodOf(const std::string& message) {
-    std::unique_ptr<json_t, decltype(&json_decref)> root(json_loads(message.c_str(), 0, nullptr), json_decref);
-    const char* name = root ? json_string_value(json_object_get(root.get(), "calling_method_name")) : nullptr;
+    std::unique_ptr<json_t, decltype(&json_decref)> root(json_loads(message.c_str(), 0, nullptr),
+                                                         json_decref);
+    const char* name =
+        root ? json_string_value(json_object_get(root.get(), "calling_method_name")) : nullptr;
     return name ? name : "";
 }
 }  // namespace

@@ -12,7 +12,7 @@
 namespace quorvex::desktop {
 
 class DesktopHostChannel : public HostChannel {
-public:
+  public:
     // signInAnswer: how to answer "NDKlogin" (true: signed in), or no answer at all.
     explicit DesktopHostChannel(std::optional<bool> signInAnswer) : signInAnswer_(signInAnswer) {}
 
@@ -23,7 +23,7 @@ public:
 
     const std::vector<std::string>& messages() const { return messages_; }
 
-private:
+  private:
     std::optional<bool> signInAnswer_;
     std::vector<std::string> messages_;
     int pendingSignIns_ = 0;

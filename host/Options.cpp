@@ -14,10 +14,12 @@ const char* const kUsage =
     "       quorvex [--data DIR] save export FILE    copy the stored settings record to FILE\n"
     "       quorvex [--data DIR] save import FILE    store FILE under the settings record's key\n"
     "options:\n"
-    "  --frame WxH       frame size in pixels (window default 540x960, headless default 1080x1920)\n"
+    "  --frame WxH       frame size in pixels (window default 540x960, headless default "
+    "1080x1920)\n"
     "  --data DIR        folder of the key-value store and downloaded pictures\n"
     "  --seed N          seed the platform random source\n"
-    "  --lang TAG        the device language as a locale tag (en_US, de_DE, zh_CN, zh_Hant_TW, ru_RU ...)\n"
+    "  --lang TAG        the device language as a locale tag (en_US, de_DE, zh_CN, zh_Hant_TW, "
+    "ru_RU ...)\n"
     "  --script FILE     run the script in FILE (- for standard input)\n"
     "  --signin ok|fail  how the host answers a sign-in request (default: no answer)\n"
     "  --help, --version\n";
@@ -32,8 +34,9 @@ bool parseNumber(std::string_view text, T& out) {
 bool parseFrame(std::string_view text, Options& o) {
     auto x = text.find('x');
     if (x == std::string_view::npos) return false;
-    return parseNumber(text.substr(0, x), o.frameWidth) && parseNumber(text.substr(x + 1), o.frameHeight) &&
-           o.frameWidth > 0 && o.frameHeight > 0 && o.frameWidth <= 16384 && o.frameHeight <= 16384;
+    return parseNumber(text.substr(0, x), o.frameWidth) &&
+           parseNumber(text.substr(x + 1), o.frameHeight) && o.frameWidth > 0 &&
+           o.frameHeight > 0 && o.frameWidth <= 16384 && o.frameHeight <= 16384;
 }
 }  // namespace
 

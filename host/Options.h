@@ -1,4 +1,5 @@
-// The quorvex command line: play in a window, run headless, or export and import the settings record.
+// The quorvex command line: play in a window, run headless, or export and import the settings
+// record.
 #pragma once
 
 // standard library
@@ -14,10 +15,10 @@ struct Options {
     int frameWidth = 0, frameHeight = 0;  // 0: the mode's default
     std::string dataDir;                  // empty: the user's data folder
     std::optional<std::uint32_t> seed;
-    std::string lang;                     // empty: the environment's locale
-    std::string script;                   // "-" for standard input
-    std::optional<bool> signIn;           // how the host answers a sign-in request
-    std::string saveFile;                 // save export / import
+    std::string lang;            // empty: the environment's locale
+    std::string script;          // "-" for standard input
+    std::optional<bool> signIn;  // how the host answers a sign-in request
+    std::string saveFile;        // save export / import
 };
 
 // Parses argv; on a bad command line returns nullopt and sets error to a one-line message.

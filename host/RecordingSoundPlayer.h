@@ -12,8 +12,9 @@
 namespace quorvex::desktop {
 
 class RecordingSoundPlayer : public kiln::SoundPlayer {
-public:
-    explicit RecordingSoundPlayer(std::unique_ptr<kiln::SoundPlayer> inner) : inner_(std::move(inner)) {}
+  public:
+    explicit RecordingSoundPlayer(std::unique_ptr<kiln::SoundPlayer> inner)
+        : inner_(std::move(inner)) {}
 
     void preload(std::string_view file) override { inner_->preload(file); }
     unsigned play(std::string_view file, bool loop, float pitch, float pan, float gain) override {
@@ -25,7 +26,7 @@ public:
 
     const std::vector<std::string>& played() const { return played_; }
 
-private:
+  private:
     std::unique_ptr<kiln::SoundPlayer> inner_;
     std::vector<std::string> played_;
 };

@@ -21,15 +21,24 @@ struct Grammar {
 
 const std::map<std::string, Grammar>& grammar() {
     static const std::map<std::string, Grammar> table = {
-        {"wait", {Args::Numbers, 1}},        {"down", {Args::Numbers, 2}},
-        {"move", {Args::Numbers, 2}},        {"up", {Args::Numbers, 2}},
-        {"cancel", {Args::Numbers, 2}},      {"tap", {Args::Numbers, 2}},
-        {"drag", {Args::Numbers, 4}},        {"place", {Args::Numbers, 3, true}},
-        {"key", {Args::Text}},               {"orientation", {Args::Numbers, 1, true}},
-        {"signin", {Args::Numbers, 1, true}}, {"reward", {Args::Numbers, 1, true}},
-        {"version", {Args::OptionalText}},   {"background", {Args::None}},
-        {"foreground", {Args::None}},        {"screenshot", {Args::Text}},
-        {"dump", {Args::Text}},              {"quit", {Args::None}},
+        {"wait", {Args::Numbers, 1}},
+        {"down", {Args::Numbers, 2}},
+        {"move", {Args::Numbers, 2}},
+        {"up", {Args::Numbers, 2}},
+        {"cancel", {Args::Numbers, 2}},
+        {"tap", {Args::Numbers, 2}},
+        {"drag", {Args::Numbers, 4}},
+        {"place", {Args::Numbers, 3, true}},
+        {"key", {Args::Text}},
+        {"orientation", {Args::Numbers, 1, true}},
+        {"signin", {Args::Numbers, 1, true}},
+        {"reward", {Args::Numbers, 1, true}},
+        {"version", {Args::OptionalText}},
+        {"background", {Args::None}},
+        {"foreground", {Args::None}},
+        {"screenshot", {Args::Text}},
+        {"dump", {Args::Text}},
+        {"quit", {Args::None}},
     };
     return table;
 }
@@ -56,11 +65,13 @@ std::string checkCommand(ScriptCommand& c, const std::string& rest) {
         case Args::Text:
             if (rest.empty()) return c.name + " needs an argument";
             c.text = rest;
-            if (c.name == "key" && c.text != "back") return "key knows only 'back', got '" + c.text + "'";
+            if (c.name == "key" && c.text != "back")
+                return "key knows only 'back', got '" + c.text + "'";
             return {};
         case Args::Numbers:
             if (args.size() != g.count)
-                return c.name + " takes " + std::to_string(g.count) + " numbers, got " + std::to_string(args.size());
+                return c.name + " takes " + std::to_string(g.count) + " numbers, got " +
+                       std::to_string(args.size());
             for (const std::string& a : args) {
                 double v = 0;
                 if (!parseNumber(a, v)) return c.name + ": '" + a + "' is not a number";

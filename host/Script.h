@@ -11,9 +11,9 @@ namespace quorvex::desktop {
 
 struct ScriptCommand {
     int line = 0;
-    std::string name;               // wait, down, move, up, cancel, tap, drag, place, key, ...
-    std::vector<double> numbers;    // numeric arguments
-    std::string text;               // FILE, TEXT or the key name
+    std::string name;             // wait, down, move, up, cancel, tap, drag, place, key, ...
+    std::vector<double> numbers;  // numeric arguments
+    std::string text;             // FILE, TEXT or the key name
 };
 
 // Reads one command per line; blank lines and lines starting with '#' are skipped. On a bad line

@@ -18,8 +18,12 @@ namespace {
 constexpr int kTouchId = 0;
 constexpr double kFrame = 1.0 / 60;
 
-int framesFor(double seconds) { return static_cast<int>(std::lround(seconds / kFrame)); }
-kiln::InputRouter& input() { return kiln::Engine::get().input(); }
+int framesFor(double seconds) {
+    return static_cast<int>(std::lround(seconds / kFrame));
+}
+kiln::InputRouter& input() {
+    return kiln::Engine::get().input();
+}
 }  // namespace
 
 bool ScriptRunner::frames(int count) {
@@ -30,7 +34,8 @@ bool ScriptRunner::frames(int count) {
     return !ended_;
 }
 
-ScriptRunner::Outcome ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string& error) {
+ScriptRunner::Outcome ScriptRunner::run(const std::vector<ScriptCommand>& commands,
+                                        std::string& error) {
     for (const ScriptCommand& c : commands) {
         if (c.name == "quit") return Outcome::Quit;
         if (!execute(c, error)) {
@@ -44,7 +49,9 @@ ScriptRunner::Outcome ScriptRunner::run(const std::vector<ScriptCommand>& comman
 
 bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
     const auto& n = c.numbers;
-    auto at = [&](std::size_t i) { return kiln::Point(static_cast<float>(n[i]), static_cast<float>(n[i + 1])); };
+    auto at = [&](std::size_t i) {
+        return kiln::Point(static_cast<float>(n[i]), static_cast<float>(n[i + 1]));
+    };
     if (c.name == "wait") {
         frames(framesFor(n[0]));
     } else if (c.name == "down") {

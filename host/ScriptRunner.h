@@ -12,7 +12,7 @@
 namespace quorvex::desktop {
 
 class ScriptRunner {
-public:
+  public:
     struct Hooks {
         std::function<void()> stepFrame;                          // one frame of 1/60 s
         std::function<bool(const std::string& path)> screenshot;  // false when it failed
@@ -25,7 +25,7 @@ public:
     // Failed: error names the line (a file that can't be written, a missing screen).
     Outcome run(const std::vector<ScriptCommand>& commands, std::string& error);
 
-private:
+  private:
     bool frames(int count);  // false once the game has ended
     bool execute(const ScriptCommand& c, std::string& error);
 

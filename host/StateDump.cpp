@@ -23,7 +23,9 @@ namespace quorvex::desktop {
 
 namespace {
 
-json_t* pair(float a, float b) { return json_pack("[ff]", static_cast<double>(a), static_cast<double>(b)); }
+json_t* pair(float a, float b) {
+    return json_pack("[ff]", static_cast<double>(a), static_cast<double>(b));
+}
 
 json_t* intArray(const std::int32_t* values, int count) {
     json_t* array = json_array();
@@ -64,7 +66,9 @@ json_t* metrics() {
 json_t* settings() {
     const NonVolSettings& s = *NonVolSettings::getInstance();
     json_t* o = json_object();
-    auto put = [o](const char* name, std::int64_t v) { json_object_set_new(o, name, json_integer(v)); };
+    auto put = [o](const char* name, std::int64_t v) {
+        json_object_set_new(o, name, json_integer(v));
+    };
     put("version", s.version);
     json_object_set_new(o, "highestScores", intArray(s.highestScores, 4));
     put("currentScores", s.currentScores);
@@ -113,7 +117,8 @@ json_t* game() {
     json_object_set_new(g, "fgameover", json_boolean(GameData::fgameover));
     json_object_set_new(g, "ftimeplay_time", json_integer(GameData::ftimeplay_time));
     json_object_set_new(g, "fcountdown", json_integer(0));
-    json_object_set_new(g, "fhasBlinkForHighestScores", json_boolean(GameData::fhasBlinkForHighestScores));
+    json_object_set_new(g, "fhasBlinkForHighestScores",
+                        json_boolean(GameData::fhasBlinkForHighestScores));
     json_object_set_new(g, "score_label", json_string(""));
     json_object_set_new(g, "best_label", json_string(""));
     json_object_set_new(g, "clock_label", json_string(""));
@@ -134,7 +139,8 @@ std::string dumpState(const DumpSources& sources) {
     kiln::Engine& engine = kiln::Engine::get();
     json_t* root = json_object();
     json_object_set_new(root, "screen", json_integer(HomeScene::fCurLayer));
-    json_object_set_new(root, "scene", json_string(sceneName(engine.stage().runningScene()).c_str()));
+    json_object_set_new(root, "scene",
+                        json_string(sceneName(engine.stage().runningScene()).c_str()));
     kiln::Size frame = engine.view().frameSize();
     json_object_set_new(root, "frame", pair(frame.width, frame.height));
     const auto& design = engine.view().designResolution();

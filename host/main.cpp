@@ -61,15 +61,18 @@ int saveTool(const Options& o) {
     kiln::KeyValueStore& store = engine.store();
     if (o.mode == Options::Mode::SaveExport) {
         auto record = store.bytes(NonVolSettings::kStoreKey);
-        if (!record) return fail(kExitFailure, "no settings record is stored in " + store.file().string());
+        if (!record)
+            return fail(kExitFailure, "no settings record is stored in " + store.file().string());
         std::ofstream out(o.saveFile, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(record->data()), static_cast<std::streamsize>(record->size()));
+        out.write(reinterpret_cast<const char*>(record->data()),
+                  static_cast<std::streamsize>(record->size()));
         if (!out.flush()) return fail(kExitFailure, "cannot write " + o.saveFile);
         return kExitDone;
     }
     std::ifstream in(o.saveFile, std::ios::binary);
     if (!in) return fail(kExitFailure, "cannot read " + o.saveFile);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     store.setBytes(NonVolSettings::kStoreKey, bytes);
     if (!store.flush()) return fail(kExitFailure, "cannot save the store " + store.file().string());
     return kExitDone;
@@ -96,7 +99,9 @@ struct Session {
         HostBridge::setChannel(nullptr);
         FacebookKit::install(nullptr);
     }
-    DumpSources dumpSources() const { return {&channel.messages(), sounds ? &sounds->played() : nullptr}; }
+    DumpSources dumpSources() const {
+        return {&channel.messages(), sounds ? &sounds->played() : nullptr};
+    }
 
     DesktopHostChannel channel;
     DesktopFacebookKit kit;
@@ -127,8 +132,9 @@ int outcomeStatus(ScriptRunner::Outcome outcome, const std::string& error) {
 
 int runHeadless(const Options& o, const std::vector<ScriptCommand>& script) {
     kiln::Engine engine;
-    configureEngine(engine, o, {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
-                                static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
+    configureEngine(engine, o,
+                    {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
+                     static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
     Session session(o);
     if (!launch(engine, session, std::make_unique<kiln::SilentSoundPlayer>()))
         return fail(kExitFailure, "the game did not start");
@@ -181,14 +187,21 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     switch (options->mode) {
-        case Options::Mode::Help: std::fputs(kUsage, stdout); return kExitDone;
-        case Options::Mode::Version: std::printf("quorvex %s\n", projectVersion()); return kExitDone;
+        case Options::Mode::Help:
+            std::fputs(kUsage, stdout);
+            return kExitDone;
+        case Options::Mode::Version:
+            std::printf("quorvex %s\n", projectVersion());
+            return kExitDone;
         case Options::Mode::SaveExport:
-        case Options::Mode::SaveImport: return saveTool(*options);
+        case Options::Mode::SaveImport:
+            return saveTool(*options);
         case Options::Mode::Headless:
-        case Options::Mode::Window: break;
+        case Options::Mode::Window:
+            break;
     }
     std::optional<std::vector<ScriptCommand>> script = loadScript(options->script, error);
     if (!script) return fail(kExitUsage, error);
-    return options->mode == Options::Mode::Headless ? runHeadless(*options, *script) : runWindow(*options, *script);
+    return options->mode == Options::Mode::Headless ? runHeadless(*options, *script)
+                                                    : runWindow(*options, *script);
 }

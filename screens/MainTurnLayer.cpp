@@ -5,11 +5,19 @@ namespace quorvex {
 
 kiln::ColorLayer* MainTurnLayer::_layer = nullptr;
 
-MainTurnLayer::MainTurnLayer() { createScreenLayer(_layer); }
+MainTurnLayer::MainTurnLayer() {
+    createScreenLayer(_layer);
+}
 
-void MainTurnLayer::show() { show_Layer(_layer); }
-void MainTurnLayer::hide() { hide_Layer(_layer); }
-void MainTurnLayer::orientation_Layer(int orientation) { baseLayer::orientation_Layer(_layer, orientation); }
+void MainTurnLayer::show() {
+    show_Layer(_layer);
+}
+void MainTurnLayer::hide() {
+    hide_Layer(_layer);
+}
+void MainTurnLayer::orientation_Layer(int orientation) {
+    baseLayer::orientation_Layer(_layer, orientation);
+}
 void MainTurnLayer::GameCenterLogin(int) {}
 void MainTurnLayer::postScoresOnFacebook() {}
 void MainTurnLayer::AdverReward(bool) {}

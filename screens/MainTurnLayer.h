@@ -7,7 +7,7 @@
 namespace quorvex {
 
 class MainTurnLayer : public baseLayer {
-public:
+  public:
     static kiln::ColorLayer* _layer;
 
     MainTurnLayer();

@@ -8,13 +8,13 @@
 namespace quorvex {
 
 class Notification : public kiln::Node {
-public:
+  public:
     // The one toast node, created on first use in the given colour and never destroyed.
     static Notification* getInstance(kiln::Rgb color);
 
     kiln::Rgb textColor() const { return color_; }
 
-private:
+  private:
     explicit Notification(kiln::Rgb color) : color_(color) {}
     kiln::Rgb color_;
 };

@@ -7,9 +7,13 @@
 
 namespace quorvex {
 
-void baseLayer::show_Layer(kiln::ColorLayer* layer) { layer->setPosition(0, 0); }
+void baseLayer::show_Layer(kiln::ColorLayer* layer) {
+    layer->setPosition(0, 0);
+}
 
-void baseLayer::hide_Layer(kiln::ColorLayer* layer) { layer->setPosition(-3 * GameData::SCREEN_WIDTH, 0); }
+void baseLayer::hide_Layer(kiln::ColorLayer* layer) {
+    layer->setPosition(-3 * GameData::SCREEN_WIDTH, 0);
+}
 
 bool baseLayer::orientation_Layer(kiln::ColorLayer* layer, int) {
     return layer->position() != kiln::Point(-3 * GameData::SCREEN_WIDTH, 0);

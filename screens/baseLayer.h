@@ -8,11 +8,12 @@
 namespace quorvex {
 
 class baseLayer {
-public:
+  public:
     virtual ~baseLayer() = default;
 
-    static void show_Layer(kiln::ColorLayer* layer);   // at (0, 0)
-    static void hide_Layer(kiln::ColorLayer* layer);   // three screen widths to the left; keeps running
+    static void show_Layer(kiln::ColorLayer* layer);  // at (0, 0)
+    static void hide_Layer(
+        kiln::ColorLayer* layer);  // three screen widths to the left; keeps running
     static bool orientation_Layer(kiln::ColorLayer* layer, int orientation);  // whether it is shown
 
     virtual bool onTouchBegan(const kiln::Touch&) { return true; }
@@ -20,7 +21,7 @@ public:
     virtual void onTouchEnded(const kiln::Touch&) {}
     virtual void onTouchCancelled(const kiln::Touch&) {}
 
-protected:
+  protected:
     // Makes the screen's layer: full-screen, coloured by the theme, held in slot until the next
     // screen of the class replaces it (once per launch in the game).
     static void createScreenLayer(kiln::ColorLayer*& slot);

@@ -7,7 +7,11 @@ namespace {
 bool enabled = false;
 }  // namespace
 
-void AdverHelper::init(bool on) { enabled = on; }
-bool AdverHelper::isEnabled() { return enabled; }
+void AdverHelper::init(bool on) {
+    enabled = on;
+}
+bool AdverHelper::isEnabled() {
+    return enabled;
+}
 
 }  // namespace quorvex

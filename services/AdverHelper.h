@@ -4,7 +4,7 @@
 namespace quorvex {
 
 class AdverHelper {
-public:
+  public:
     // Called once at launch; the flag says whether advertising is in use.
     static void init(bool enabled);
     static bool isEnabled();

@@ -7,7 +7,11 @@ namespace {
 FacebookKit* installed = nullptr;
 }  // namespace
 
-FacebookKit* FacebookKit::get() { return installed; }
-void FacebookKit::install(FacebookKit* kit) { installed = kit; }
+FacebookKit* FacebookKit::get() {
+    return installed;
+}
+void FacebookKit::install(FacebookKit* kit) {
+    installed = kit;
+}
 
 }  // namespace quorvex

@@ -30,7 +30,7 @@ inline constexpr const char* kPhotoCellLoaded = "PhotoLoaderCellLoadedNotificati
 }  // namespace facebook_events
 
 class FacebookKit {
-public:
+  public:
     virtual ~FacebookKit() = default;
 
     // The kit the game talks to; the host installs one at start-up.
@@ -60,7 +60,8 @@ public:
 
     // --- profile pictures, stored as "facebook-images/<id>.png" in the writable folder --------
     virtual bool isPictureStored(const std::string& userId, int size) const = 0;
-    virtual std::string loadPicture(const std::string& userId, int size) const = 0;  // path, or "fb-default.png"
+    virtual std::string loadPicture(const std::string& userId,
+                                    int size) const = 0;  // path, or "fb-default.png"
     virtual void downloadPicture(const std::string& userId, int size) = 0;
     virtual void downloadCellPicture(const std::string& userId, int size) = 0;
 
@@ -71,16 +72,16 @@ public:
     virtual bool canPresentShareDialog(const ShareParams& params) const = 0;
     virtual void presentShareDialog(const ShareParams& params,
                                     std::function<void(int result, int errorCode)> done) = 0;
-    virtual void presentFeedDialog(const std::string& link, const std::string& description,
-                                   const std::string& caption,
-                                   std::function<void(int errorCode, const std::string& postId)> done) = 0;
+    virtual void presentFeedDialog(
+        const std::string& link, const std::string& description, const std::string& caption,
+        std::function<void(int errorCode, const std::string& postId)> done) = 0;
     struct RequestParams {
         std::string title, message, filters, appId, recipient, actionType;
     };
     virtual void presentRequestDialog(
-        const RequestParams& params,
-        std::function<void(int errorCode, const std::string& requestId,
-                           const std::vector<std::string>& recipients)> done) = 0;
+        const RequestParams& params, std::function<void(int errorCode, const std::string& requestId,
+                                                        const std::vector<std::string>& recipients)>
+                                         done) = 0;
 };
 
 }  // namespace quorvex

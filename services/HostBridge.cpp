@@ -15,8 +15,10 @@ HostChannel* channel = nullptr;
 
 // Answers from the host naming these callbacks have no effect; the registrations are kept for
 // the life of the process, one per send.
-std::map<std::string, std::vector<std::pair<std::string, std::function<void()>>>>& callbackGroups() {
-    static auto* groups = new std::map<std::string, std::vector<std::pair<std::string, std::function<void()>>>>;
+std::map<std::string, std::vector<std::pair<std::string, std::function<void()>>>>&
+callbackGroups() {
+    static auto* groups =
+        new std::map<std::string, std::vector<std::pair<std::string, std::function<void()>>>>;
     return *groups;
 }
 
@@ -25,7 +27,9 @@ struct JsonDeleter {
 };
 }  // namespace
 
-void HostBridge::setChannel(HostChannel* c) { channel = c; }
+void HostBridge::setChannel(HostChannel* c) {
+    channel = c;
+}
 
 std::string HostBridge::encode(const std::string& method, const Params& params) {
     std::unique_ptr<json_t, JsonDeleter> root(json_object());

@@ -12,13 +12,13 @@ namespace quorvex {
 
 // Where messages go: the host's one receiver. The desktop host and a phone host implement it.
 class HostChannel {
-public:
+  public:
     virtual ~HostChannel() = default;
     virtual void receive(const std::string& message) = 0;
 };
 
 class HostBridge {
-public:
+  public:
     using Params = std::vector<std::pair<std::string, std::string>>;
     static constexpr const char* kCallbackGroup = "SelectorWorld";
 

@@ -15,7 +15,9 @@ namespace {
 // See Timers: float durations against sums of 1/60 s steps.
 constexpr double kEpsilon = 1e-6;
 
-float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
+float lerp(float a, float b, double t) {
+    return static_cast<float>(a + (b - a) * t);
+}
 }  // namespace
 
 void Action::start(Node* target) {
@@ -42,56 +44,61 @@ double TimedAction::step(double dt) {
 namespace {
 
 class MoveTo final : public TimedAction {
-public:
+  public:
     MoveTo(double d, Point to, bool relative) : TimedAction(d), to_(to), relative_(relative) {}
     void begin(Node& n) override {
         from_ = n.position();
         end_ = relative_ ? from_ + to_ : to_;
     }
-    void apply(Node& n, double t) override { n.setPosition(lerp(from_.x, end_.x, t), lerp(from_.y, end_.y, t)); }
+    void apply(Node& n, double t) override {
+        n.setPosition(lerp(from_.x, end_.x, t), lerp(from_.y, end_.y, t));
+    }
 
-private:
+  private:
     Point to_, from_, end_;
     bool relative_;
 };
 
 class ScaleTo final : public TimedAction {
-public:
+  public:
     ScaleTo(double d, float sx, float sy) : TimedAction(d), endX_(sx), endY_(sy) {}
-    void begin(Node& n) override { startX_ = n.scaleX(); startY_ = n.scaleY(); }
+    void begin(Node& n) override {
+        startX_ = n.scaleX();
+        startY_ = n.scaleY();
+    }
     void apply(Node& n, double t) override {
         n.setScaleX(lerp(startX_, endX_, t));
         n.setScaleY(lerp(startY_, endY_, t));
     }
 
-private:
+  private:
     float endX_, endY_, startX_ = 1, startY_ = 1;
 };
 
 class RotateTo final : public TimedAction {
-public:
+  public:
     RotateTo(double d, float degrees) : TimedAction(d), end_(degrees) {}
     void begin(Node& n) override { start_ = n.rotation(); }
     void apply(Node& n, double t) override { n.setRotation(lerp(start_, end_, t)); }
 
-private:
+  private:
     float end_, start_ = 0;
 };
 
 class FadeTo final : public TimedAction {
-public:
+  public:
     FadeTo(double d, std::uint8_t opacity) : TimedAction(d), end_(opacity) {}
     void begin(Node& n) override { start_ = n.opacity(); }
     void apply(Node& n, double t) override {
         n.setOpacity(static_cast<std::uint8_t>(std::lround(lerp(start_, end_, t))));
     }
 
-private:
+  private:
     std::uint8_t end_, start_ = 255;
 };
 
 class Blink final : public TimedAction {
-public:
+  public:
     Blink(double d, unsigned times) : TimedAction(d), times_(std::max(1u, times)) {}
     void begin(Node& n) override { wasVisible_ = n.isVisible(); }
     void apply(Node& n, double t) override {
@@ -107,20 +114,20 @@ public:
         TimedAction::stop();
     }
 
-private:
+  private:
     unsigned times_;
     bool wasVisible_ = true;
 };
 
 class Delay final : public TimedAction {
-public:
+  public:
     using TimedAction::TimedAction;
     void apply(Node&, double) override {}
 };
 
 // Instant actions take no time: they act and hand the whole frame on.
 class Instant : public Action {
-public:
+  public:
     double duration() const override { return 0; }
     double step(double dt) override {
         finish();
@@ -128,45 +135,46 @@ public:
         return dt;
     }
 
-protected:
+  protected:
     virtual void perform(Node& node) = 0;
 };
 
 class Place final : public Instant {
-public:
+  public:
     explicit Place(Point at) : at_(at) {}
     void perform(Node& n) override { n.setPosition(at_); }
 
-private:
+  private:
     Point at_;
 };
 
 class Call final : public Instant {
-public:
+  public:
     explicit Call(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
     void perform(Node& n) override { fn_(&n); }
 
-private:
+  private:
     std::function<void(Node*)> fn_;
 };
 
 // Shared by sequence and spawn: holds the child actions.
 class Composite : public Action {
-public:
+  public:
     explicit Composite(std::initializer_list<Action*> actions) {
-        for (Action* a : actions) if (a) actions_.emplace_back(a);
+        for (Action* a : actions)
+            if (a) actions_.emplace_back(a);
     }
     void stop() override {
         for (auto& a : actions_) a->stop();
         Action::stop();
     }
 
-protected:
+  protected:
     std::vector<Retained<Action>> actions_;
 };
 
 class Sequence final : public Composite {
-public:
+  public:
     using Composite::Composite;
     double duration() const override {
         double total = 0;
@@ -183,18 +191,19 @@ public:
             dt = actions_[current_]->step(dt);
             if (!actions_[current_]->isDone() || isStopped()) return 0;
             if (++current_ < actions_.size()) actions_[current_]->start(target());
-            if (dt <= 0 && current_ < actions_.size() && actions_[current_]->duration() > 0) return 0;
+            if (dt <= 0 && current_ < actions_.size() && actions_[current_]->duration() > 0)
+                return 0;
         }
         finish();
         return dt;
     }
 
-private:
+  private:
     std::size_t current_ = 0;
 };
 
 class Spawn final : public Composite {
-public:
+  public:
     using Composite::Composite;
     double duration() const override {
         double longest = 0;
@@ -212,7 +221,10 @@ public:
             if (isStopped()) return 0;
             if (a->isDone()) continue;
             double rest = a->step(dt);
-            if (a->isDone()) leftover = std::min(leftover, rest); else all = false;
+            if (a->isDone())
+                leftover = std::min(leftover, rest);
+            else
+                all = false;
         }
         if (!all) return 0;
         finish();
@@ -221,7 +233,7 @@ public:
 };
 
 class Repeat final : public Action {
-public:
+  public:
     Repeat(Action* inner, unsigned times) : inner_(inner), times_(times) {}
     double duration() const override {
         return times_ == kRepeatForever ? INFINITY : inner_->duration() * times_;
@@ -250,7 +262,7 @@ public:
         Action::stop();
     }
 
-private:
+  private:
     Retained<Action> inner_;
     unsigned times_;
     unsigned count_ = 0;
@@ -259,25 +271,57 @@ private:
 }  // namespace
 
 namespace act {
-Action* moveTo(double d, Point to) { return make<MoveTo>(d, to, false); }
-Action* moveBy(double d, Point delta) { return make<MoveTo>(d, delta, true); }
-Action* scaleTo(double d, float s) { return make<ScaleTo>(d, s, s); }
-Action* scaleTo(double d, float sx, float sy) { return make<ScaleTo>(d, sx, sy); }
-Action* rotateTo(double d, float degrees) { return make<RotateTo>(d, degrees); }
-Action* fadeIn(double d) { return make<FadeTo>(d, 255); }
-Action* fadeOut(double d) { return make<FadeTo>(d, 0); }
-Action* fadeTo(double d, std::uint8_t opacity) { return make<FadeTo>(d, opacity); }
-Action* blink(double d, unsigned times) { return make<Blink>(d, times); }
-Action* delay(double d) { return make<Delay>(d); }
-Action* place(Point at) { return make<Place>(at); }
+Action* moveTo(double d, Point to) {
+    return make<MoveTo>(d, to, false);
+}
+Action* moveBy(double d, Point delta) {
+    return make<MoveTo>(d, delta, true);
+}
+Action* scaleTo(double d, float s) {
+    return make<ScaleTo>(d, s, s);
+}
+Action* scaleTo(double d, float sx, float sy) {
+    return make<ScaleTo>(d, sx, sy);
+}
+Action* rotateTo(double d, float degrees) {
+    return make<RotateTo>(d, degrees);
+}
+Action* fadeIn(double d) {
+    return make<FadeTo>(d, 255);
+}
+Action* fadeOut(double d) {
+    return make<FadeTo>(d, 0);
+}
+Action* fadeTo(double d, std::uint8_t opacity) {
+    return make<FadeTo>(d, opacity);
+}
+Action* blink(double d, unsigned times) {
+    return make<Blink>(d, times);
+}
+Action* delay(double d) {
+    return make<Delay>(d);
+}
+Action* place(Point at) {
+    return make<Place>(at);
+}
 Action* call(std::function<void()> fn) {
     return make<Call>([fn = std::move(fn)](Node*) { fn(); });
 }
-Action* callWithNode(std::function<void(Node*)> fn) { return make<Call>(std::move(fn)); }
-Action* sequence(std::initializer_list<Action*> actions) { return make<Sequence>(actions); }
-Action* spawn(std::initializer_list<Action*> actions) { return make<Spawn>(actions); }
-Action* repeat(Action* action, unsigned times) { return make<Repeat>(action, times); }
-Action* repeatForever(Action* action) { return make<Repeat>(action, kRepeatForever); }
+Action* callWithNode(std::function<void(Node*)> fn) {
+    return make<Call>(std::move(fn));
+}
+Action* sequence(std::initializer_list<Action*> actions) {
+    return make<Sequence>(actions);
+}
+Action* spawn(std::initializer_list<Action*> actions) {
+    return make<Spawn>(actions);
+}
+Action* repeat(Action* action, unsigned times) {
+    return make<Repeat>(action, times);
+}
+Action* repeatForever(Action* action) {
+    return make<Repeat>(action, kRepeatForever);
+}
 }  // namespace act
 
 }  // namespace kiln

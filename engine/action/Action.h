@@ -18,9 +18,9 @@ class Node;
 // An action runs on one node at a time. step() advances it and returns the part of dt it did not
 // use once it is done, so that a sequence hands the rest of a frame to its next action.
 class Action : public RefCounted {
-public:
+  public:
     virtual double duration() const = 0;
-    virtual void start(Node* target);   // (re)starts from the target's current state
+    virtual void start(Node* target);  // (re)starts from the target's current state
     virtual double step(double dt) = 0;
     virtual void stop() { stopped_ = true; }
 
@@ -30,10 +30,10 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
 
-protected:
+  protected:
     void finish() { done_ = true; }
 
-private:
+  private:
     Node* target_ = nullptr;
     bool done_ = false, stopped_ = false;
     int tag_ = -1;
@@ -41,17 +41,17 @@ private:
 
 // Helper base: an action over a fixed duration that maps progress 0..1 onto the node.
 class TimedAction : public Action {
-public:
+  public:
     explicit TimedAction(double duration) : duration_(duration) {}
     double duration() const override { return duration_; }
     void start(Node* target) override;
     double step(double dt) override;
 
-protected:
-    virtual void begin(Node&) {}                  // captures start values
-    virtual void apply(Node& node, double t) = 0; // t in [0, 1]
+  protected:
+    virtual void begin(Node&) {}                   // captures start values
+    virtual void apply(Node& node, double t) = 0;  // t in [0, 1]
 
-private:
+  private:
     double duration_;
     double elapsed_ = 0;
 };

@@ -11,7 +11,7 @@ class Action;
 class Node;
 
 class ActionRunner {
-public:
+  public:
     void run(Node* target, Action* action);  // starts at once; first advanced in the next update
     void stop(const Node* target, const Action* action);
     void stopAll(const Node* target);
@@ -21,7 +21,7 @@ public:
     // actions or start new ones: new actions wait for the next update.
     void update(double dt);
 
-private:
+  private:
     struct Entry;
     void retire(Entry& entry);
 

@@ -4,9 +4,9 @@
 namespace kiln {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
-    virtual bool onLaunch() = 0;       // returns false when the game cannot start
+    virtual bool onLaunch() = 0;  // returns false when the game cannot start
     virtual void onBackground() = 0;
     virtual void onForeground() = 0;
 };

@@ -19,7 +19,9 @@ Engine* instance = nullptr;
 Engine::Engine() : sound_(std::make_unique<SilentSoundPlayer>()) {
     assert(!instance && "one engine at a time");
     instance = this;
-    input_.setRootsProvider([this] { return std::vector<Node*>{stage_.runningScene(), stage_.overlay()}; });
+    input_.setRootsProvider([this] {
+        return std::vector<Node*>{stage_.runningScene(), stage_.overlay()};
+    });
 }
 
 Engine::~Engine() {
@@ -35,7 +37,9 @@ Engine& Engine::get() {
     return *instance;
 }
 
-bool Engine::exists() { return instance != nullptr; }
+bool Engine::exists() {
+    return instance != nullptr;
+}
 
 KeyValueStore& Engine::store() {
     if (!store_) store_ = std::make_unique<KeyValueStore>(files_.writableDir() / kStoreFileName);
@@ -47,8 +51,12 @@ bool Engine::launch(Application& app) {
     return app.onLaunch();
 }
 
-void Engine::enterBackground() { if (app_) app_->onBackground(); }
-void Engine::enterForeground() { if (app_) app_->onForeground(); }
+void Engine::enterBackground() {
+    if (app_) app_->onBackground();
+}
+void Engine::enterForeground() {
+    if (app_) app_->onForeground();
+}
 
 void Engine::frame(double dt, Canvas* canvas) {
     stage_.applyPendingChange();

@@ -25,7 +25,7 @@ class KeyValueStore;
 
 // One engine exists at a time (the host's, or a test's); game code reaches it through get().
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -59,7 +59,7 @@ public:
     void frame(double dt, Canvas* canvas = nullptr);
     std::uint64_t frameCount() const { return frames_; }
 
-private:
+  private:
     Files files_;
     Device device_;
     View view_;

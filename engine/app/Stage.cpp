@@ -10,7 +10,9 @@
 
 namespace kiln {
 
-Stage::~Stage() { clear(); }
+Stage::~Stage() {
+    clear();
+}
 
 void Stage::runScene(Scene* scene) {
     if (stack_.empty() && pending_ == Change::None) {
@@ -36,7 +38,9 @@ void Stage::popScene() {
     pending_ = Change::Pop;
 }
 
-Scene* Stage::runningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+Scene* Stage::runningScene() const {
+    return stack_.empty() ? nullptr : stack_.back().get();
+}
 
 void Stage::setOverlay(Node* node) {
     if (overlay_ && overlay_->isRunning()) overlay_->onExit();
@@ -61,7 +65,9 @@ void Stage::applyPendingChange() {
             }
             stack_.push_back(next);
             break;
-        case Change::Push: stack_.push_back(next); break;
+        case Change::Push:
+            stack_.push_back(next);
+            break;
         case Change::Pop:
             if (!stack_.empty()) {
                 stack_.back()->cleanup();
@@ -69,7 +75,8 @@ void Stage::applyPendingChange() {
             }
             if (stack_.empty()) ended_ = true;
             break;
-        case Change::None: break;
+        case Change::None:
+            break;
     }
     enter(runningScene());
 }
@@ -78,7 +85,8 @@ void Stage::draw(Canvas& canvas) const {
     canvas.clear(clearColor_);
     if (Scene* scene = runningScene()) scene->visit(canvas, Affine::identity(), 255, colors::white);
     // The overlay may also be a child of the running scene; it is drawn once, in the tree.
-    if (overlay_ && !overlay_->parent()) overlay_->visit(canvas, Affine::identity(), 255, colors::white);
+    if (overlay_ && !overlay_->parent())
+        overlay_->visit(canvas, Affine::identity(), 255, colors::white);
 }
 
 void Stage::clear() {

@@ -15,7 +15,7 @@ class Node;
 class Scene;
 
 class Stage {
-public:
+  public:
     ~Stage();
 
     // The first scene runs at once; later changes take effect at the start of the next frame.
@@ -46,7 +46,7 @@ public:
     void draw(Canvas& canvas) const;
     void clear();  // exits and releases every scene and the overlay (engine shutdown)
 
-private:
+  private:
     enum class Change { None, Replace, Push, Pop };
     void enter(Scene* scene);
 

@@ -11,7 +11,7 @@
 namespace kiln {
 
 class View {
-public:
+  public:
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& name() const { return name_; }
 
@@ -23,12 +23,12 @@ public:
     const std::optional<Size>& designResolution() const { return design_; }
 
     Size visibleSize() const { return design_.value_or(frame_); }  // design units
-    float scale() const;                                              // pixels per design unit
-    Rect viewport() const;                                            // pixels, origin top left
+    float scale() const;                                           // pixels per design unit
+    Rect viewport() const;                                         // pixels, origin top left
     // A window point (pixels, origin top left) in design units (origin bottom left).
     Point toDesign(Point windowPixel) const;
 
-private:
+  private:
     std::string name_;
     Size frame_{540, 960};
     std::optional<Size> design_;

@@ -26,7 +26,9 @@ struct RgbaF {
     float r = 1, g = 1, b = 1, a = 1;
 
     constexpr bool operator==(const RgbaF&) const = default;
-    static constexpr RgbaF from(Rgba c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
+    static constexpr RgbaF from(Rgba c) {
+        return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
+    }
 };
 
 namespace colors {

@@ -17,8 +17,16 @@ struct Point {
     constexpr Point operator*(float s) const { return {x * s, y * s}; }
     constexpr Point operator/(float s) const { return {x / s, y / s}; }
     constexpr Point operator-() const { return {-x, -y}; }
-    Point& operator+=(Point o) { x += o.x; y += o.y; return *this; }
-    Point& operator-=(Point o) { x -= o.x; y -= o.y; return *this; }
+    Point& operator+=(Point o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Point& operator-=(Point o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Point&) const = default;
 
     float length() const { return std::hypot(x, y); }
@@ -68,9 +76,11 @@ struct Affine {
     static constexpr Affine identity() { return {}; }
     static Affine translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
-    constexpr Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Rect applyToRect(const Rect& r) const;  // bounding box of the transformed rectangle
-    Affine then(const Affine& outer) const; // this transform followed by outer
+    constexpr Point apply(Point p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
+    Rect applyToRect(const Rect& r) const;   // bounding box of the transformed rectangle
+    Affine then(const Affine& outer) const;  // this transform followed by outer
     Affine inverted() const;
     constexpr bool operator==(const Affine&) const = default;
 };

@@ -11,42 +11,44 @@ namespace kiln {
 // Base of every engine object that is shared between owners. Starts with one reference,
 // which its creator either keeps or hands to the autorelease pool.
 class RefCounted {
-public:
+  public:
     RefCounted(const RefCounted&) = delete;
     RefCounted& operator=(const RefCounted&) = delete;
 
     void retain() { ++refs_; }
-    void release();                // deletes the object when the last reference goes
-    RefCounted* autorelease();     // gives one reference to the current pool
+    void release();             // deletes the object when the last reference goes
+    RefCounted* autorelease();  // gives one reference to the current pool
     unsigned refCount() const { return refs_; }
 
-protected:
+  protected:
     RefCounted() = default;
     virtual ~RefCounted();
 
-private:
+  private:
     unsigned refs_ = 1;
 };
 
 // Objects whose release is deferred to the end of the current frame.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& current();
 
     void add(RefCounted* object) { objects_.push_back(object); }
-    void drain();                  // releases every object added so far, including ones added while draining
+    void drain();  // releases every object added so far, including ones added while draining
     std::size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<RefCounted*> objects_;
 };
 
 // Holds one reference for as long as it lives, like a shared pointer for RefCounted objects.
 template <class T>
 class Retained {
-public:
+  public:
     Retained() = default;
-    Retained(T* object) : ptr_(object) { if (ptr_) ptr_->retain(); }  // NOLINT: implicit by design
+    Retained(T* object) : ptr_(object) {
+        if (ptr_) ptr_->retain();
+    }  // NOLINT: implicit by design
     Retained(const Retained& other) : Retained(other.ptr_) {}
     Retained(Retained&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
     ~Retained() { reset(); }
@@ -65,7 +67,7 @@ public:
     explicit operator bool() const { return ptr_ != nullptr; }
     bool operator==(const Retained& other) const { return ptr_ == other.ptr_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
 };
 

@@ -60,8 +60,8 @@ ListenerId InputRouter::addKeyListener(Node* owner, KeyListener listener) {
     return add(l);
 }
 
-ListenerId InputRouter::addCustomListener(std::string_view name, std::function<void(void*)> callback,
-                                          Node* owner) {
+ListenerId InputRouter::addCustomListener(std::string_view name,
+                                          std::function<void(void*)> callback, Node* owner) {
     auto l = newListener(Kind::Custom, owner);
     l->name = name;
     l->custom = std::move(callback);
@@ -89,7 +89,8 @@ void InputRouter::removeListenersOf(const Node* node) {
 }
 
 void InputRouter::setEnabled(ListenerId id, bool enabled) {
-    for (auto& l : listeners_) if (l->id == id) l->enabled = enabled;
+    for (auto& l : listeners_)
+        if (l->id == id) l->enabled = enabled;
 }
 
 bool InputRouter::canHear(const Listener& l) const {
@@ -149,16 +150,21 @@ void InputRouter::forEachClaimant(int id, Point location, bool finish,
 }
 
 void InputRouter::touchMoved(int id, Point location) {
-    forEachClaimant(id, location, false, [](TouchListener& l, const Touch& t) { if (l.onMoved) l.onMoved(t); });
+    forEachClaimant(id, location, false, [](TouchListener& l, const Touch& t) {
+        if (l.onMoved) l.onMoved(t);
+    });
 }
 
 void InputRouter::touchEnded(int id, Point location) {
-    forEachClaimant(id, location, true, [](TouchListener& l, const Touch& t) { if (l.onEnded) l.onEnded(t); });
+    forEachClaimant(id, location, true, [](TouchListener& l, const Touch& t) {
+        if (l.onEnded) l.onEnded(t);
+    });
 }
 
 void InputRouter::touchCancelled(int id, Point location) {
-    forEachClaimant(id, location, true,
-                    [](TouchListener& l, const Touch& t) { if (l.onCancelled) l.onCancelled(t); });
+    forEachClaimant(id, location, true, [](TouchListener& l, const Touch& t) {
+        if (l.onCancelled) l.onCancelled(t);
+    });
 }
 
 void InputRouter::keyPressed(Key key) {

@@ -45,7 +45,7 @@ struct KeyListener {
 using ListenerId = std::uint64_t;
 
 class InputRouter {
-public:
+  public:
     // Scene-graph priority: the listener's node decides the order (drawn on top comes first) and
     // the listener hears nothing while the node is outside the running scene.
     ListenerId addTouchListener(Node* node, TouchListener listener);
@@ -60,7 +60,9 @@ public:
     void setEnabled(ListenerId id, bool enabled);
 
     // Gives the scene roots searched for scene-graph order (running scene, then the overlay).
-    void setRootsProvider(std::function<std::vector<Node*>()> provider) { roots_ = std::move(provider); }
+    void setRootsProvider(std::function<std::vector<Node*>()> provider) {
+        roots_ = std::move(provider);
+    }
 
     void touchBegan(int id, Point location);
     void touchMoved(int id, Point location);
@@ -75,7 +77,7 @@ public:
     enum class Kind { Touch, Key, Custom };
     struct Listener;
 
-private:
+  private:
     ListenerId add(std::shared_ptr<Listener> listener);
     bool canHear(const Listener& listener) const;
     std::vector<std::shared_ptr<Listener>> touchOrder() const;

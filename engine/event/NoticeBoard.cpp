@@ -8,8 +8,8 @@ namespace kiln {
 
 void NoticeBoard::subscribe(const void* owner, std::string_view name, Observer observer) {
     if (isSubscribed(owner, name)) return;
-    subscriptions_.push_back(
-        std::make_shared<Subscription>(Subscription{owner, std::string(name), std::move(observer)}));
+    subscriptions_.push_back(std::make_shared<Subscription>(
+        Subscription{owner, std::string(name), std::move(observer)}));
 }
 
 void NoticeBoard::unsubscribe(const void* owner, std::string_view name) {

@@ -13,7 +13,7 @@ namespace kiln {
 class RefCounted;
 
 class NoticeBoard {
-public:
+  public:
     using Observer = std::function<void(RefCounted* object)>;
 
     // An observer is identified by its owner (any address) and the name; subscribing the same
@@ -28,7 +28,7 @@ public:
     // observer unsubscribed during a post is not called afterwards in that post).
     void post(std::string_view name, RefCounted* object = nullptr);
 
-private:
+  private:
     struct Subscription {
         const void* owner;
         std::string name;

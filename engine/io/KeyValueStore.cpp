@@ -77,7 +77,7 @@ std::string describe(sqlite3* db, int rc) {
 
 // One prepared statement; finalized when it goes out of scope.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) {
         rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
     }
@@ -88,7 +88,7 @@ public:
     int prepared() const { return rc_; }
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_OK;
 };

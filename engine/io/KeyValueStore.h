@@ -28,7 +28,7 @@ namespace kiln {
 // file can be used at all, the store works in memory only, says so once, and flush() returns
 // false. No exception leaves this class.
 class KeyValueStore {
-public:
+  public:
     explicit KeyValueStore(std::filesystem::path file);  // opens, creating folders and file
     ~KeyValueStore();  // does NOT flush: unflushed changes are lost, as after a crash
     KeyValueStore(const KeyValueStore&) = delete;
@@ -47,7 +47,7 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     struct Value {
         std::string data;
         bool isText = false;  // stored as SQLite TEXT (readable with the sqlite3 tool) or BLOB

@@ -1,4 +1,5 @@
-// The drawing interface that nodes draw through; backends draw into a window or an offscreen picture.
+// The drawing interface that nodes draw through; backends draw into a window or an offscreen
+// picture.
 #pragma once
 
 // engine
@@ -20,14 +21,16 @@ struct Quad {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     virtual void clear(Rgba color) = 0;
     virtual void fill(const Quad& quad, Rgba color) = 0;
     // source: the part of the texture in pixels, y down from the top of the picture
-    virtual void drawTexture(const Texture& texture, const Rect& source, const Quad& quad, Rgba tint) = 0;
-    // Clips to a rectangle in world (design) units until the matching popClip; nests by intersection.
+    virtual void drawTexture(const Texture& texture, const Rect& source, const Quad& quad,
+                             Rgba tint) = 0;
+    // Clips to a rectangle in world (design) units until the matching popClip; nests by
+    // intersection.
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
 };

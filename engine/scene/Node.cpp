@@ -18,7 +18,9 @@ namespace kiln {
 namespace {
 std::uint64_t nextArrival = 0;
 
-std::uint8_t multiplyOpacity(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a * b / 255); }
+std::uint8_t multiplyOpacity(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>(a * b / 255);
+}
 Rgb multiplyColor(Rgb a, Rgb b) {
     return {multiplyOpacity(a.r, b.r), multiplyOpacity(a.g, b.g), multiplyOpacity(a.b, b.b)};
 }
@@ -36,7 +38,9 @@ Node::~Node() {
 
 // --- tree ---------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child, int zOrder) { insertChild(child, zOrder); }
+void Node::addChild(Node* child, int zOrder) {
+    insertChild(child, zOrder);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     child->tag_ = tag;
@@ -74,12 +78,14 @@ void Node::sortChildrenIfNeeded() const {
 }
 
 Node* Node::childByTag(int tag) const {
-    for (Node* child : children()) if (child->tag_ == tag) return child;
+    for (Node* child : children())
+        if (child->tag_ == tag) return child;
     return nullptr;
 }
 
 Node* Node::childByName(std::string_view name) const {
-    for (Node* child : children()) if (child->name_ == name) return child;
+    for (Node* child : children())
+        if (child->name_ == name) return child;
     return nullptr;
 }
 
@@ -98,7 +104,8 @@ void Node::removeChildByTag(int tag, bool cleanupChild) {
 
 void Node::removeAllChildren(bool cleanupChildren) {
     std::vector<Node*> all = children_;
-    for (Node* child : all) if (child->parent_ == this) detachChild(child, cleanupChildren);
+    for (Node* child : all)
+        if (child->parent_ == this) detachChild(child, cleanupChildren);
 }
 
 void Node::detachChild(Node* child, bool cleanupChild) {
@@ -124,19 +131,34 @@ void Node::cleanup() {
 
 // --- transform ----------------------------------------------------------------------------------
 
-void Node::setPosition(Point p) { position_ = p; }
-void Node::setAnchorPoint(Point anchor) { anchor_ = anchor; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
-void Node::setContentSize(Size size) { contentSize_ = size; }
-void Node::setScaleX(float s) { scaleX_ = s; }
-void Node::setScaleY(float s) { scaleY_ = s; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setPosition(Point p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(Point anchor) {
+    anchor_ = anchor;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+}
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+}
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+}
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 Affine Node::nodeToParentTransform() const {
     // Content space -> shift by the anchor -> scale -> rotate (clockwise) -> move to position.
     // Ignoring the anchor makes the node's origin its pivot and its position.
-    Point anchorInPoints = ignoreAnchor_ ? Point{}
-                                         : Point{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    Point anchorInPoints =
+        ignoreAnchor_ ? Point{}
+                      : Point{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     Point origin = position_;
     float radians = -rotation_ * std::numbers::pi_v<float> / 180.f;
     float cs = std::cos(radians), sn = std::sin(radians);
@@ -183,13 +205,15 @@ void Node::setLocalZOrder(int z) {
 void Node::onEnter() {
     running_ = true;
     std::vector<Node*> snapshot = children();
-    for (Node* child : snapshot) if (child->parent_ == this && !child->running_) child->onEnter();
+    for (Node* child : snapshot)
+        if (child->parent_ == this && !child->running_) child->onEnter();
 }
 
 void Node::onExit() {
     running_ = false;
     std::vector<Node*> snapshot = children();
-    for (Node* child : snapshot) if (child->parent_ == this && child->running_) child->onExit();
+    for (Node* child : snapshot)
+        if (child->parent_ == this && child->running_) child->onExit();
 }
 
 // --- actions and timers -------------------------------------------------------------------------
@@ -198,23 +222,34 @@ Action* Node::runAction(Action* action) {
     Engine::get().actions().run(this, action);
     return action;
 }
-void Node::stopAction(Action* action) { Engine::get().actions().stop(this, action); }
-void Node::stopAllActions() { if (actionCount_) Engine::get().actions().stopAll(this); }
-std::size_t Node::runningActionCount() const { return actionCount_; }
+void Node::stopAction(Action* action) {
+    Engine::get().actions().stop(this, action);
+}
+void Node::stopAllActions() {
+    if (actionCount_) Engine::get().actions().stopAll(this);
+}
+std::size_t Node::runningActionCount() const {
+    return actionCount_;
+}
 
 void Node::schedule(std::string_view key, TimerCallback callback, float interval, unsigned repeat,
                     float delay) {
     Engine::get().timers().schedule(this, key, std::move(callback), interval, repeat, delay);
 }
-void Node::unschedule(std::string_view key) { Engine::get().timers().unschedule(this, key); }
-void Node::unscheduleAll() { if (timerCount_) Engine::get().timers().unscheduleAll(this); }
+void Node::unschedule(std::string_view key) {
+    Engine::get().timers().unschedule(this, key);
+}
+void Node::unscheduleAll() {
+    if (timerCount_) Engine::get().timers().unscheduleAll(this);
+}
 bool Node::isScheduled(std::string_view key) const {
     return timerCount_ && Engine::get().timers().isScheduled(this, key);
 }
 
 // --- drawing ------------------------------------------------------------------------------------
 
-void Node::visit(Canvas& canvas, const Affine& parentWorld, std::uint8_t parentOpacity, Rgb parentColor) {
+void Node::visit(Canvas& canvas, const Affine& parentWorld, std::uint8_t parentOpacity,
+                 Rgb parentColor) {
     if (!visible_) return;
     Affine world = nodeToParentTransform().then(parentWorld);
     std::uint8_t opacity = multiplyOpacity(opacity_, parentOpacity);
@@ -237,7 +272,8 @@ void Node::draw(Canvas&, const Affine&, Rgba) {}
 
 void Node::forEachInDrawOrder(const std::function<void(Node*)>& fn) {
     const std::vector<Node*>& kids = children();
-    auto firstFront = std::find_if(kids.begin(), kids.end(), [](Node* c) { return c->localZOrder_ >= 0; });
+    auto firstFront =
+        std::find_if(kids.begin(), kids.end(), [](Node* c) { return c->localZOrder_ >= 0; });
     std::vector<Node*> snapshot(kids.begin(), kids.end());
     std::size_t split = static_cast<std::size_t>(firstFront - kids.begin());
     for (std::size_t i = 0; i < split; ++i) snapshot[i]->forEachInDrawOrder(fn);

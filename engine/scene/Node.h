@@ -1,4 +1,5 @@
-// The scene-graph node: transform, appearance, children, and the hooks for actions, timers and input.
+// The scene-graph node: transform, appearance, children, and the hooks for actions, timers and
+// input.
 #pragma once
 
 // standard library
@@ -23,7 +24,7 @@ inline constexpr unsigned kRepeatForever = UINT_MAX;
 inline constexpr int kNoTag = -1;
 
 class Node : public RefCounted {
-public:
+  public:
     static Node* create() { return make<Node>(); }
     Node();
     ~Node() override;
@@ -56,7 +57,10 @@ public:
     bool ignoresAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(Size size);
     Size contentSize() const { return contentSize_; }
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
     void setScaleX(float s);
     void setScaleY(float s);
     float scale() const { return scaleX_; }  // meaningful when x and y agree
@@ -118,14 +122,15 @@ public:
     bool isScheduled(std::string_view key) const;
 
     // --- drawing ----------------------------------------------------------------------------
-    void visit(Canvas& canvas, const Affine& parentWorld, std::uint8_t parentOpacity, Rgb parentColor);
+    void visit(Canvas& canvas, const Affine& parentWorld, std::uint8_t parentOpacity,
+               Rgb parentColor);
     // Calls fn(node) for every node of the subtree in drawing order, hidden ones included.
     void forEachInDrawOrder(const std::function<void(Node*)>& fn);
 
     // Second construction step of create(); false makes create() give nullptr.
     virtual bool init() { return true; }
 
-protected:
+  protected:
     // Draws this node alone; world maps content space into design units.
     virtual void draw(Canvas& canvas, const Affine& world, Rgba tint);
     // Subclasses that clip their children wrap visiting them.
@@ -142,7 +147,7 @@ protected:
         return object;
     }
 
-private:
+  private:
     void insertChild(Node* child, int zOrder);
     void sortChildrenIfNeeded() const;
     void detachChild(Node* child, bool cleanupChild);

@@ -8,7 +8,9 @@
 namespace kiln {
 
 namespace {
-Size visibleSize() { return Engine::exists() ? Engine::get().view().visibleSize() : Size{}; }
+Size visibleSize() {
+    return Engine::exists() ? Engine::get().view().visibleSize() : Size{};
+}
 }  // namespace
 
 bool Scene::init() {

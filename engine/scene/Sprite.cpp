@@ -10,7 +10,9 @@
 
 namespace kiln {
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 Sprite* Sprite::create(std::string_view pictureName) {
     return createWithTexture(Engine::get().textures().require(pictureName));
@@ -30,10 +32,14 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 
 void Sprite::setTexture(Texture* texture) {
     texture_ = texture;
-    if (texture) setTextureRect({0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())});
+    if (texture)
+        setTextureRect(
+            {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())});
 }
 
-void Sprite::setTexture(std::string_view pictureName) { setTexture(Engine::get().textures().require(pictureName)); }
+void Sprite::setTexture(std::string_view pictureName) {
+    setTexture(Engine::get().textures().require(pictureName));
+}
 
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;

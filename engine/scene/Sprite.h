@@ -11,7 +11,7 @@
 namespace kiln {
 
 class Sprite : public Node {
-public:
+  public:
     // A missing picture stops the program with its name: sprites are built from packaged assets.
     static Sprite* create(std::string_view pictureName);
     static Sprite* create(std::string_view pictureName, const Rect& sourceRect);
@@ -28,10 +28,10 @@ public:
     void setFlippedX(bool flipped) { flippedX_ = flipped; }
     bool isFlippedX() const { return flippedX_; }
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Affine& world, Rgba tint) override;
 
-private:
+  private:
     Retained<Texture> texture_;
     Rect rect_;
     bool flippedX_ = false;

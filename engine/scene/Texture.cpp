@@ -21,7 +21,8 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
 Texture* TextureCache::decode(const std::string& name, const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        std::fprintf(stderr, "quorvex: cannot decode picture %s: %s\n", path.c_str(), IMG_GetError());
+        std::fprintf(stderr, "quorvex: cannot decode picture %s: %s\n", path.c_str(),
+                     IMG_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -30,9 +31,10 @@ Texture* TextureCache::decode(const std::string& name, const std::string& path) 
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&pixels[static_cast<std::size_t>(y) * rgba->w * 4],
-                    static_cast<std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
+        std::memcpy(
+            &pixels[static_cast<std::size_t>(y) * rgba->w * 4],
+            static_cast<std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     auto* texture = new Texture(name, rgba->w, rgba->h, std::move(pixels));
     SDL_FreeSurface(rgba);
@@ -45,7 +47,8 @@ Texture* TextureCache::find(std::string_view name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     std::filesystem::path path = files_.fullPath(name);
     if (path.empty()) {
-        std::fprintf(stderr, "quorvex: picture not found: %.*s\n", static_cast<int>(name.size()), name.data());
+        std::fprintf(stderr, "quorvex: picture not found: %.*s\n", static_cast<int>(name.size()),
+                     name.data());
         return nullptr;
     }
     return decode(std::string(name), path.string());
@@ -62,7 +65,9 @@ Texture* TextureCache::fromFile(const std::string& path) {
     return decode(path, path);
 }
 
-void TextureCache::add(std::string_view name, Texture* texture) { textures_[std::string(name)] = texture; }
+void TextureCache::add(std::string_view name, Texture* texture) {
+    textures_[std::string(name)] = texture;
+}
 void TextureCache::remove(std::string_view name) {
     if (auto it = textures_.find(name); it != textures_.end()) textures_.erase(it);
 }

@@ -19,7 +19,7 @@ class Files;
 // A picture in straight (not premultiplied) RGBA, rows from the top. Backends keep their own
 // copy (a GPU texture) in the backend slot.
 class Texture : public RefCounted {
-public:
+  public:
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
     const std::string& name() const { return name_; }
@@ -34,7 +34,7 @@ public:
     BackendData* backendData() const { return backend_.get(); }
     void setBackendData(std::unique_ptr<BackendData> data) const { backend_ = std::move(data); }
 
-private:
+  private:
     std::string name_;
     int width_, height_;
     std::vector<std::uint8_t> rgba_;
@@ -42,7 +42,7 @@ private:
 };
 
 class TextureCache {
-public:
+  public:
     explicit TextureCache(const Files& files) : files_(files) {}
 
     // The picture for a resource name, decoded on first use; nullptr when missing or undecodable
@@ -56,7 +56,7 @@ public:
     void remove(std::string_view name);
     void clear() { textures_.clear(); }
 
-private:
+  private:
     Texture* decode(const std::string& name, const std::string& path);
 
     const Files& files_;

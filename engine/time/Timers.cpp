@@ -71,7 +71,8 @@ bool Timers::isScheduled(const Node* target, std::string_view key) const {
 
 void Timers::update(double dt) {
     updating_ = true;
-    // Timers added by callbacks wait for the next frame; callbacks may grow the vector, so index it.
+    // Timers added by callbacks wait for the next frame; callbacks may grow the vector, so index
+    // it.
     const std::size_t count = timers_.size();
     for (std::size_t i = 0; i < count && dt > 0; ++i) {
         std::shared_ptr<Timer> timer = timers_[i];

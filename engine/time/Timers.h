@@ -13,7 +13,7 @@ namespace kiln {
 class Node;
 
 class Timers {
-public:
+  public:
     using Callback = std::function<void(float)>;
 
     // repeat + 1 calls in all, or kRepeatForever. Scheduling a key that the node already has
@@ -28,7 +28,7 @@ public:
     // Advances every timer by dt; a timer may fire several times when dt spans several intervals.
     void update(double dt);
 
-private:
+  private:
     struct Timer;
     Timer* find(const Node* target, std::string_view key) const;
     void cancel(Timer& timer);

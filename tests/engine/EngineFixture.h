@@ -13,7 +13,7 @@ namespace kiln::testing {
 inline constexpr double kFrame = 1.0 / 60;
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest() {
         engine.view().setFrameSize({768, 1024});
         engine.view().setDesignResolution({768, 1024});

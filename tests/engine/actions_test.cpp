@@ -33,29 +33,41 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"a call alone runs in the first frame",
                        [](auto done) { return act::call(done); }, 1},
         CompletionCase{"0.25 s move then call: frame 15",
-                       [](auto done) { return act::sequence({act::moveBy(0.25, {10, 0}), act::call(done)}); }, 15},
+                       [](auto done) {
+                           return act::sequence({act::moveBy(0.25, {10, 0}), act::call(done)});
+                       },
+                       15},
         CompletionCase{"0.2 + 4 x 0.1 s pop-in: frame 36",
                        [](auto done) {
                            return act::sequence({act::scaleTo(0.2, 1.05f), act::scaleTo(0.1, 0.95f),
                                                  act::scaleTo(0.1, 1.03f), act::scaleTo(0.1, 0.97f),
                                                  act::scaleTo(0.1, 1.0f), act::call(done)});
-                       }, 36},
+                       },
+                       36},
         CompletionCase{"spawn ends with its longest member",
                        [](auto done) {
-                           return act::sequence({act::spawn({act::fadeOut(0.1), act::scaleTo(0.3, 0.f)}),
-                                                 act::call(done)});
-                       }, 18},
+                           return act::sequence(
+                               {act::spawn({act::fadeOut(0.1), act::scaleTo(0.3, 0.f)}),
+                                act::call(done)});
+                       },
+                       18},
         CompletionCase{"repeat 3 x 0.5 s",
-                       [](auto done) { return act::sequence({act::repeat(act::delay(0.5), 3), act::call(done)}); },
+                       [](auto done) {
+                           return act::sequence({act::repeat(act::delay(0.5), 3), act::call(done)});
+                       },
                        90},
-        CompletionCase{"2.4 s toast: delay, fade",
-                       [](auto done) { return act::sequence({act::delay(2.0), act::fadeOut(0.4), act::call(done)}); },
-                       144}),
+        CompletionCase{
+            "2.4 s toast: delay, fade",
+            [](auto done) {
+                return act::sequence({act::delay(2.0), act::fadeOut(0.4), act::call(done)});
+            },
+            144}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST_F(EngineTest, InterpolatedValuesAtChosenFrames) {
     Node* node = addBox({0, 0, 10, 10});
-    node->runAction(act::spawn({act::moveTo(1.0, {60, 120}), act::fadeTo(1.0, 0), act::rotateTo(1.0, 90)}));
+    node->runAction(
+        act::spawn({act::moveTo(1.0, {60, 120}), act::fadeTo(1.0, 0), act::rotateTo(1.0, 90)}));
     frames(30);
     EXPECT_NEAR(node->position().x, 30, 0.01);
     EXPECT_NEAR(node->position().y, 60, 0.01);
@@ -75,8 +87,8 @@ TEST_F(EngineTest, BlinkTogglesAndRestoresVisibility) {
         frames(1);
         seen.push_back(node->isVisible());
     }
-    EXPECT_FALSE(seen[5]);   // first half of the first blink: hidden
-    EXPECT_TRUE(seen[20]);   // second half: shown
+    EXPECT_FALSE(seen[5]);  // first half of the first blink: hidden
+    EXPECT_TRUE(seen[20]);  // second half: shown
     EXPECT_FALSE(seen[35]);
     EXPECT_TRUE(node->isVisible());
 }
@@ -109,7 +121,8 @@ TEST_F(EngineTest, ACallbackMayStartANewActionOnItsNode) {
 
 TEST_F(EngineTest, StoppingAndCountingActions) {
     Node* node = addBox({0, 0, 10, 10});
-    Action* forever = node->runAction(act::repeatForever(act::sequence({act::moveBy(0.1, {1, 0})})));
+    Action* forever =
+        node->runAction(act::repeatForever(act::sequence({act::moveBy(0.1, {1, 0})})));
     node->runAction(act::fadeOut(1.0));
     EXPECT_EQ(node->runningActionCount(), 2u);
     frames(12);

@@ -12,13 +12,14 @@ namespace kiln::testing {
 namespace {
 
 class TouchTest : public EngineTest {
-protected:
+  protected:
     // A listener that claims touches inside its node and logs every phase as "name:phase".
     void listen(Node* node, const std::string& name, bool swallow) {
         TouchListener l;
         l.swallowTouches = swallow;
         l.onBegan = [=, this](const Touch& t) {
-            bool inside = Rect({}, node->contentSize()).contains(node->convertToNodeSpace(t.location));
+            bool inside =
+                Rect({}, node->contentSize()).contains(node->convertToNodeSpace(t.location));
             log.push_back(name + (inside ? ":began" : ":miss"));
             return inside;
         };
@@ -46,7 +47,8 @@ TEST_F(TouchTest, TopmostNodeHearsFirstAndSwallowingHidesTheTouchBelow) {
 
     log.clear();
     tap({10, 10});  // only in the lower one
-    EXPECT_EQ(log, (std::vector<std::string>{"above:miss", "below:began", "below:moved", "below:ended"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"above:miss", "below:began", "below:moved", "below:ended"}));
 }
 
 TEST_F(TouchTest, ANonSwallowingClaimLetsListenersBelowClaimToo) {
@@ -55,8 +57,8 @@ TEST_F(TouchTest, ANonSwallowingClaimLetsListenersBelowClaimToo) {
     listen(below, "below", false);
     listen(above, "above", false);
     tap({5, 5});
-    EXPECT_EQ(log, (std::vector<std::string>{"above:began", "below:began", "above:moved", "below:moved",
-                                             "above:ended", "below:ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"above:began", "below:began", "above:moved",
+                                             "below:moved", "above:ended", "below:ended"}));
 }
 
 TEST_F(TouchTest, DrawOrderFollowsNestingAndNegativeZ) {
@@ -75,7 +77,10 @@ TEST_F(TouchTest, FixedPrioritiesSurroundTheSceneGraph) {
     listen(node, "scene", false);
     auto fixed = [this](const std::string& name) {
         TouchListener l;
-        l.onBegan = [=, this](const Touch&) { log.push_back(name); return false; };
+        l.onBegan = [=, this](const Touch&) {
+            log.push_back(name);
+            return false;
+        };
         return l;
     };
     engine.input().addTouchListener(5, fixed("fixed5"));
@@ -137,7 +142,8 @@ TEST_F(EngineTest, KeyListenersHearReleasesWhileTheirNodeRuns) {
 TEST_F(EngineTest, CustomEventsCarryTheirUserData) {
     int received = 0;
     int payload = 42;
-    engine.input().addCustomListener("login_status", [&](void* data) { received = *static_cast<int*>(data); });
+    engine.input().addCustomListener("login_status",
+                                     [&](void* data) { received = *static_cast<int*>(data); });
     engine.input().dispatchCustom("other", &payload);
     EXPECT_EQ(received, 0);
     engine.input().dispatchCustom("login_status", &payload);

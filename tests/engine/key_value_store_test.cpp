@@ -95,7 +95,7 @@ int runInChild(const std::function<int()>& body) {
 }
 
 class KeyValueStoreTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "kiln-store-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -68,12 +68,30 @@ TEST_P(Transforms, BoundingBoxInParentSpace) {
 INSTANTIATE_TEST_SUITE_P(
     Engine, Transforms,
     ::testing::Values(
-        TransformCase{"origin anchor", {10, 20}, {0, 0}, {100, 50}, 1, 1, 0, false, {10, 20, 100, 50}},
-        TransformCase{"centre anchor", {100, 100}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, false, {50, 75, 100, 50}},
-        TransformCase{"scaled about the anchor", {100, 100}, {0.5f, 0.5f}, {100, 50}, 2, 0.5f, 0, false,
+        TransformCase{
+            "origin anchor", {10, 20}, {0, 0}, {100, 50}, 1, 1, 0, false, {10, 20, 100, 50}},
+        TransformCase{"centre anchor",
+                      {100, 100},
+                      {0.5f, 0.5f},
+                      {100, 50},
+                      1,
+                      1,
+                      0,
+                      false,
+                      {50, 75, 100, 50}},
+        TransformCase{"scaled about the anchor",
+                      {100, 100},
+                      {0.5f, 0.5f},
+                      {100, 50},
+                      2,
+                      0.5f,
+                      0,
+                      false,
                       {0, 87.5f, 200, 25}},
-        TransformCase{"rotated 90 clockwise", {0, 0}, {0, 0}, {100, 50}, 1, 1, 90, false, {0, -100, 50, 100}},
-        TransformCase{"anchor ignored", {10, 10}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, true, {10, 10, 100, 50}}),
+        TransformCase{
+            "rotated 90 clockwise", {0, 0}, {0, 0}, {100, 50}, 1, 1, 90, false, {0, -100, 50, 100}},
+        TransformCase{
+            "anchor ignored", {10, 10}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, true, {10, 10, 100, 50}}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST_F(EngineTest, NodeAndWorldSpaceConvertBothWays) {
@@ -102,12 +120,19 @@ TEST_F(EngineTest, OpacityAndColourCascadeOnlyWhereAsked) {
 }
 
 class Watcher : public Node {
-public:
-    explicit Watcher(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
-    void onEnter() override { Node::onEnter(); log_.push_back(name_ + ":enter"); }
-    void onExit() override { Node::onExit(); log_.push_back(name_ + ":exit"); }
+  public:
+    explicit Watcher(std::vector<std::string>& log, std::string name)
+        : log_(log), name_(std::move(name)) {}
+    void onEnter() override {
+        Node::onEnter();
+        log_.push_back(name_ + ":enter");
+    }
+    void onExit() override {
+        Node::onExit();
+        log_.push_back(name_ + ":exit");
+    }
 
-private:
+  private:
     std::vector<std::string>& log_;
     std::string name_;
 };
@@ -176,14 +201,14 @@ TEST_P(ShowAll, WindowPointsMapIntoDesignUnits) {
     EXPECT_NEAR(p.y, GetParam().expectedDesign.y, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, ShowAll,
-    ::testing::Values(ViewCase{{540, 960}, {540, 960}, {0, 960}, {0, 0}},
-                      ViewCase{{540, 960}, {1080, 1920}, {270, 480}, {540, 960}},
-                      // wider window: bars left and right
-                      ViewCase{{1000, 960}, {540, 960}, {230, 0}, {0, 960}},
-                      // taller window: bars top and bottom
-                      ViewCase{{540, 1200}, {540, 960}, {0, 1080}, {0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Engine, ShowAll,
+                         ::testing::Values(ViewCase{{540, 960}, {540, 960}, {0, 960}, {0, 0}},
+                                           ViewCase{
+                                               {540, 960}, {1080, 1920}, {270, 480}, {540, 960}},
+                                           // wider window: bars left and right
+                                           ViewCase{{1000, 960}, {540, 960}, {230, 0}, {0, 960}},
+                                           // taller window: bars top and bottom
+                                           ViewCase{{540, 1200}, {540, 960}, {0, 1080}, {0, 0}}));
 
 }  // namespace
 }  // namespace kiln::testing

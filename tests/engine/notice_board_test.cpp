@@ -12,7 +12,7 @@ namespace kiln {
 namespace {
 
 class NoticeBoardTest : public ::testing::Test {
-protected:
+  protected:
     void observe(int owner, const std::string& name, std::function<void()> extra = nullptr) {
         board.subscribe(&owners[owner], name, [=, this](RefCounted*) {
             log.push_back(std::to_string(owner) + ":" + name);
@@ -43,7 +43,10 @@ TEST_F(NoticeBoardTest, AnObserverMayPostAgainAndTheNestedPostRunsAtOnce) {
 }
 
 TEST_F(NoticeBoardTest, UnsubscribingDuringAPostTakesEffectAtOnce) {
-    observe(0, "e", [this] { board.unsubscribeAll(&owners[1]); board.unsubscribe(&owners[0], "e"); });
+    observe(0, "e", [this] {
+        board.unsubscribeAll(&owners[1]);
+        board.unsubscribe(&owners[0], "e");
+    });
     observe(1, "e");
     observe(2, "e", [this] { observe(3, "e"); });  // joins for the next post only
     board.post("e");

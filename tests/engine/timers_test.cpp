@@ -25,7 +25,8 @@ TEST_P(TimerCounts, FireOnExactFrames) {
     const TimerCase& c = GetParam();
     std::vector<int> calls;
     int frame = 0;
-    scene->schedule("tick", [&](float) { calls.push_back(frame); }, c.interval, c.repeat, c.delay);
+    scene->schedule(
+        "tick", [&](float) { calls.push_back(frame); }, c.interval, c.repeat, c.delay);
     for (frame = 1; frame <= c.frames; ++frame) engine.frame(kFrame);
     EXPECT_EQ(calls, c.expectedCallFrames) << c.label;
 }
@@ -38,16 +39,20 @@ INSTANTIATE_TEST_SUITE_P(
         TimerCase{"every 0.1 s, repeat 0 means one call", 0.1f, 0, 0, 30, {6}},
         TimerCase{"every 0.1 s, repeat 3", 0.1f, 3, 0, 60, {6, 12, 18, 24}},
         TimerCase{"1 s forever over 3 s", 1.0f, kRepeatForever, 0, 180, {60, 120, 180}},
-        TimerCase{"first call after the delay, then every interval", 0.1f, 2, 0.5f, 60, {30, 36, 42}},
+        TimerCase{
+            "first call after the delay, then every interval", 0.1f, 2, 0.5f, 60, {30, 36, 42}},
         TimerCase{"once after a delay", 0, 0, 0.25f, 60, {15}},
-        TimerCase{"interval 0.01 s catches up within one frame", 0.01f, 4, 0.01f, 3, {1, 2, 2, 3, 3}}),
+        TimerCase{
+            "interval 0.01 s catches up within one frame", 0.01f, 4, 0.01f, 3, {1, 2, 2, 3, 3}}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST_F(EngineTest, SchedulingAKeyAgainKeepsOneTimerWithTheNewSettings) {
     int fast = 0, slow = 0;
-    scene->schedule("tick", [&](float) { ++fast; }, 0, kRepeatForever, 0);
+    scene->schedule(
+        "tick", [&](float) { ++fast; }, 0, kRepeatForever, 0);
     frames(3);
-    scene->schedule("tick", [&](float) { ++slow; }, 0.5f, kRepeatForever, 0);
+    scene->schedule(
+        "tick", [&](float) { ++slow; }, 0.5f, kRepeatForever, 0);
     EXPECT_EQ(engine.timers().size(), 1u);
     frames(60);
     EXPECT_EQ(fast, 3);
@@ -56,13 +61,17 @@ TEST_F(EngineTest, SchedulingAKeyAgainKeepsOneTimerWithTheNewSettings) {
 
 TEST_F(EngineTest, ACallbackMayRescheduleOrCancelItselfAndOthers) {
     int a = 0, b = 0;
-    scene->schedule("b", [&](float) { ++b; }, 0, kRepeatForever, 0);
-    scene->schedule("a", [&](float) {
-        if (++a == 2) {
-            scene->unschedule("b");
-            scene->unschedule("a");
-        }
-    }, 0, kRepeatForever, 0);
+    scene->schedule(
+        "b", [&](float) { ++b; }, 0, kRepeatForever, 0);
+    scene->schedule(
+        "a",
+        [&](float) {
+            if (++a == 2) {
+                scene->unschedule("b");
+                scene->unschedule("a");
+            }
+        },
+        0, kRepeatForever, 0);
     frames(5);
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 2);
@@ -96,8 +105,10 @@ TEST_F(EngineTest, UnscheduleAllStopsEveryTimerOfOneNodeOnly) {
     Node* board = addBox({0, 0, 10, 10});
     Node* other = addBox({0, 0, 10, 10});
     int boardCalls = 0, otherCalls = 0;
-    board->schedule("clock", [&](float) { ++boardCalls; }, 1.0f);
-    board->schedule("count", [&](float) { ++boardCalls; }, 0.01f, 100, 0.01f);
+    board->schedule(
+        "clock", [&](float) { ++boardCalls; }, 1.0f);
+    board->schedule(
+        "count", [&](float) { ++boardCalls; }, 0.01f, 100, 0.01f);
     other->schedule("tick", [&](float) { ++otherCalls; });
     frames(1);
     board->unscheduleAll();

@@ -15,7 +15,7 @@
 namespace quorvex::testing {
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     GameTest() {
         dataDir = std::filesystem::temp_directory_path() /
                   ("quorvex-test-" + std::to_string(::getpid()) + "-" +

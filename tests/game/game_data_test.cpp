@@ -26,7 +26,8 @@ TEST_P(LayoutMetrics, FollowTheFormulas) {
     EXPECT_NEAR(GameData::fdynBoxWidth, c.boxWidth, 1e-4);
     EXPECT_NEAR(GameData::fdynPosY, c.posY, 1e-3);
     EXPECT_FLOAT_EQ(GameData::fdynScale, GameData::fdynBoxWidth / 52);
-    EXPECT_FLOAT_EQ(GameData::fdynNextPos, (GameData::fdynBoxWidth + 2) / (0.5f * GameData::fdynScale));
+    EXPECT_FLOAT_EQ(GameData::fdynNextPos,
+                    (GameData::fdynBoxWidth + 2) / (0.5f * GameData::fdynScale));
     EXPECT_FLOAT_EQ(GameData::fgap, c.scaleW * 40);
     EXPECT_FLOAT_EQ(GameData::fjumpY, GameData::fdynBoxWidth * 2.8f);
     EXPECT_NEAR(GameData::fshiftY, c.H * 0.5f * (c.scaleH - c.scaleW) / c.scaleH, 1e-3);
@@ -39,9 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
         // launched in landscape: W stays the short side
         MetricsCase{1920, 1080, 1080, 1920, 1.40625f, 1.875f, 30, 100.2f, 500.1f},
         // H - W = 512 is not more than 520 x 2: the wide margin
-        MetricsCase{1536, 2048, 1536, 2048, 2, 2, 210, (1536 - 420 - 18) / 10.f, 1024 - 4.5f * ((1536 - 420 - 18) / 10.f + 2)},
+        MetricsCase{1536, 2048, 1536, 2048, 2, 2, 210, (1536 - 420 - 18) / 10.f,
+                    1024 - 4.5f * ((1536 - 420 - 18) / 10.f + 2)},
         // equality: H - W = 520 x fScaleFactorW exactly (W = 768, H = 1288) takes the wide margin
-        MetricsCase{768, 1288, 768, 1288, 1, 1288 / 1024.f, 105, (768 - 210 - 18) / 10.f, 644 - 4.5f * 56}));
+        MetricsCase{768, 1288, 768, 1288, 1, 1288 / 1024.f, 105, (768 - 210 - 18) / 10.f,
+                    644 - 4.5f * 56}));
 
 }  // namespace
 }  // namespace quorvex

@@ -21,7 +21,7 @@ namespace quorvex::testing {
 namespace {
 
 class HomeSceneTest : public GameTest {
-protected:
+  protected:
     void launch(kiln::Size frame = {1080, 1920}) {
         engine.view().setFrameSize(frame);
         ASSERT_TRUE(engine.launch(app));
@@ -76,7 +76,8 @@ struct OrientationCase {
     kiln::Size expected;
 };
 
-class OrientationEntry : public HomeSceneTest, public ::testing::WithParamInterface<OrientationCase> {};
+class OrientationEntry : public HomeSceneTest,
+                         public ::testing::WithParamInterface<OrientationCase> {};
 
 TEST_P(OrientationEntry, SetsFrameAndDesignResolutionAndPostsTheEvent) {
     launch();
@@ -92,8 +93,10 @@ TEST_P(OrientationEntry, SetsFrameAndDesignResolutionAndPostsTheEvent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Home, OrientationEntry,
-                         ::testing::Values(OrientationCase{1, {1080, 1920}}, OrientationCase{2, {1080, 1920}},
-                                           OrientationCase{3, {1920, 1080}}, OrientationCase{4, {1080, 1920}}));
+                         ::testing::Values(OrientationCase{1, {1080, 1920}},
+                                           OrientationCase{2, {1080, 1920}},
+                                           OrientationCase{3, {1920, 1080}},
+                                           OrientationCase{4, {1080, 1920}}));
 
 TEST_F(HomeSceneTest, TheVersionTextIsStoredUpToItsFirstZeroByte) {
     host_entry::buildVersion(std::string("1.4.2\0junk", 10));
@@ -165,12 +168,13 @@ TEST_P(ResumeAtLaunch, OnlyOnePlayerAndHardModeGamesResume) {
     EXPECT_EQ(shown(GameLayer::_layer), GetParam().resumes);
     EXPECT_EQ(shown(MainTurnLayer::_layer), !GetParam().resumes);
     releaseBack();
-    EXPECT_EQ(engine.stage().hasEnded(), !GetParam().resumes) << "the back key works on the menu only";
+    EXPECT_EQ(engine.stage().hasEnded(), !GetParam().resumes)
+        << "the back key works on the menu only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Home, ResumeAtLaunch,
-                         ::testing::Values(ResumeCase{0, false}, ResumeCase{1, true}, ResumeCase{2, true},
-                                           ResumeCase{3, false}));
+                         ::testing::Values(ResumeCase{0, false}, ResumeCase{1, true},
+                                           ResumeCase{2, true}, ResumeCase{3, false}));
 
 TEST_F(HomeSceneTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
     launch();
@@ -184,9 +188,12 @@ TEST_F(HomeSceneTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
 TEST_F(HomeSceneTest, HostEventsReachTheMainMenu) {
     launch();
     int success = 0, fail = 0, reward = 0;
-    engine.notices().subscribe(this, "event_android_playservice_login_success", [&](kiln::RefCounted*) { ++success; });
-    engine.notices().subscribe(this, "event_android_playservice_login_fail", [&](kiln::RefCounted*) { ++fail; });
-    engine.notices().subscribe(this, "event_adverlayer_reward", [&](kiln::RefCounted* o) { reward += o != nullptr; });
+    engine.notices().subscribe(this, "event_android_playservice_login_success",
+                               [&](kiln::RefCounted*) { ++success; });
+    engine.notices().subscribe(this, "event_android_playservice_login_fail",
+                               [&](kiln::RefCounted*) { ++fail; });
+    engine.notices().subscribe(this, "event_adverlayer_reward",
+                               [&](kiln::RefCounted* o) { reward += o != nullptr; });
     host_entry::signInResult(1);
     host_entry::signInResult(0);
     host_entry::signInResult(7);

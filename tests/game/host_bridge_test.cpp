@@ -17,13 +17,15 @@ struct Recorder : HostChannel {
 };
 
 TEST(HostBridge, MessagesAreCompactAsciiJsonWithNameAndStringParameters) {
-    EXPECT_EQ(HostBridge::encode("NDKupdateLeaderboard",
-                                 {{"NDKupdateLeaderboard_id", "board-1"}, {"NDKupdateLeaderboard_score", "1234"}}),
+    EXPECT_EQ(HostBridge::encode("NDKupdateLeaderboard", {{"NDKupdateLeaderboard_id", "board-1"},
+                                                          {"NDKupdateLeaderboard_score", "1234"}}),
               R"({"calling_method_name":"NDKupdateLeaderboard","calling_method_params":)"
               R"({"NDKupdateLeaderboard_id":"board-1","NDKupdateLeaderboard_score":"1234"}})");
-    EXPECT_EQ(HostBridge::encode("m", {{"k", "Grüße \"quoted\" 最高"}}),
-              R"({"calling_method_name":"m","calling_method_params":{"k":"Gr\u00FC\u00DFe \"quoted\" \u6700\u9AD8"}})");
-    EXPECT_EQ(HostBridge::encode("m", {}), R"({"calling_method_name":"m","calling_method_params":{}})");
+    EXPECT_EQ(
+        HostBridge::encode("m", {{"k", "Grüße \"quoted\" 最高"}}),
+        R"({"calling_method_name":"m","calling_method_params":{"k":"Gr\u00FC\u00DFe \"quoted\" \u6700\u9AD8"}})");
+    EXPECT_EQ(HostBridge::encode("m", {}),
+              R"({"calling_method_name":"m","calling_method_params":{}})");
 }
 
 TEST(HostBridge, EverySendRegistersACallbackButEmptyNamesAndBadTextAreNotSent) {
@@ -35,7 +37,9 @@ TEST(HostBridge, EverySendRegistersACallbackButEmptyNamesAndBadTextAreNotSent) {
     HostBridge::send("m", {{"k", "\xff\xfe not utf-8"}});
     HostBridge::setChannel(nullptr);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], R"({"calling_method_name":"NDKrateapp","calling_method_params":{"NDKrateapp_key":"NDKrateapp"}})");
+    EXPECT_EQ(
+        host.messages[0],
+        R"({"calling_method_name":"NDKrateapp","calling_method_params":{"NDKrateapp_key":"NDKrateapp"}})");
     EXPECT_EQ(HostBridge::callbackCount(HostBridge::kCallbackGroup), before + 3);
 }
 

@@ -30,20 +30,39 @@ std::uint32_t formatCrc(Bytes b) {
     putInt(b, 204, NonVolSettings::kCrcFill);
     return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), b.data(), 1020));
 }
-void sealCrc(Bytes& b) { putInt(b, 204, formatCrc(b)); }
+void sealCrc(Bytes& b) {
+    putInt(b, 204, formatCrc(b));
+}
 
 // A record built byte by byte, independent of the struct, with distinct values in every field.
 Bytes handBuiltRecord(std::uint32_t version = 0x1002) {
     Bytes b(1020, 0);
     putInt(b, 0, version);
-    putInt(b, 8, 111); putInt(b, 12, 222); putInt(b, 16, 333); putInt(b, 20, 0);
+    putInt(b, 8, 111);
+    putInt(b, 12, 222);
+    putInt(b, 16, 333);
+    putInt(b, 20, 0);
     putInt(b, 24, 44);
-    putInt(b, 28, 0x2003); putInt(b, 32, 0x4005); putInt(b, 36, 1);
+    putInt(b, 28, 0x2003);
+    putInt(b, 32, 0x4005);
+    putInt(b, 36, 1);
     putInt(b, 40, 0);
     for (int i = 0; i < 100; ++i) b[44 + i] = static_cast<std::uint8_t>(i % 3 == 0 ? 20 : 0x07);
-    putInt(b, 144, 3); putInt(b, 148, 1); putInt(b, 152, 40); putInt(b, 156, 1); putInt(b, 160, 30);
-    putInt(b, 164, 1); putInt(b, 168, 1); putInt(b, 172, 2); putInt(b, 176, 1); putInt(b, 180, 0);
-    putInt(b, 184, 0); putInt(b, 188, 9); putInt(b, 192, 7); putInt(b, 196, 12); putInt(b, 200, 1700000000);
+    putInt(b, 144, 3);
+    putInt(b, 148, 1);
+    putInt(b, 152, 40);
+    putInt(b, 156, 1);
+    putInt(b, 160, 30);
+    putInt(b, 164, 1);
+    putInt(b, 168, 1);
+    putInt(b, 172, 2);
+    putInt(b, 176, 1);
+    putInt(b, 180, 0);
+    putInt(b, 184, 0);
+    putInt(b, 188, 9);
+    putInt(b, 192, 7);
+    putInt(b, 196, 12);
+    putInt(b, 200, 1700000000);
     putInt(b, 208, 2);
     for (int i = 0; i < 202; ++i) putInt(b, 212 + 4 * i, 1);
     sealCrc(b);
@@ -51,7 +70,7 @@ Bytes handBuiltRecord(std::uint32_t version = 0x1002) {
 }
 
 class SettingsTest : public GameTest {
-protected:
+  protected:
     void storeRecord(const Bytes& b) {
         store().setBytes(NonVolSettings::kStoreKey, b);
         store().flush();
@@ -68,7 +87,8 @@ protected:
     }
     void expectDefaults(const NonVolSettings& s) {
         EXPECT_EQ(s.version, 0x1002);
-        EXPECT_EQ(s.highestScores[0] | s.highestScores[1] | s.highestScores[2] | s.highestScores[3], 0);
+        EXPECT_EQ(s.highestScores[0] | s.highestScores[1] | s.highestScores[2] | s.highestScores[3],
+                  0);
         EXPECT_EQ(s.groupBox[0], 1);
         EXPECT_EQ(s.groupBox[2], 1);
         EXPECT_EQ(s.restoreGame, 1);
@@ -119,7 +139,8 @@ TEST_F(SettingsTest, FirstLaunchStoresSealedDefaults) {
     EXPECT_EQ(getInt(b, 204), formatCrc(b));
     EXPECT_EQ(s.crc, formatCrc(b));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(b[44 + i], 20);
-    for (int i = 3; i < 100; ++i) ASSERT_EQ(b[44 + i], 0) << "a fresh record keeps zeros after byte 2";
+    for (int i = 3; i < 100; ++i)
+        ASSERT_EQ(b[44 + i], 0) << "a fresh record keeps zeros after byte 2";
 }
 
 TEST_F(SettingsTest, EveryFlippedBitOutsideTheVersionFailsTheCrc) {
@@ -154,18 +175,58 @@ TEST_P(LoadPaths, DamagedRecordsFallBackToDefaultsAndAreReplaced) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, LoadPaths,
-    ::testing::Values(
-        LoadCase{"a flipped bit in the scores", [] { Bytes b = handBuiltRecord(); b[9] ^= 0x10; return b; }, true},
-        LoadCase{"a flipped bit in the crc", [] { Bytes b = handBuiltRecord(); b[206] ^= 0x01; return b; }, true},
-        LoadCase{"a flipped bit in the reserved table", [] { Bytes b = handBuiltRecord(); b[1019] ^= 0x80; return b; }, true},
-        LoadCase{"version 0x1003 with a wrong crc", [] { Bytes b = handBuiltRecord(0x1003); b[205] ^= 1; return b; }, true},
-        LoadCase{"shorter than 1020 bytes", [] { Bytes b = handBuiltRecord(); b.resize(600); return b; }, true},
-        LoadCase{"empty value", [] { return Bytes{}; }, true},
-        LoadCase{"short old-version block", [] { Bytes b = handBuiltRecord(0x1000); b.resize(1019); return b; }, true},
-        LoadCase{"longer than 1020 bytes, good first 1020", [] { Bytes b = handBuiltRecord(); b.resize(1100, 0xAB); return b; }, false}),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+INSTANTIATE_TEST_SUITE_P(Settings, LoadPaths,
+                         ::testing::Values(LoadCase{"a flipped bit in the scores",
+                                                    [] {
+                                                        Bytes b = handBuiltRecord();
+                                                        b[9] ^= 0x10;
+                                                        return b;
+                                                    },
+                                                    true},
+                                           LoadCase{"a flipped bit in the crc",
+                                                    [] {
+                                                        Bytes b = handBuiltRecord();
+                                                        b[206] ^= 0x01;
+                                                        return b;
+                                                    },
+                                                    true},
+                                           LoadCase{"a flipped bit in the reserved table",
+                                                    [] {
+                                                        Bytes b = handBuiltRecord();
+                                                        b[1019] ^= 0x80;
+                                                        return b;
+                                                    },
+                                                    true},
+                                           LoadCase{"version 0x1003 with a wrong crc",
+                                                    [] {
+                                                        Bytes b = handBuiltRecord(0x1003);
+                                                        b[205] ^= 1;
+                                                        return b;
+                                                    },
+                                                    true},
+                                           LoadCase{"shorter than 1020 bytes",
+                                                    [] {
+                                                        Bytes b = handBuiltRecord();
+                                                        b.resize(600);
+                                                        return b;
+                                                    },
+                                                    true},
+                                           LoadCase{"empty value", [] { return Bytes{}; }, true},
+                                           LoadCase{"short old-version block",
+                                                    [] {
+                                                        Bytes b = handBuiltRecord(0x1000);
+                                                        b.resize(1019);
+                                                        return b;
+                                                    },
+                                                    true},
+                                           LoadCase{"longer than 1020 bytes, good first 1020",
+                                                    [] {
+                                                        Bytes b = handBuiltRecord();
+                                                        b.resize(1100, 0xAB);
+                                                        return b;
+                                                    },
+                                                    false}),
+                         [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST_F(SettingsTest, DefaultsLeaveTheDamagedCellsAfterTheThirdInPlace) {
     Bytes b = handBuiltRecord();

@@ -19,8 +19,8 @@ std::optional<Options> parse(std::vector<const char*> args, std::string& error) 
 
 TEST(CommandLine, AcceptsEveryOption) {
     std::string error;
-    auto o = parse({"--headless", "--frame", "768x1024", "--data", "/tmp/d", "--seed", "42", "--lang", "zh_Hant_TW",
-                    "--script", "-", "--signin", "fail"},
+    auto o = parse({"--headless", "--frame", "768x1024", "--data", "/tmp/d", "--seed", "42",
+                    "--lang", "zh_Hant_TW", "--script", "-", "--signin", "fail"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->mode, Options::Mode::Headless);
@@ -40,8 +40,16 @@ TEST(CommandLine, AcceptsEveryOption) {
 
 TEST(CommandLine, RejectsMistakesWithAMessage) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frame", "100"}, {"--frame", "0x100"}, {"--frame", "axb"}, {"--seed", "-1"}, {"--seed"},
-        {"--signin", "maybe"}, {"--bogus"}, {"save", "export"}, {"save", "copy", "f"}, {"save", "export", "f", "extra"},
+        {"--frame", "100"},
+        {"--frame", "0x100"},
+        {"--frame", "axb"},
+        {"--seed", "-1"},
+        {"--seed"},
+        {"--signin", "maybe"},
+        {"--bogus"},
+        {"save", "export"},
+        {"save", "copy", "f"},
+        {"save", "export", "f", "extra"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -51,8 +59,9 @@ TEST(CommandLine, RejectsMistakesWithAMessage) {
 }
 
 TEST(Script, ParsesCommandsSkippingCommentsAndBlankLines) {
-    std::istringstream in("# a comment\n\nwait 0.5\ntap 100 200\r\ndrag 1 2 3 4\nplace 0 5 5\nkey back\n"
-                          "version\nversion 1.2 beta\ndump -\nscreenshot /tmp/a b.png\nquit\n");
+    std::istringstream in(
+        "# a comment\n\nwait 0.5\ntap 100 200\r\ndrag 1 2 3 4\nplace 0 5 5\nkey back\n"
+        "version\nversion 1.2 beta\ndump -\nscreenshot /tmp/a b.png\nquit\n");
     std::string error;
     auto script = parseScript(in, error);
     ASSERT_TRUE(script) << error;

@@ -1,12 +1,12 @@
 // Scenarios through the quorvex binary: options, scripts, the state dump, save tools, relaunch.
 // standard library
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 // libraries
 #include <gtest/gtest.h>
@@ -16,13 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out, err;
 };
 
 class ScenarioTest : public ::testing::Test {
-protected:
+  protected:
     ScenarioTest() {
         dir = fs::temp_directory_path() /
               ("quorvex-scenario-" + std::to_string(::getpid()) + "-" +
@@ -33,15 +33,16 @@ protected:
     ~ScenarioTest() override { fs::remove_all(dir); }
 
     // Runs quorvex with arguments (already shell-quoted by the test) and an optional script.
-    Run quorvex(const std::string& args, const std::string& script = "") {
+    Outcome quorvex(const std::string& args, const std::string& script = "") {
         fs::path scriptFile = dir / "script.txt", errFile = dir / "stderr.txt";
         std::ofstream(scriptFile) << script;
-        std::string command = std::string("'") + QX_BINARY + "' " + args + " < '" + scriptFile.string() + "' 2> '" +
-                              errFile.string() + "'";
-        Run run;
+        std::string command = std::string("'") + QX_BINARY + "' " + args + " < '" +
+                              scriptFile.string() + "' 2> '" + errFile.string() + "'";
+        Outcome run;
         std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
         char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) run.out.append(buffer, n);
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+            run.out.append(buffer, n);
         int raw = pclose(pipe.release());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         std::ifstream err(errFile);
@@ -49,7 +50,8 @@ protected:
         return run;
     }
     std::string headless(const std::string& extra = "") {
-        return "--headless --data '" + (dir / "data").string() + "' --lang en_US --script - " + extra;
+        return "--headless --data '" + (dir / "data").string() + "' --lang en_US --script - " +
+               extra;
     }
     std::string data() { return "--data '" + (dir / "data").string() + "'"; }
 
@@ -64,26 +66,26 @@ json_t* parseJson(const std::string& text) {
 }
 
 TEST_F(ScenarioTest, HelpVersionAndABadCommandLine) {
-    Run help = quorvex("--help");
+    Outcome help = quorvex("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
-    Run version = quorvex("--version");
+    Outcome version = quorvex("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("quorvex ", 0), 0u);
-    Run bad = quorvex("--frame 12");
+    Outcome bad = quorvex("--frame 12");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--frame"), std::string::npos);
 }
 
 TEST_F(ScenarioTest, ABadScriptStopsBeforeAnythingRunsAndNamesTheLine) {
-    Run run = quorvex(headless(), "wait 1\ndump -\ntap 1\n");
+    Outcome run = quorvex(headless(), "wait 1\ndump -\ntap 1\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("script line 3"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << "nothing ran";
 }
 
 TEST_F(ScenarioTest, TheDumpDescribesAFreshLaunch) {
-    Run run = quorvex(headless(), "wait 0.1\ndump -\n");
+    Outcome run = quorvex(headless(), "wait 0.1\ndump -\n");
     ASSERT_EQ(run.status, 0) << run.err;
     json_t* root = parseJson(run.out);
     ASSERT_NE(root, nullptr);
@@ -108,13 +110,15 @@ TEST_F(ScenarioTest, TheDumpDescribesAFreshLaunch) {
 }
 
 TEST_F(ScenarioTest, HostEntryPointsFromTheScript) {
-    Run run = quorvex(headless(), "orientation 3\nversion 9.9 beta\nsignin 1\nreward 0\ndump -\n");
+    Outcome run = quorvex(headless(), "orientation 3\nversion 9.9 beta\nsignin 1\nreward 0\ndump -\n");
     ASSERT_EQ(run.status, 0) << run.err;
     json_t* root = parseJson(run.out);
     ASSERT_NE(root, nullptr);
     json_t* frame = json_object_get(root, "frame");
     EXPECT_EQ(json_real_value(json_array_get(frame, 0)), 1920);
-    EXPECT_STREQ(json_string_value(json_object_get(json_object_get(root, "metrics"), "fCFBundleVersion")), "9.9 beta");
+    EXPECT_STREQ(
+        json_string_value(json_object_get(json_object_get(root, "metrics"), "fCFBundleVersion")),
+        "9.9 beta");
     json_decref(root);
 }
 
@@ -124,27 +128,28 @@ TEST_F(ScenarioTest, BackOnTheMenuEndsTheRunAndSavesAndARelaunchSeesTheRecord) {
     ASSERT_EQ(quorvex(data() + " save export '" + (dir / "rec.bin").string() + "'").status, 0);
     ASSERT_EQ(fs::file_size(dir / "rec.bin"), 1020u);
 
-    Run back = quorvex(headless(), "key back\ndump -\n");
+    Outcome back = quorvex(headless(), "key back\ndump -\n");
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_TRUE(back.out.empty()) << "the script stops when the game ends";
 
     // an imported damaged record falls back to the defaults at the next launch
     std::ofstream(dir / "junk.bin") << "not a record";
     ASSERT_EQ(quorvex(data() + " save import '" + (dir / "junk.bin").string() + "'").status, 0);
-    Run relaunch = quorvex(headless(), "dump -\n");
+    Outcome relaunch = quorvex(headless(), "dump -\n");
     ASSERT_EQ(relaunch.status, 0) << relaunch.err;
     json_t* root = parseJson(relaunch.out);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(std::string(json_string_value(json_object_get(root, "stored_record"))).size(), 2040u);
     json_decref(root);
 
-    Run exportMissing = quorvex("--data '" + (dir / "empty").string() + "' save export '" + (dir / "x").string() + "'");
+    Outcome exportMissing = quorvex("--data '" + (dir / "empty").string() + "' save export '" +
+                                (dir / "x").string() + "'");
     EXPECT_EQ(exportMissing.status, 1);
     EXPECT_NE(exportMissing.err.find("no settings record"), std::string::npos);
 }
 
 TEST_F(ScenarioTest, ACommandForAScreenNotBuiltYetSaysSo) {
-    Run run = quorvex(headless(), "place 0 1 1\n");
+    Outcome run = quorvex(headless(), "place 0 1 1\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("script line 1: place"), std::string::npos) << run.err;
 }
