@@ -1,0 +1,31 @@
+// Play-services leaderboards: sign-in, showing the boards, score reports and the rating page.
+#pragma once
+
+// standard library
+#include <cstdint>
+
+// engine
+#include "engine/scene/Node.h"
+
+namespace quorvex {
+
+class AndroidGPG : public kiln::Node {
+public:
+    static constexpr int kLeaderboardCount = 6;
+    static constexpr int kGamesPlayedIndex = 5;
+    // By index: the play types 0 to 2, then "2player", "wintimes", games played.
+    static char leaderboardID[kLeaderboardCount][256];
+
+    static AndroidGPG* sharedSettingsLayer();
+
+    void login();
+    void showLeaderboard();
+    // The score goes out as signed decimal text of the unsigned value's bits.
+    void reportScores(int index, std::uint32_t score);
+    void rateApp();
+
+private:
+    AndroidGPG() = default;
+};
+
+}  // namespace quorvex
