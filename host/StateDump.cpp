@@ -126,6 +126,16 @@ json_t* game() {
     return g;
 }
 
+json_t* menu() {
+    json_t* m = json_object();
+    HomeScene* home = HomeScene::instance();
+    json_object_set_new(m, "front", json_integer(home ? home->mainLayer().frontPlayType()
+                                                      : NonVolSettings::getInstance()->playType));
+    json_object_set_new(m, "best_label",
+                        json_string(home ? home->mainLayer().highestScoresLabel()->text().c_str() : ""));
+    return m;
+}
+
 std::string sceneName(kiln::Scene* scene) {
     if (!scene) return "";
     for (kiln::Node* child : scene->children())
@@ -152,10 +162,7 @@ std::string dumpState(const DumpSources& sources) {
     json_object_set_new(root, "tray", json_array());
     json_object_set_new(root, "slots", json_array());
     json_object_set_new(root, "game", game());
-    json_t* menu = json_object();
-    json_object_set_new(menu, "front", json_integer(NonVolSettings::getInstance()->playType));
-    json_object_set_new(menu, "best_label", json_string(""));
-    json_object_set_new(root, "menu", menu);
+    json_object_set_new(root, "menu", menu());
     json_object_set_new(root, "dialogs", json_array());
     json_object_set_new(root, "host_messages", textArray(sources.hostMessages));
     json_object_set_new(root, "sounds", textArray(sources.sounds));

@@ -1,26 +1,342 @@
-// The main menu screen. The carousel and its buttons are built on this screen layer.
+// The main menu: carousel slots and turns, touch gestures, best score, sign-in and social buttons.
 #include "screens/MainTurnLayer.h"
+
+// standard library
+#include <cmath>
+#include <numbers>
+#include <string>
+
+// engine
+#include "engine/action/Action.h"
+#include "engine/app/Engine.h"
+
+// game
+#include "core/GameData.h"
+#include "data/MusicSound.h"
+#include "data/NonVolSettings.h"
+#include "services/AndroidGPG.h"
+#include "services/FacebookKit.h"
 
 namespace quorvex {
 
 kiln::ColorLayer* MainTurnLayer::_layer = nullptr;
+float MainTurnLayer::fswipeThreshold = 0;
+float MainTurnLayer::fangleStep = 120;
+
+const MainTurnLayer::Mode MainTurnLayer::kModes[kItemCount] = {
+    {"UI_mainlayer_1/1player.png", 1, &MainTurnLayer::menuOnePlayerCB},
+    {"UI_mainlayer_1/hardmode2.png", 2, &MainTurnLayer::menuHardModeCB},
+    {"UI_mainlayer_1/timeplay.png", 0, &MainTurnLayer::menuTimePlayCB},
+};
+
+namespace {
+
+constexpr const char* kClick = "computer-mouse-click-01.mp3";
+constexpr const char* kPublishPermission = "publish_actions";
+constexpr int kPictureSize = 128;
+constexpr int kFacebookAudience = 3, kFacebookLoginBehaviour = 0;
+
+// The best-score font of each play type. Play types outside the table (3 is stored by no mode)
+// show in the one-player font rather than reading past the table.
+const char* scoreFont(int playType) {
+    static const char* const fonts[] = {"timeplay.fnt", "1player.fnt", "2player.fnt"};
+    return playType >= 0 && playType < 3 ? fonts[playType] : fonts[1];
+}
+
+int bestScore(int playType) {
+    const NonVolSettings* s = NonVolSettings::getInstance();
+    return playType >= 0 && playType < 4 ? s->highestScores[playType] : 0;
+}
+
+void click() { MusicSound::getInstance()->playSound(kClick, false); }
+
+float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180; }
+
+}  // namespace
 
 MainTurnLayer::MainTurnLayer() {
+    fW = GameData::SCREEN_WIDTH;
+    fH = GameData::SCREEN_HEIGHT;
     createScreenLayer(_layer);
+    _layer->setContentSize({fW, fH});
+    fswipeThreshold = 0.1f * fW;
+    fangleStep = 120;
+
+    const float f = GameData::fretinaFactor;
+    for (int i = 0; i < kItemCount; ++i) {
+        float theta = radians(static_cast<float>(i) * fangleStep);
+        float k = (std::fabs(std::cos(radians(static_cast<float>(i) * 60))) + 1) / 2;
+        fslotPos[i] = {fW / 2 + 150 * f * std::sin(theta), fH / 2 - 0.1f * fH / f + 150 - 150 * f * std::cos(theta)};
+        fslotScale[i] = k * 1.0f * GameData::fScaleFactorW * 0.4f;
+        fslotOpacity[i] = k * 400 - 145;
+        fitems[i] = kiln::Sprite::create(kModes[i].picture);
+        fitems[i]->setPosition(fslotPos[i]);
+        fitems[i]->setTag(kSlotTag + i);
+        fitems[i]->setScale(fslotScale[i]);
+        fitems[i]->setOpacity(static_cast<std::uint8_t>(std::lround(fslotOpacity[i])));
+        _layer->addChild(fitems[i], 3 - i);
+    }
+
+    const float w = GameData::fScaleFactorW;
+    ftrophyBtn = makeButton("UI_mainlayer_1/trophy.png", 0.3f * w, &MainTurnLayer::menuTrophyCB);
+    fhighestScoresLbl = kiln::BitmapLabel::create("0", scoreFont(NonVolSettings::getInstance()->playType),
+                                                  kiln::TextAlign::Left);
+    fhighestScoresLbl->setScale(fhighestScoresLbl->scale() * 0.5f * w * 1.2f);
+    fleaderboardBtn = makeButton("UI_mainlayer_1/leaderboard.png", 0.3f * w * 0.7f, &MainTurnLayer::menuLeaderboardCB);
+    fleaderboardBtn->setVisible(false);
+    fleaderboardBtn->setEnabled(false);
+    fgameCenterBtn = makeButton("UI_mainlayer_1/leaderboard_unlogin.png", 0.3f * w * 0.7f,
+                                &MainTurnLayer::menuConnectGameCenterCB);
+    ffbConnectBtn = makeButton("UI_mainlayer_1/fbconnect.png", 0.75f * w, &MainTurnLayer::menuConnectFBCB);
+    favatar = kiln::Sprite::create("UI_facebooklayer_1/fb-default.png");
+    favatar->setAnchorPoint({0, 0});
+    updateAvatar();
+    ffbAvatarBtn = makeButton("UI_facebooklayer_1/fb-default.png", 2 * w, &MainTurnLayer::menuFBLayerCB);
+    ffbAvatarBtn->addChild(favatar);
+    fsettingsBtn = makeButton("UI_mainlayer_1/BtnInfo.png", 0.42f * w * 0.7f, &MainTurnLayer::menuSettingsCB);
+    for (kiln::Node* node : std::initializer_list<kiln::Node*>{ftrophyBtn, fhighestScoresLbl, fleaderboardBtn,
+                                                                fgameCenterBtn, ffbConnectBtn, ffbAvatarBtn, fsettingsBtn})
+        _layer->addChild(node);
+
+    updateHighestScores();
+    enableTouch();
+    orientation_Layer(GameData::forientation);
+    MusicSound::getInstance()->playPreload(kClick);
+    AndroidGPG::sharedSettingsLayer()->login();
+    updateFacebookBtns();
 }
 
-void MainTurnLayer::show() {
-    show_Layer(_layer);
+kiln::Button* MainTurnLayer::makeButton(const char* picture, float scale, void (MainTurnLayer::*callback)()) {
+    kiln::Button* button = kiln::Button::create(picture);
+    button->setScale(button->scale() * scale);
+    button->addClickListener([this, callback](kiln::Button*) { (this->*callback)(); });
+    return button;
 }
+
+// --- showing ------------------------------------------------------------------------------------
+
+void MainTurnLayer::show() {
+    updateHighestScores();
+    show_Layer(_layer);
+    enableTouch();
+}
+
 void MainTurnLayer::hide() {
     hide_Layer(_layer);
+    kiln::Engine::get().input().removeListenersOf(_layer);
 }
+
+void MainTurnLayer::enableTouch() {
+    kiln::TouchListener listener;
+    listener.swallowTouches = false;
+    listener.onBegan = [this](const kiln::Touch& t) { return onTouchBegan(t); };
+    listener.onMoved = [this](const kiln::Touch& t) { onTouchMoved(t); };
+    listener.onEnded = [this](const kiln::Touch& t) { onTouchEnded(t); };
+    kiln::Engine::get().input().addTouchListener(_layer, listener);
+}
+
 void MainTurnLayer::orientation_Layer(int orientation) {
-    baseLayer::orientation_Layer(_layer, orientation);
+    if (orientation != 3 && orientation != 4) {
+        auto size = [](kiln::Node* n) { return n->boundingBox().size; };
+        const float gap = GameData::fgap;
+        ftrophyBtn->setPosition(fW * 0.5f, fH * 0.9f);
+        fhighestScoresLbl->setPosition(ftrophyBtn->position().x,
+                                       ftrophyBtn->position().y - 0.7f * size(ftrophyBtn).height);
+        fsettingsBtn->setPosition(fW * 0.6f, size(fsettingsBtn).height * 0.5f + gap);
+        fleaderboardBtn->setPosition(fW * 0.4f, fsettingsBtn->position().y);
+        fgameCenterBtn->setPosition(fleaderboardBtn->position());
+        ffbConnectBtn->setPosition(fW * 0.5f,
+                                   size(ffbConnectBtn).height * 0.5f + size(fsettingsBtn).height + 1.5f * gap);
+        ffbAvatarBtn->setPosition(size(ffbAvatarBtn).width * 0.5f, fH - size(ffbAvatarBtn).height * 0.5f - gap);
+    }
+    _layer->setPosition(0, 0);
 }
-void MainTurnLayer::GameCenterLogin(int) {}
-void MainTurnLayer::postScoresOnFacebook() {}
-void MainTurnLayer::AdverReward(bool) {}
-void MainTurnLayer::updateAvatar() {}
+
+// --- carousel -----------------------------------------------------------------------------------
+
+int MainTurnLayer::frontPlayType() const {
+    for (int i = 0; i < kItemCount; ++i)
+        if (fitems[i]->tag() == kSlotTag) return kModes[i].playType;
+    return NonVolSettings::getInstance()->playType;
+}
+
+void MainTurnLayer::updateHighestScores() {
+    NonVolSettings* settings = NonVolSettings::getInstance();
+    for (int i = 0; i < kItemCount; ++i) {
+        if (_layer->childByTag(kSlotTag) != fitems[i]) continue;
+        settings->setPlayType(kModes[i].playType);
+        settings->write();
+    }
+    fhighestScoresLbl->setFontFile(scoreFont(settings->playType));
+    fhighestScoresLbl->setText(std::to_string(bestScore(settings->playType)));
+}
+
+void MainTurnLayer::runLeftRight(int dir) {
+    if (fturned) return;
+    fturned = true;
+    kiln::Sprite* bySlot[kItemCount];
+    for (int slot = 0; slot < kItemCount; ++slot)
+        for (kiln::Sprite* item : fitems)
+            if (item->tag() == kSlotTag + slot) bySlot[slot] = item;
+    for (int slot = 0; slot < kItemCount; ++slot) {
+        const int j = ((slot + dir) % kItemCount + kItemCount) % kItemCount;
+        kiln::Sprite* item = bySlot[slot];
+        item->stopAllActions();
+        item->setLocalZOrder(3 - j);
+        item->setTag(kSlotTag + j);
+        kiln::Action* move = j == 0 ? kiln::act::sequence({kiln::act::moveTo(0.15, fslotPos[0]),
+                                                            kiln::act::moveTo(0.15, fslotPos[0])})
+                                    : kiln::act::moveTo(0.3, fslotPos[j]);
+        kiln::Action* fade = j == 0 ? kiln::act::fadeIn(0.3)
+                                    : kiln::act::fadeTo(0.3, static_cast<std::uint8_t>(std::lround(fslotOpacity[j])));
+        item->runAction(kiln::act::spawn({kiln::act::scaleTo(0.3, fslotScale[j]), move, fade}));
+    }
+}
+
+bool MainTurnLayer::onTouchBegan(const kiln::Touch& touch) {
+    if (!fturned) ftouchStart = touch.location;
+    return true;
+}
+
+void MainTurnLayer::onTouchMoved(const kiln::Touch& touch) {
+    if (fturned) return;
+    float dx = touch.location.x - ftouchStart.x;
+    if (std::fabs(dx) >= fswipeThreshold) runLeftRight(dx > 0 ? 1 : -1);
+}
+
+void MainTurnLayer::onTouchEnded(const kiln::Touch& touch) {
+    kiln::Point p = touch.location;
+    if (std::fabs(p.x - ftouchStart.x) < 0.0001f && std::fabs(p.y - ftouchStart.y) < 0.0001f) {
+        kiln::Point local = _layer->convertToNodeSpace(p);
+        for (int i = 0; i < kItemCount; ++i) {
+            kiln::Sprite* item = fitems[i];
+            if (!item->boundingBox().contains(local)) continue;
+            if (item->localZOrder() == 3) {
+                (this->*kModes[i].start)();
+            } else if (item->tag() == kSlotTag + 1) {
+                runLeftRight(-1);
+            } else if (item->tag() == kSlotTag + 2) {
+                runLeftRight(1);
+            }
+        }
+    }
+    updateHighestScores();
+    fturned = false;
+}
+
+// --- buttons ------------------------------------------------------------------------------------
+
+void MainTurnLayer::startMode(int playType) {
+    click();
+    NonVolSettings::getInstance()->setPlayType(playType);
+    NonVolSettings::getInstance()->write();
+    kiln::Engine::get().notices().post("event_mainlayer_start");
+}
+
+void MainTurnLayer::menuOnePlayerCB() { startMode(1); }
+void MainTurnLayer::menuHardModeCB() { startMode(2); }
+void MainTurnLayer::menuTimePlayCB() { startMode(0); }
+
+void MainTurnLayer::menuTrophyCB() {
+    click();
+    AndroidGPG::sharedSettingsLayer()->rateApp();
+}
+
+void MainTurnLayer::menuLeaderboardCB() {
+    click();
+    AndroidGPG::sharedSettingsLayer()->showLeaderboard();
+}
+
+void MainTurnLayer::menuConnectGameCenterCB() {
+    click();
+    AndroidGPG::sharedSettingsLayer()->login();
+}
+
+void MainTurnLayer::menuSettingsCB() {
+    click();
+    kiln::Engine::get().notices().post("event_mainlayer_settingscene");
+}
+
+void MainTurnLayer::menuConnectFBCB() {
+    click();
+    FacebookKit* kit = FacebookKit::get();
+    if (!kit) return;
+    if (kit->isOpen()) {
+        openFacebookLayer();
+    } else {
+        kit->open(true, {"public_profile,user_friends,publish_actions"}, kFacebookAudience, kFacebookLoginBehaviour);
+    }
+}
+
+void MainTurnLayer::menuFBLayerCB() {
+    menuConnectFBCB();
+    FacebookKit* kit = FacebookKit::get();
+    if (kit && kit->isOpen()) kit->fetchUserDetails();
+}
+
+// The social-network screen is built with the friends' table; a session can open only then.
+void MainTurnLayer::openFacebookLayer() {}
+
+void MainTurnLayer::updateFacebookBtns() {
+    FacebookKit* kit = FacebookKit::get();
+    bool open = kit && kit->isOpen();
+    ffbConnectBtn->setVisible(!open);
+    ffbConnectBtn->setEnabled(!open);
+    ffbAvatarBtn->setVisible(open);
+    ffbAvatarBtn->setEnabled(open);
+}
+
+void MainTurnLayer::updateAvatar() {
+    FacebookKit* kit = FacebookKit::get();
+    if (!kit || !favatar) return;
+    auto user = kit->currentUser();
+    if (!user || !kit->isPictureStored(user->id, kPictureSize)) return;
+    if (kiln::Texture* picture = kiln::Engine::get().textures().fromFile(kit->loadPicture(user->id, kPictureSize)))
+        favatar->setTexture(picture);
+}
+
+// --- services -----------------------------------------------------------------------------------
+
+void MainTurnLayer::GameCenterLogin(int ok) {
+    bool signedIn = ok == 1;
+    fleaderboardBtn->setVisible(signedIn);
+    fleaderboardBtn->setEnabled(signedIn);
+    fgameCenterBtn->setVisible(!signedIn);
+    fgameCenterBtn->setEnabled(!signedIn);
+    if (signedIn) {
+        const NonVolSettings* settings = NonVolSettings::getInstance();
+        for (int playType = 0; playType <= 3; ++playType) {
+            if (settings->highestScores[playType] <= 0) continue;
+            AndroidGPG::sharedSettingsLayer()->reportScores(playType,
+                                                            static_cast<std::uint32_t>(settings->highestScores[playType]));
+            if (playType == 1) kiln::Engine::get().notices().post("event_facebook_report_scores");
+        }
+    }
+    updateFacebookBtns();
+}
+
+void MainTurnLayer::postScoresOnFacebook() {
+    FacebookKit* kit = FacebookKit::get();
+    if (kit && kit->hasPermission(kPublishPermission) && kit->isOpen() && NonVolSettings::getInstance()->playType == 1)
+        kit->postScore(NonVolSettings::getInstance()->highestScores[1]);
+}
+
+void MainTurnLayer::restoreScores() {
+    FacebookKit* kit = FacebookKit::get();
+    if (!kit || !kit->hasPermission(kPublishPermission)) return;
+    NonVolSettings* settings = NonVolSettings::getInstance();
+    if (kit->isOpen()) {
+        if (auto user = kit->currentUser(); user && user->score > settings->highestScores[1])
+            settings->setHighestScores(1, static_cast<std::int32_t>(user->score));
+    }
+    settings->write();
+    updateHighestScores();
+}
+
+void MainTurnLayer::AdverReward(bool ok) {
+    if (ok) NonVolSettings::getInstance()->setHearts(NonVolSettings::getInstance()->hearts + 1);
+}
+
+void MainTurnLayer::FacebookLayerExit() { updateFacebookBtns(); }
 
 }  // namespace quorvex

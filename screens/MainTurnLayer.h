@@ -1,24 +1,89 @@
 // The main menu: the three-mode carousel, the best score of the front mode, the service buttons.
 #pragma once
 
+// engine
+#include "engine/scene/BitmapLabel.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+
 // game
 #include "screens/baseLayer.h"
 
 namespace quorvex {
 
 class MainTurnLayer : public baseLayer {
-  public:
+public:
     static kiln::ColorLayer* _layer;
+    static float fswipeThreshold;  // 0.1 x W: how far a finger moves to turn the carousel
+    static float fangleStep;       // degrees between carousel slots
+    static constexpr int kItemCount = 3;
+    static constexpr int kSlotTag = 256;  // + slot number
 
     MainTurnLayer();
 
     void show();
     void hide();
     void orientation_Layer(int orientation);
-    void GameCenterLogin(int success);
-    void postScoresOnFacebook();
-    void AdverReward(bool rewarded);
+    void enableTouch();
+    void updateHighestScores();
+    void runLeftRight(int dir);
+
+    void menuOnePlayerCB();
+    void menuHardModeCB();
+    void menuTimePlayCB();
+    void menuTrophyCB();
+    void menuLeaderboardCB();
+    void menuConnectGameCenterCB();
+    void menuSettingsCB();
+    void menuConnectFBCB();
+    void menuFBLayerCB();
+
+    void updateFacebookBtns();
     void updateAvatar();
+    void GameCenterLogin(int ok);
+    void postScoresOnFacebook();
+    void restoreScores();
+    void AdverReward(bool ok);
+    void FacebookLayerExit();
+
+    bool onTouchBegan(const kiln::Touch& touch) override;
+    void onTouchMoved(const kiln::Touch& touch) override;
+    void onTouchEnded(const kiln::Touch& touch) override;
+
+    // Read by tests and the state dump.
+    kiln::Sprite* item(int index) const { return fitems[index]; }
+    kiln::BitmapLabel* highestScoresLabel() const { return fhighestScoresLbl; }
+    kiln::Point slotPosition(int slot) const { return fslotPos[slot]; }
+    int frontPlayType() const;
+
+private:
+    struct Mode {
+        const char* picture;
+        int playType;
+        void (MainTurnLayer::*start)();
+    };
+    static const Mode kModes[kItemCount];
+
+    kiln::Button* makeButton(const char* picture, float scale, void (MainTurnLayer::*callback)());
+    void startMode(int playType);
+    void openFacebookLayer();
+
+    float fW = 0, fH = 0;
+    kiln::Sprite* fitems[kItemCount] = {};
+    kiln::Point fslotPos[kItemCount];
+    float fslotScale[kItemCount] = {};
+    float fslotOpacity[kItemCount] = {};
+    kiln::Point ftouchStart;
+    bool fturned = false;
+
+    kiln::Button* ftrophyBtn = nullptr;
+    kiln::Button* fleaderboardBtn = nullptr;
+    kiln::Button* fgameCenterBtn = nullptr;
+    kiln::Button* fsettingsBtn = nullptr;
+    kiln::Button* ffbConnectBtn = nullptr;
+    kiln::Button* ffbAvatarBtn = nullptr;
+    kiln::BitmapLabel* fhighestScoresLbl = nullptr;
+    kiln::Sprite* favatar = nullptr;
 };
 
 }  // namespace quorvex
