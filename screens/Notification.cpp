@@ -1,14 +1,107 @@
-// The toast node singleton.
+// Toasts: a queue of four, each fading in, holding, fading out, then the next one at once.
 #include "screens/Notification.h"
+
+// standard library
+#include <algorithm>
+
+// engine
+#include "engine/action/Action.h"
+#include "engine/app/Engine.h"
+
+// game
+#include "core/GameData.h"
 
 namespace quorvex {
 
+Notification* Notification::_instance = nullptr;
+kiln::Rgb Notification::fcolor{0, 255, 0};
+
+namespace {
+constexpr kiln::Rgb kGreen{0, 255, 0};
+constexpr double kFadeSeconds = 0.2;
+}  // namespace
+
 Notification* Notification::getInstance(kiln::Rgb color) {
-    static Notification* instance = [color] {
-        auto* node = new Notification(color);  // held for the life of the process
-        return node;
-    }();
-    return instance;
+    if (!_instance) {
+        _instance = new Notification;  // held for the life of the process
+        _instance->setTexture("info-box.png");
+        _instance->setColor(kGreen);
+        _instance->fscreenSize = kiln::Engine::get().view().visibleSize();
+        _instance->setVisible(false);
+    }
+    fcolor = color;
+    return _instance;
+}
+
+void Notification::show(const std::string& text, float duration, kiln::Point position, NotificationAnchor anchor) {
+    if (fqueue.size() >= kQueueLimit) return;
+    fqueue.push_back({text, duration, position, anchor, fcolor});
+    if (fqueue.size() == 1) showNext();
+}
+
+kiln::Point Notification::anchorPosition(const NotificationMessage& m) const {
+    const float W = fscreenSize.width, H = fscreenSize.height;
+    switch (m.anchor) {
+        case NotificationAnchor::Centre: return {W * 0.5f, H * 0.5f};
+        case NotificationAnchor::BottomCentre: return {W * 0.5f, H * 0.1f};
+        case NotificationAnchor::Left: return {W * 0.1f, H * 0.5f};
+        case NotificationAnchor::Right: return {W * 0.9f, H * 0.5f};
+        case NotificationAnchor::TopCentre:
+        case NotificationAnchor::Top: break;
+    }
+    return {W * 0.5f, H * 0.9f};
+}
+
+void Notification::showNext() {
+    if (fqueue.empty()) return;
+    const NotificationMessage& message = fqueue.front();
+    setVisible(true);
+    setColor(message.color);
+
+    const float w = GameData::fScaleFactorW;
+    fcurrentLabel = kiln::Label::create(message.text, "Arial", 40 * w, {600 * w, 0}, kiln::TextAlign::Center,
+                                        kiln::VerticalAlign::Center);
+    addChild(fcurrentLabel);
+    kiln::Size text = fcurrentLabel->contentSize();
+    setContentSize({text.width + 20, std::max(text.height, 120 * w)});
+    fcurrentLabel->setAnchorPoint({0.5f, 0.5f});
+    fcurrentLabel->setPosition(contentSize().width / 2, contentSize().height / 2);
+
+    const bool topAnchored =
+        message.anchor == NotificationAnchor::TopCentre || message.anchor == NotificationAnchor::Top;
+    setAnchorPoint({0.5f, topAnchored ? 1.0f : 0.5f});
+    setPosition(anchorPosition(message) + message.position);
+    runAction(kiln::act::sequence({kiln::act::fadeTo(kFadeSeconds, 255), kiln::act::delay(message.duration),
+                                   kiln::act::fadeOut(kFadeSeconds), kiln::act::call([this] { completeMessage(); })}));
+}
+
+void Notification::completeMessage() {
+    if (fcurrentLabel) {
+        fcurrentLabel->removeFromParent();
+        fcurrentLabel = nullptr;
+    }
+    if (!fqueue.empty()) fqueue.pop_front();
+    if (!fqueue.empty()) {
+        showNext();
+    } else {
+        setVisible(false);
+    }
+}
+
+void Notification::setOpacity(std::uint8_t opacity) {
+    kiln::NineSliceSprite::setOpacity(opacity);
+    if (fcurrentLabel) fcurrentLabel->setOpacity(opacity);
+}
+
+void Notification::flush() {
+    stopAllActions();
+    fqueue.clear();
+    if (fcurrentLabel) {
+        fcurrentLabel->removeFromParent();
+        fcurrentLabel = nullptr;
+    }
+    setVisible(false);
+    removeFromParent();
 }
 
 }  // namespace quorvex

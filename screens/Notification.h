@@ -1,22 +1,54 @@
 // The toast node: short queued messages over every scene, registered as the engine's overlay.
 #pragma once
 
+// standard library
+#include <deque>
+#include <string>
+
 // engine
 #include "engine/base/Color.h"
-#include "engine/scene/Node.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSliceSprite.h"
 
 namespace quorvex {
 
-class Notification : public kiln::Node {
-  public:
-    // The one toast node, created on first use in the given colour and never destroyed.
+// Placement kinds of a toast; the game always uses TopCentre.
+enum class NotificationAnchor { Centre = 0, TopCentre = 1, BottomCentre = 2, Left = 3, Right = 4, Top = 5 };
+
+struct NotificationMessage {
+    std::string text;
+    float duration = 2;  // fully visible, seconds
+    kiln::Point position;
+    NotificationAnchor anchor = NotificationAnchor::TopCentre;
+    kiln::Rgb color;
+};
+
+class Notification : public kiln::NineSliceSprite {
+public:
+    static constexpr std::size_t kQueueLimit = 4;
+
+    // The one toast node, created on first use; every call also sets the colour of the next message.
     static Notification* getInstance(kiln::Rgb color);
 
-    kiln::Rgb textColor() const { return color_; }
+    void show(const std::string& text, float duration, kiln::Point position, NotificationAnchor anchor);
+    void showNext();
+    void flush();
+    void setOpacity(std::uint8_t opacity) override;  // the panel and its text fade together
 
-  private:
-    explicit Notification(kiln::Rgb color) : color_(color) {}
-    kiln::Rgb color_;
+    std::size_t messageCount() const { return fqueue.size(); }
+    kiln::Label* currentLabel() const { return fcurrentLabel; }
+
+    static Notification* _instance;
+    static kiln::Rgb fcolor;
+
+private:
+    Notification() = default;
+    void completeMessage();
+    kiln::Point anchorPosition(const NotificationMessage& message) const;
+
+    std::deque<NotificationMessage> fqueue;
+    kiln::Label* fcurrentLabel = nullptr;
+    kiln::Size fscreenSize;
 };
 
 }  // namespace quorvex

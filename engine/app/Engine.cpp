@@ -60,6 +60,7 @@ void Engine::enterForeground() {
 
 void Engine::frame(double dt, Canvas* canvas) {
     stage_.applyPendingChange();
+    stage_.keepOverlayRunning();
     if (stage_.isLoopRunning()) {
         timers_.update(dt);
         actions_.update(dt);

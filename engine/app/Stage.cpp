@@ -84,9 +84,18 @@ void Stage::applyPendingChange() {
 void Stage::draw(Canvas& canvas) const {
     canvas.clear(clearColor_);
     if (Scene* scene = runningScene()) scene->visit(canvas, Affine::identity(), 255, colors::white);
-    // The overlay may also be a child of the running scene; it is drawn once, in the tree.
-    if (overlay_ && !overlay_->parent())
+    if (overlay_ && !overlayInRunningScene())
         overlay_->visit(canvas, Affine::identity(), 255, colors::white);
+}
+
+bool Stage::overlayInRunningScene() const {
+    const Node* root = overlay_.get();
+    while (root && root->parent()) root = root->parent();
+    return root != overlay_.get() && root == runningScene();
+}
+
+void Stage::keepOverlayRunning() {
+    if (overlay_ && !overlay_->parent() && !overlay_->isRunning()) overlay_->onEnter();
 }
 
 void Stage::clear() {

@@ -26,9 +26,13 @@ class Stage {
     Scene* runningScene() const;
     std::size_t sceneCount() const { return stack_.size(); }
 
-    // Drawn and updated after the running scene, whichever scene that is.
+    // Drawn and updated after the running scene, whichever scene that is. It may also be a child
+    // of the running scene; then it is drawn once, in the tree.
     void setOverlay(Node* node);
     Node* overlay() const { return overlay_.get(); }
+    bool overlayInRunningScene() const;
+    // An overlay taken out of a scene goes on running on its own.
+    void keepOverlayRunning();
 
     void setClearColor(Rgba color) { clearColor_ = color; }
     Rgba clearColor() const { return clearColor_; }

@@ -28,6 +28,11 @@ class GameTest : public ::testing::Test {
     ~GameTest() override { std::filesystem::remove_all(dataDir); }
 
     kiln::KeyValueStore& store() { return engine.store(); }
+    // The game's own asset folders, searched as at launch.
+    void useGameAssets() {
+        const std::filesystem::path root = QX_ASSET_DIR;
+        engine.files().setSearchPaths({root / "UI_layers", root / "fonts", root / "GameLayer", root / "multimedia"});
+    }
 
     std::filesystem::path dataDir;
     kiln::Engine engine;

@@ -1,0 +1,99 @@
+// Toasts: the queue of four, timing back to back, flush, wrapping and the panel's size.
+#include "screens/Notification.h"
+
+// standard library
+#include <string>
+#include <vector>
+
+// engine
+#include "engine/scene/Scene.h"
+
+// game
+#include "core/GameData.h"
+
+// tests
+#include "GameFixture.h"
+
+namespace quorvex::testing {
+namespace {
+
+class NotificationTest : public GameTest {
+protected:
+    NotificationTest() {
+        useGameAssets();
+        engine.view().setFrameSize({768, 1024});
+        GameData::computeLayoutMetrics(768, 1024);
+        toast = Notification::getInstance({0, 255, 0});
+        toast->flush();
+        engine.stage().setOverlay(toast);
+        engine.stage().runScene(kiln::Scene::create());
+    }
+    ~NotificationTest() override { toast->flush(); }
+
+    // The text on screen at each frame, "" when idle, over the given number of frames.
+    std::vector<std::string> shownPerFrame(int frames) {
+        std::vector<std::string> shown;
+        for (int i = 0; i < frames; ++i) {
+            engine.frame(1.0 / 60);
+            shown.push_back(toast->isVisible() && toast->currentLabel() ? toast->currentLabel()->text() : "");
+        }
+        return shown;
+    }
+
+    Notification* toast;
+};
+
+TEST_F(NotificationTest, FiveMessagesShowFourBackToBackForTwoPointFourSecondsEach) {
+    for (int i = 1; i <= 5; ++i) toast->show("message " + std::to_string(i), 2, {0, 0}, NotificationAnchor::TopCentre);
+    EXPECT_EQ(toast->messageCount(), 4u);
+    std::vector<std::string> shown = shownPerFrame(4 * 144 + 30);
+    for (int m = 0; m < 4; ++m) {
+        // 2.4 s = 144 frames per message; the next one takes over in the frame the previous ends
+        EXPECT_EQ(shown[m * 144], "message " + std::to_string(m + 1)) << m;
+        EXPECT_EQ(shown[m * 144 + 142], "message " + std::to_string(m + 1)) << m;
+    }
+    EXPECT_EQ(shown[4 * 144 - 1], "") << "idle after the fourth";
+    for (const std::string& s : shown) ASSERT_NE(s, "message 5");
+    EXPECT_FALSE(toast->isVisible());
+    EXPECT_EQ(toast->messageCount(), 0u);
+}
+
+TEST_F(NotificationTest, AfterAFlushTheNextMessageShowsAtOnce) {
+    toast->show("first", 2, {0, 0}, NotificationAnchor::TopCentre);
+    toast->show("second", 2, {0, 0}, NotificationAnchor::TopCentre);
+    shownPerFrame(30);
+    toast->flush();
+    EXPECT_EQ(toast->messageCount(), 0u);
+    EXPECT_EQ(toast->currentLabel(), nullptr);
+    EXPECT_FALSE(toast->isVisible());
+    toast->show("third", 2, {0, 0}, NotificationAnchor::TopCentre);
+    EXPECT_TRUE(toast->isVisible());
+    ASSERT_NE(toast->currentLabel(), nullptr);
+    EXPECT_EQ(toast->currentLabel()->text(), "third");
+}
+
+TEST_F(NotificationTest, TheColourIsTakenAtQueueTimeAndThePanelHangsFromNinetyPercent) {
+    Notification::getInstance({0, 255, 0});
+    toast->show("ok", 2, {0, 0}, NotificationAnchor::TopCentre);
+    Notification::getInstance({255, 0, 0});
+    toast->show("Login FB first", 2, {0, 0}, NotificationAnchor::TopCentre);
+    EXPECT_EQ(toast->color(), (kiln::Rgb{0, 255, 0}));
+    EXPECT_EQ(toast->anchorPoint(), kiln::Point(0.5f, 1.0f));
+    EXPECT_EQ(toast->position(), kiln::Point(768 * 0.5f, 1024 * 0.9f));
+    shownPerFrame(144);
+    EXPECT_EQ(toast->color(), (kiln::Rgb{255, 0, 0}));
+}
+
+TEST_F(NotificationTest, ALongTextWrapsAndThePanelGrowsAShortOneKeepsTheMinimumHeight) {
+    toast->show("Hi", 2, {0, 0}, NotificationAnchor::TopCentre);
+    EXPECT_FLOAT_EQ(toast->contentSize().height, 120);
+    EXPECT_FLOAT_EQ(toast->contentSize().width, toast->currentLabel()->contentSize().width + 20);
+    toast->flush();
+    toast->show("Internet connection failed! Please check your network settings and try again later.", 2, {0, 0},
+                NotificationAnchor::TopCentre);
+    EXPECT_LE(toast->currentLabel()->contentSize().width, 600);
+    EXPECT_GT(toast->contentSize().height, 120) << "several lines";
+}
+
+}  // namespace
+}  // namespace quorvex::testing
