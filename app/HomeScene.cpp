@@ -35,6 +35,8 @@ HomeScene* HomeScene::create() {
     return createInitialized(layer);
 }
 
+HomeScene::HomeScene() : fstoredPlayType(NonVolSettings::getInstance()->playType) {}
+
 HomeScene::~HomeScene() {
     if (kiln::Engine::exists()) kiln::Engine::get().notices().unsubscribeAll(this);
     if (current_ == this) current_ = nullptr;
@@ -55,8 +57,11 @@ void HomeScene::buildScene() {
     addChild(MainTurnLayer::_layer, kMainZ);
     addChild(GameLayer::_layer, kBoardZ);
 
+    // The menu stores its front item's mode while it is built; the stored game keeps its own.
     NonVolSettings* settings = NonVolSettings::getInstance();
-    if (settings->restoreGame == 0 && (settings->playType == 1 || settings->playType == 2)) {
+    if (settings->restoreGame == 0 && (fstoredPlayType == 1 || fstoredPlayType == 2)) {
+        settings->setPlayType(fstoredPlayType);
+        settings->write();
         fGameLayer.restoreRestore();
         fMainLayer.hide();
         fGameLayer.show();

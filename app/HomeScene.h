@@ -50,8 +50,10 @@ class HomeScene : public kiln::Node {
     void menuAdverRewardCB(kiln::RefCounted*);
 
   private:
-    HomeScene() = default;
+    HomeScene();
 
+    // The mode of the stored game, read before the menu's carousel stores its front item's mode.
+    std::int32_t fstoredPlayType;
     MainTurnLayer fMainLayer;  // constructed before the board
     GameLayer fGameLayer;
     static HomeScene* current_;

@@ -37,6 +37,7 @@ public:
 
     std::size_t messageCount() const { return fqueue.size(); }
     kiln::Label* currentLabel() const { return fcurrentLabel; }
+    kiln::Size screenSize() const { return fscreenSize; }
 
     static Notification* _instance;
     static kiln::Rgb fcolor;

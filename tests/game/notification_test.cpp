@@ -79,7 +79,8 @@ TEST_F(NotificationTest, TheColourIsTakenAtQueueTimeAndThePanelHangsFromNinetyPe
     toast->show("Login FB first", 2, {0, 0}, NotificationAnchor::TopCentre);
     EXPECT_EQ(toast->color(), (kiln::Rgb{0, 255, 0}));
     EXPECT_EQ(toast->anchorPoint(), kiln::Point(0.5f, 1.0f));
-    EXPECT_EQ(toast->position(), kiln::Point(768 * 0.5f, 1024 * 0.9f));
+    const kiln::Size screen = toast->screenSize();  // captured once, when the node was made
+    EXPECT_EQ(toast->position(), kiln::Point(screen.width * 0.5f, screen.height * 0.9f));
     shownPerFrame(144);
     EXPECT_EQ(toast->color(), (kiln::Rgb{255, 0, 0}));
 }
