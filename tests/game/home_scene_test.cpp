@@ -167,7 +167,9 @@ TEST_P(ResumeAtLaunch, OnlyOnePlayerAndHardModeGamesResume) {
     EXPECT_EQ(HomeScene::fCurLayer, GetParam().resumes ? 1 : 0);
     EXPECT_EQ(shown(GameLayer::_layer), GetParam().resumes);
     EXPECT_EQ(shown(MainTurnLayer::_layer), !GetParam().resumes);
-    if (GetParam().resumes) EXPECT_EQ(NonVolSettings::getInstance()->playType, GetParam().playType);
+    if (GetParam().resumes) {
+        EXPECT_EQ(NonVolSettings::getInstance()->playType, GetParam().playType);
+    }
     releaseBack();
     EXPECT_EQ(engine.stage().hasEnded(), !GetParam().resumes)
         << "the back key works on the menu only";
