@@ -154,4 +154,31 @@ TEST_F(ScenarioTest, ACommandForAScreenNotBuiltYetSaysSo) {
     EXPECT_NE(run.err.find("script line 1: place"), std::string::npos) << run.err;
 }
 
+TEST_F(ScenarioTest, SwipeTheCarouselStartAModeAndKeepTheModeAcrossARelaunch) {
+    // at 1080 x 1920 the front card is centred near (540, 726); a right swipe brings time play
+    Outcome run = quorvex(headless(), "drag 400 1000 700 1000\nwait 0.5\ndump -\ntap 540 726\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::size_t split = run.out.find("\n}\n") + 3;
+    json_t* afterSwipe = parseJson(run.out.substr(0, split));
+    json_t* afterTap = parseJson(run.out.substr(split));
+    ASSERT_NE(afterSwipe, nullptr);
+    ASSERT_NE(afterTap, nullptr);
+    EXPECT_EQ(json_integer_value(json_object_get(json_object_get(afterSwipe, "menu"), "front")), 0);
+    EXPECT_EQ(json_integer_value(json_object_get(json_object_get(afterSwipe, "settings"), "playType")), 0);
+    EXPECT_STREQ(json_string_value(json_object_get(json_object_get(afterSwipe, "menu"), "best_label")), "0");
+    EXPECT_EQ(json_integer_value(json_object_get(afterSwipe, "screen")), 0);
+    EXPECT_EQ(json_integer_value(json_object_get(afterTap, "screen")), 1) << "the front card started its mode";
+    EXPECT_EQ(json_integer_value(json_object_get(json_object_get(afterTap, "settings"), "playType")), 0);
+    json_decref(afterSwipe);
+    json_decref(afterTap);
+
+    Outcome relaunch = quorvex(headless(), "dump -\nkey back\n");
+    ASSERT_EQ(relaunch.status, 0) << relaunch.err;
+    json_t* root = parseJson(relaunch.out);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(json_integer_value(json_object_get(json_object_get(root, "settings"), "playType")), 1)
+        << "the carousel starts with one player in front and stores it";
+    json_decref(root);
+}
+
 }  // namespace
