@@ -8,7 +8,10 @@ from style import BUTTON_COLOURS, MODE_COLOURS, PIECE_COLOURS, WHITE, pill, roun
 
 FOLDER = "UI_layers"
 SUB = "UI_mainlayer_1/"
-CARD = (760, 900)  # shown at 0.4: 304 x 360 units in front
+CARD = (760, 900)  # drawn at this size, then stored at SHOWN_CARD
+# The front card shows at 0.4 x the width factor; this size keeps the front card clear of the
+# buttons below it and lets the side cards peek out on 4:3 screens too.
+SHOWN_CARD = (640, 758)
 
 
 def mini_board(c, x0, y0, side, filled, n=6):
@@ -64,7 +67,7 @@ def mode_card(key, title, colour, badge=None):
     # a play mark: touching the card in front starts the mode
     play = icons.play(c, w / 2, 812, 64)
     c.fill(play, WHITE, 0.9)
-    return c.finish()
+    return c.finish().convert("RGBa").resize(SHOWN_CARD, Image.LANCZOS).convert("RGBA")
 
 
 BADGE = (590, 540, 120)  # centre and radius of the round badge on a card's board corner
