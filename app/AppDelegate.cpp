@@ -29,7 +29,7 @@ bool AppDelegate::onLaunch() {
 
     if (kit) kit->startService();
     engine.stage().setOverlay(Notification::getInstance({0, 255, 0}));
-    AdverHelper::init(true);
+    AdverHelper::initAd(true);
     engine.stage().runScene(HomeScene::createScene());
     return true;
 }

@@ -1,17 +1,23 @@
-// Advertising state kept for the requests sent through the host bridge.
+// Each advertising request becomes one host-bridge message; nothing comes back.
 #include "services/AdverHelper.h"
+
+// game
+#include "services/HostBridge.h"
 
 namespace quorvex {
 
-namespace {
-bool enabled = false;
-}  // namespace
+void AdverHelper::initAd(bool) {}
 
-void AdverHelper::init(bool on) {
-    enabled = on;
+void AdverHelper::showBannerAd() {
+    HostBridge::send("NDKshowBanner", {{"NDKshowBanner_enable_dic_key", "NDKshowBanner_enable_dic"}});
 }
-bool AdverHelper::isEnabled() {
-    return enabled;
+
+void AdverHelper::hideBannerAd() {
+    HostBridge::send("NDKhideBanner", {{"NDKhideBanner_enable_dic_key", "NDKhideBanner_enable_dic"}});
+}
+
+void AdverHelper::showInterstitialAd() {
+    HostBridge::send("NDKshowInterstitial", {{"NDKshowInterstitial_dic_key", "NDKshowInterstitial_dic"}});
 }
 
 }  // namespace quorvex

@@ -1,13 +1,14 @@
-// Advertising requests to the host: banner, full-screen advertisements, rewards.
+// Advertising requests to the host: the banner during play and the full-screen advertisement.
 #pragma once
 
 namespace quorvex {
 
 class AdverHelper {
-  public:
-    // Called once at launch; the flag says whether advertising is in use.
-    static void init(bool enabled);
-    static bool isEnabled();
+public:
+    static void initAd(bool flag);  // called once at launch; the host needs nothing from it
+    static void showBannerAd();
+    static void hideBannerAd();
+    static void showInterstitialAd();
 };
 
 }  // namespace quorvex

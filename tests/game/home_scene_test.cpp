@@ -144,13 +144,17 @@ TEST_F(HomeSceneTest, BackOnTheMainMenuSavesADirtyRecordAndEnds) {
     EXPECT_EQ((*stored)[12] | ((*stored)[13] << 8), 321);
 }
 
-TEST_F(HomeSceneTest, BackOnTheBoardIsIgnored) {
+TEST_F(HomeSceneTest, BackOnTheBoardAndInTheSettingsSceneIsIgnored) {
     launch();
     engine.notices().post("event_mainlayer_start");
     releaseBack();
     EXPECT_FALSE(engine.stage().hasEnded());
-    engine.input().keyReleased(kiln::Key::Menu);
+    HomeScene::fCurLayer = 2;  // the settings scene
+    releaseBack();
     EXPECT_FALSE(engine.stage().hasEnded());
+    HomeScene::fCurLayer = 0;
+    engine.input().keyReleased(kiln::Key::Menu);
+    EXPECT_FALSE(engine.stage().hasEnded()) << "only the back key ends";
 }
 
 struct ResumeCase {

@@ -1,5 +1,6 @@
 // Sound switch, leaderboard messages and score reports as the host receives them.
 #include "data/MusicSound.h"
+#include "services/AdverHelper.h"
 #include "services/AndroidGPG.h"
 #include "services/HostBridge.h"
 
@@ -72,6 +73,19 @@ TEST_F(ServicesTest, LeaderboardRequestsBecomeBridgeMessages) {
         << "unsigned in, signed decimal out";
     EXPECT_STREQ(AndroidGPG::leaderboardID[3], "2player");
     EXPECT_STREQ(AndroidGPG::leaderboardID[4], "wintimes");
+}
+
+TEST_F(ServicesTest, AdvertisingRequestsBecomeBridgeMessages) {
+    AdverHelper::initAd(true);
+    AdverHelper::showBannerAd();
+    AdverHelper::showBannerAd();
+    AdverHelper::hideBannerAd();
+    AdverHelper::showInterstitialAd();
+    EXPECT_EQ(host.messages, (std::vector<std::string>{
+        R"({"calling_method_name":"NDKshowBanner","calling_method_params":{"NDKshowBanner_enable_dic_key":"NDKshowBanner_enable_dic"}})",
+        R"({"calling_method_name":"NDKshowBanner","calling_method_params":{"NDKshowBanner_enable_dic_key":"NDKshowBanner_enable_dic"}})",
+        R"({"calling_method_name":"NDKhideBanner","calling_method_params":{"NDKhideBanner_enable_dic_key":"NDKhideBanner_enable_dic"}})",
+        R"({"calling_method_name":"NDKshowInterstitial","calling_method_params":{"NDKshowInterstitial_dic_key":"NDKshowInterstitial_dic"}})"}));
 }
 
 }  // namespace
