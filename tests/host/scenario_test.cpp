@@ -122,28 +122,55 @@ TEST_F(ScenarioTest, HostEntryPointsFromTheScript) {
     json_decref(root);
 }
 
-TEST_F(ScenarioTest, BackOnTheMenuEndsTheRunAndSavesAndARelaunchSeesTheRecord) {
-    // a record with a best score of 777 in one-player mode, made by the game itself
-    ASSERT_EQ(quorvex(headless(), "wait 0.1\n").status, 0);
-    ASSERT_EQ(quorvex(data() + " save export '" + (dir / "rec.bin").string() + "'").status, 0);
-    ASSERT_EQ(fs::file_size(dir / "rec.bin"), 1020u);
+std::string storedRecordOf(const std::string& dump) {
+    json_t* root = parseJson(dump);
+    if (!root) return "";
+    json_t* record = json_object_get(root, "stored_record");
+    std::string hex = json_is_string(record) ? json_string_value(record) : "";
+    json_decref(root);
+    return hex;
+}
 
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ScenarioTest, TheRecordSurvivesRelaunchesDamageIsReplacedAndSaveToolsRoundTrip) {
+    // first launch on an empty folder: a sealed 1020-byte record
+    Outcome first = quorvex(headless(), "dump -\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string created = storedRecordOf(first.out);
+    ASSERT_EQ(created.size(), 2040u);
+    EXPECT_EQ(created.substr(0, 8), "02100000") << "version 0x1002, little-endian";
+
+    // a second launch keeps it byte for byte
+    Outcome second = quorvex(headless(), "dump -\n");
+    EXPECT_EQ(storedRecordOf(second.out), created);
+
+    // export, then import the same bytes: nothing changes
+    const fs::path exported = dir / "rec.bin";
+    ASSERT_EQ(quorvex(data() + " save export '" + exported.string() + "'").status, 0);
+    std::string bytes = readFile(exported);
+    ASSERT_EQ(bytes.size(), 1020u);
+    ASSERT_EQ(quorvex(data() + " save import '" + exported.string() + "'").status, 0);
+    EXPECT_EQ(storedRecordOf(quorvex(headless(), "dump -\n").out), created);
+
+    // one flipped bit in the best scores: the next launch stores the defaults instead
+    bytes[9] = static_cast<char>(bytes[9] ^ 0x04);
+    std::ofstream(dir / "flipped.bin", std::ios::binary) << bytes;
+    ASSERT_EQ(quorvex(data() + " save import '" + (dir / "flipped.bin").string() + "'").status, 0);
+    Outcome damaged = quorvex(headless(), "dump -\n");
+    const std::string replaced = storedRecordOf(damaged.out);
+    ASSERT_EQ(replaced.size(), 2040u);
+    EXPECT_EQ(replaced.substr(16, 8), "00000000") << "the flipped best score is gone";
+
+    // the back key on the menu ends the run at once
     Outcome back = quorvex(headless(), "key back\ndump -\n");
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_TRUE(back.out.empty()) << "the script stops when the game ends";
 
-    // an imported damaged record falls back to the defaults at the next launch
-    std::ofstream(dir / "junk.bin") << "not a record";
-    ASSERT_EQ(quorvex(data() + " save import '" + (dir / "junk.bin").string() + "'").status, 0);
-    Outcome relaunch = quorvex(headless(), "dump -\n");
-    ASSERT_EQ(relaunch.status, 0) << relaunch.err;
-    json_t* root = parseJson(relaunch.out);
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(std::string(json_string_value(json_object_get(root, "stored_record"))).size(), 2040u);
-    json_decref(root);
-
-    Outcome exportMissing = quorvex("--data '" + (dir / "empty").string() + "' save export '" +
-                                (dir / "x").string() + "'");
+    Outcome exportMissing = quorvex("--data '" + (dir / "empty").string() + "' save export '" + (dir / "x").string() + "'");
     EXPECT_EQ(exportMissing.status, 1);
     EXPECT_NE(exportMissing.err.find("no settings record"), std::string::npos);
 }
