@@ -18,6 +18,7 @@
 #include "app/HomeScene.h"
 #include "core/GameData.h"
 #include "data/NonVolSettings.h"
+#include "screens/Notification.h"
 
 namespace quorvex::desktop {
 
@@ -126,13 +127,25 @@ json_t* game() {
     return g;
 }
 
+json_t* toasts() {
+    json_t* list = json_array();
+    if (!Notification::_instance) return list;
+    for (const NotificationMessage& m : Notification::_instance->history()) {
+        json_t* color = json_pack("[iii]", m.color.r, m.color.g, m.color.b);
+        json_array_append_new(list, json_pack("{s:s,s:o}", "text", m.text.c_str(), "color", color));
+    }
+    return list;
+}
+
 json_t* menu() {
     json_t* m = json_object();
     HomeScene* home = HomeScene::instance();
-    json_object_set_new(m, "front", json_integer(home ? home->mainLayer().frontPlayType()
-                                                      : NonVolSettings::getInstance()->playType));
-    json_object_set_new(m, "best_label",
-                        json_string(home ? home->mainLayer().highestScoresLabel()->text().c_str() : ""));
+    json_object_set_new(m, "front",
+                        json_integer(home ? home->mainLayer().frontPlayType()
+                                          : NonVolSettings::getInstance()->playType));
+    json_object_set_new(
+        m, "best_label",
+        json_string(home ? home->mainLayer().highestScoresLabel()->text().c_str() : ""));
     return m;
 }
 
@@ -166,7 +179,7 @@ std::string dumpState(const DumpSources& sources) {
     json_object_set_new(root, "dialogs", json_array());
     json_object_set_new(root, "host_messages", textArray(sources.hostMessages));
     json_object_set_new(root, "sounds", textArray(sources.sounds));
-    json_object_set_new(root, "toasts", json_array());
+    json_object_set_new(root, "toasts", toasts());
     char* text = json_dumps(root, JSON_INDENT(1) | JSON_PRESERVE_ORDER);
     json_decref(root);
     std::string result = text ? text : "{}";

@@ -33,21 +33,28 @@ Notification* Notification::getInstance(kiln::Rgb color) {
     return _instance;
 }
 
-void Notification::show(const std::string& text, float duration, kiln::Point position, NotificationAnchor anchor) {
+void Notification::show(const std::string& text, float duration, kiln::Point position,
+                        NotificationAnchor anchor) {
     if (fqueue.size() >= kQueueLimit) return;
     fqueue.push_back({text, duration, position, anchor, fcolor});
+    fhistory.push_back(fqueue.back());
     if (fqueue.size() == 1) showNext();
 }
 
 kiln::Point Notification::anchorPosition(const NotificationMessage& m) const {
     const float W = fscreenSize.width, H = fscreenSize.height;
     switch (m.anchor) {
-        case NotificationAnchor::Centre: return {W * 0.5f, H * 0.5f};
-        case NotificationAnchor::BottomCentre: return {W * 0.5f, H * 0.1f};
-        case NotificationAnchor::Left: return {W * 0.1f, H * 0.5f};
-        case NotificationAnchor::Right: return {W * 0.9f, H * 0.5f};
+        case NotificationAnchor::Centre:
+            return {W * 0.5f, H * 0.5f};
+        case NotificationAnchor::BottomCentre:
+            return {W * 0.5f, H * 0.1f};
+        case NotificationAnchor::Left:
+            return {W * 0.1f, H * 0.5f};
+        case NotificationAnchor::Right:
+            return {W * 0.9f, H * 0.5f};
         case NotificationAnchor::TopCentre:
-        case NotificationAnchor::Top: break;
+        case NotificationAnchor::Top:
+            break;
     }
     return {W * 0.5f, H * 0.9f};
 }
@@ -59,20 +66,21 @@ void Notification::showNext() {
     setColor(message.color);
 
     const float w = GameData::fScaleFactorW;
-    fcurrentLabel = kiln::Label::create(message.text, "Arial", 40 * w, {600 * w, 0}, kiln::TextAlign::Center,
-                                        kiln::VerticalAlign::Center);
+    fcurrentLabel = kiln::Label::create(message.text, "Arial", 40 * w, {600 * w, 0},
+                                        kiln::TextAlign::Center, kiln::VerticalAlign::Center);
     addChild(fcurrentLabel);
     kiln::Size text = fcurrentLabel->contentSize();
     setContentSize({text.width + 20, std::max(text.height, 120 * w)});
     fcurrentLabel->setAnchorPoint({0.5f, 0.5f});
     fcurrentLabel->setPosition(contentSize().width / 2, contentSize().height / 2);
 
-    const bool topAnchored =
-        message.anchor == NotificationAnchor::TopCentre || message.anchor == NotificationAnchor::Top;
+    const bool topAnchored = message.anchor == NotificationAnchor::TopCentre ||
+                             message.anchor == NotificationAnchor::Top;
     setAnchorPoint({0.5f, topAnchored ? 1.0f : 0.5f});
     setPosition(anchorPosition(message) + message.position);
-    runAction(kiln::act::sequence({kiln::act::fadeTo(kFadeSeconds, 255), kiln::act::delay(message.duration),
-                                   kiln::act::fadeOut(kFadeSeconds), kiln::act::call([this] { completeMessage(); })}));
+    runAction(kiln::act::sequence(
+        {kiln::act::fadeTo(kFadeSeconds, 255), kiln::act::delay(message.duration),
+         kiln::act::fadeOut(kFadeSeconds), kiln::act::call([this] { completeMessage(); })}));
 }
 
 void Notification::completeMessage() {

@@ -4,6 +4,7 @@
 // standard library
 #include <deque>
 #include <string>
+#include <vector>
 
 // engine
 #include "engine/base/Color.h"
@@ -13,7 +14,14 @@
 namespace quorvex {
 
 // Placement kinds of a toast; the game always uses TopCentre.
-enum class NotificationAnchor { Centre = 0, TopCentre = 1, BottomCentre = 2, Left = 3, Right = 4, Top = 5 };
+enum class NotificationAnchor {
+    Centre = 0,
+    TopCentre = 1,
+    BottomCentre = 2,
+    Left = 3,
+    Right = 4,
+    Top = 5
+};
 
 struct NotificationMessage {
     std::string text;
@@ -24,13 +32,15 @@ struct NotificationMessage {
 };
 
 class Notification : public kiln::NineSliceSprite {
-public:
+  public:
     static constexpr std::size_t kQueueLimit = 4;
 
-    // The one toast node, created on first use; every call also sets the colour of the next message.
+    // The one toast node, created on first use; every call also sets the colour of the next
+    // message.
     static Notification* getInstance(kiln::Rgb color);
 
-    void show(const std::string& text, float duration, kiln::Point position, NotificationAnchor anchor);
+    void show(const std::string& text, float duration, kiln::Point position,
+              NotificationAnchor anchor);
     void showNext();
     void flush();
     void setOpacity(std::uint8_t opacity) override;  // the panel and its text fade together
@@ -38,16 +48,19 @@ public:
     std::size_t messageCount() const { return fqueue.size(); }
     kiln::Label* currentLabel() const { return fcurrentLabel; }
     kiln::Size screenSize() const { return fscreenSize; }
+    // Every message queued since launch, for the state dump.
+    const std::vector<NotificationMessage>& history() const { return fhistory; }
 
     static Notification* _instance;
     static kiln::Rgb fcolor;
 
-private:
+  private:
     Notification() = default;
     void completeMessage();
     kiln::Point anchorPosition(const NotificationMessage& message) const;
 
     std::deque<NotificationMessage> fqueue;
+    std::vector<NotificationMessage> fhistory;
     kiln::Label* fcurrentLabel = nullptr;
     kiln::Size fscreenSize;
 };

@@ -11,6 +11,7 @@
 // libraries
 #include <gtest/gtest.h>
 #include <jansson.h>
+#include <zlib.h>
 
 namespace {
 
@@ -110,7 +111,8 @@ TEST_F(ScenarioTest, TheDumpDescribesAFreshLaunch) {
 }
 
 TEST_F(ScenarioTest, HostEntryPointsFromTheScript) {
-    Outcome run = quorvex(headless(), "orientation 3\nversion 9.9 beta\nsignin 1\nreward 0\ndump -\n");
+    Outcome run =
+        quorvex(headless(), "orientation 3\nversion 9.9 beta\nsignin 1\nreward 0\ndump -\n");
     ASSERT_EQ(run.status, 0) << run.err;
     json_t* root = parseJson(run.out);
     ASSERT_NE(root, nullptr);
@@ -170,9 +172,49 @@ TEST_F(ScenarioTest, TheRecordSurvivesRelaunchesDamageIsReplacedAndSaveToolsRoun
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_TRUE(back.out.empty()) << "the script stops when the game ends";
 
-    Outcome exportMissing = quorvex("--data '" + (dir / "empty").string() + "' save export '" + (dir / "x").string() + "'");
+    Outcome exportMissing = quorvex("--data '" + (dir / "empty").string() + "' save export '" +
+                                    (dir / "x").string() + "'");
     EXPECT_EQ(exportMissing.status, 1);
     EXPECT_NE(exportMissing.err.find("no settings record"), std::string::npos);
+}
+
+// Writes a best score into an exported record and seals it again with its CRC rule.
+std::string withBestScore(std::string record, int playType, std::uint32_t score,
+                          std::uint32_t crcFill) {
+    auto put = [&record](std::size_t offset, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) record[offset + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    put(8 + 4 * static_cast<std::size_t>(playType), score);
+    put(204, crcFill);
+    put(204,
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(record.data()), 1020)));
+    return record;
+}
+
+TEST_F(ScenarioTest, TheHostAnswersSignInAsToldAndTheMenuReportsTheBestScores) {
+    ASSERT_EQ(quorvex(headless(), "wait 0\n").status, 0);
+    ASSERT_EQ(quorvex(data() + " save export '" + (dir / "rec.bin").string() + "'").status, 0);
+    std::string record = withBestScore(readFile(dir / "rec.bin"), 1, 500, 0xC0DEC0DE);
+    std::ofstream(dir / "best.bin", std::ios::binary) << record;
+    ASSERT_EQ(quorvex(data() + " save import '" + (dir / "best.bin").string() + "'").status, 0);
+
+    for (const char* answer : {"ok", "fail"}) {
+        Outcome run = quorvex(headless(std::string("--signin ") + answer), "wait 0.1\ndump -\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        json_t* root = parseJson(run.out);
+        ASSERT_NE(root, nullptr);
+        json_t* messages = json_object_get(root, "host_messages");
+        std::string all;
+        for (std::size_t k = 0; k < json_array_size(messages); ++k)
+            all += json_string_value(json_array_get(messages, k));
+        EXPECT_NE(all.find("NDKlogin"), std::string::npos) << answer;
+        EXPECT_EQ(all.find(R"("NDKupdateLeaderboard_score":"500")") != std::string::npos,
+                  std::string(answer) == "ok")
+            << answer << ": " << all;
+        json_t* best = json_object_get(json_object_get(root, "settings"), "highestScores");
+        EXPECT_EQ(json_integer_value(json_array_get(best, 1)), 500);
+        json_decref(root);
+    }
 }
 
 TEST_F(ScenarioTest, ACommandForAScreenNotBuiltYetSaysSo) {
@@ -183,7 +225,8 @@ TEST_F(ScenarioTest, ACommandForAScreenNotBuiltYetSaysSo) {
 
 TEST_F(ScenarioTest, SwipeTheCarouselStartAModeAndKeepTheModeAcrossARelaunch) {
     // at 1080 x 1920 the front card is centred near (540, 726); a right swipe brings time play
-    Outcome run = quorvex(headless(), "drag 400 1000 700 1000\nwait 0.5\ndump -\ntap 540 726\ndump -\n");
+    Outcome run =
+        quorvex(headless(), "drag 400 1000 700 1000\nwait 0.5\ndump -\ntap 540 726\ndump -\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::size_t split = run.out.find("\n}\n") + 3;
     json_t* afterSwipe = parseJson(run.out.substr(0, split));
@@ -191,11 +234,16 @@ TEST_F(ScenarioTest, SwipeTheCarouselStartAModeAndKeepTheModeAcrossARelaunch) {
     ASSERT_NE(afterSwipe, nullptr);
     ASSERT_NE(afterTap, nullptr);
     EXPECT_EQ(json_integer_value(json_object_get(json_object_get(afterSwipe, "menu"), "front")), 0);
-    EXPECT_EQ(json_integer_value(json_object_get(json_object_get(afterSwipe, "settings"), "playType")), 0);
-    EXPECT_STREQ(json_string_value(json_object_get(json_object_get(afterSwipe, "menu"), "best_label")), "0");
+    EXPECT_EQ(
+        json_integer_value(json_object_get(json_object_get(afterSwipe, "settings"), "playType")),
+        0);
+    EXPECT_STREQ(
+        json_string_value(json_object_get(json_object_get(afterSwipe, "menu"), "best_label")), "0");
     EXPECT_EQ(json_integer_value(json_object_get(afterSwipe, "screen")), 0);
-    EXPECT_EQ(json_integer_value(json_object_get(afterTap, "screen")), 1) << "the front card started its mode";
-    EXPECT_EQ(json_integer_value(json_object_get(json_object_get(afterTap, "settings"), "playType")), 0);
+    EXPECT_EQ(json_integer_value(json_object_get(afterTap, "screen")), 1)
+        << "the front card started its mode";
+    EXPECT_EQ(
+        json_integer_value(json_object_get(json_object_get(afterTap, "settings"), "playType")), 0);
     json_decref(afterSwipe);
     json_decref(afterTap);
 
