@@ -1,0 +1,74 @@
+// The offscreen picture: an RGBA surface, a software renderer and PNG output through SDL_image.
+#include "engine/render/sdl/Offscreen.h"
+
+// standard library
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+// libraries
+#include <SDL.h>
+#include <SDL_image.h>
+
+// engine
+#include "engine/app/View.h"
+#include "engine/base/Fatal.h"
+
+namespace kiln {
+
+namespace {
+int wholePixels(float length) {
+    return static_cast<int>(std::lround(length));
+}
+}  // namespace
+
+void Offscreen::SurfaceDeleter::operator()(SDL_Surface* surface) const {
+    SDL_FreeSurface(surface);
+}
+
+Offscreen::Offscreen(const View& view)
+    : Offscreen(wholePixels(view.frameSize().width), wholePixels(view.frameSize().height), view) {}
+
+Offscreen::Offscreen(int width, int height, const View& view) {
+    std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width <= 0 || height <= 0) fatal("an offscreen picture of " + size + " pixels has no area");
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface_) fatal("cannot create an offscreen picture of " + size + ": " + SDL_GetError());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface_.get());
+    if (!renderer) fatal("cannot draw into an offscreen picture: " + std::string(SDL_GetError()));
+    canvas_.reset(new SdlCanvas(renderer, view));
+}
+
+Offscreen::~Offscreen() = default;
+
+int Offscreen::width() const {
+    return surface_->w;
+}
+int Offscreen::height() const {
+    return surface_->h;
+}
+
+void Offscreen::finishDrawing() const {
+    SDL_RenderFlush(canvas_->renderer());
+}
+
+bool Offscreen::savePng(const std::filesystem::path& file) const {
+    finishDrawing();
+    if (IMG_SavePNG(surface_.get(), file.string().c_str()) == 0) return true;
+    std::fprintf(stderr, "quorvex: cannot write screenshot %s: %s\n", file.string().c_str(),
+                 IMG_GetError());
+    return false;
+}
+
+Rgba Offscreen::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+    finishDrawing();
+    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
+    Rgba c;
+    SDL_GetRGBA(value, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+}  // namespace kiln

@@ -1,0 +1,233 @@
+// System-font labels measured and rendered with SDL_ttf, face run by face run, into a texture.
+#include "engine/scene/Label.h"
+
+// standard library
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+// libraries
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+// engine
+#include "engine/app/Engine.h"
+#include "engine/render/Canvas.h"
+
+namespace kiln {
+
+namespace {
+
+float viewPixelScale() {
+    const float scale = Engine::exists() ? Engine::get().view().scale() : 1.f;
+    return scale > 0 ? scale : 1.f;
+}
+
+int pixelsOf(float designUnits, float scale) {
+    return static_cast<int>(std::ceil(designUnits * scale - 1e-3f));
+}
+
+int runWidth(TTF_Font* font, const std::string& piece) {
+    int width = 0;
+    if (!piece.empty()) TTF_SizeUTF8(font, piece.c_str(), &width, nullptr);
+    return width;
+}
+
+std::uint8_t scaled(std::uint8_t value, std::uint8_t factor) {
+    return static_cast<std::uint8_t>(value * factor / 255);
+}
+
+// Lays the coverage of a rendered run over the buffer at (left, top), clipped to it.
+void blendCoverage(const SDL_Surface* run, int left, int top, std::vector<std::uint8_t>& coverage,
+                   int width, int height) {
+    for (int y = std::max(0, -top); y < run->h && top + y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(run->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * run->pitch);
+        for (int x = std::max(0, -left); x < run->w && left + x < width; ++x) {
+            const unsigned alpha = row[x] >> 24;  // ARGB8888
+            std::uint8_t& cell = coverage[static_cast<std::size_t>(top + y) * width + left + x];
+            cell = static_cast<std::uint8_t>(alpha + cell * (255 - alpha) / 255);
+        }
+    }
+}
+
+}  // namespace
+
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+Label* Label::create(std::string_view text, std::string_view fontName, float fontSize,
+                     Size dimensions, TextAlign hAlign, VerticalAlign vAlign) {
+    Label* label = make<Label>();
+    label->text_ = text;
+    label->fontName_ = fontName;
+    label->chain_ = FontResolver::shared().resolve(fontName, Engine::get().files());
+    label->fontSize_ = fontSize;
+    label->dimensions_ = dimensions;
+    label->hAlign_ = hAlign;
+    label->vAlign_ = vAlign;
+    label->relayout();
+    return label;
+}
+
+void Label::setText(std::string_view text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setFontName(std::string_view fontName) {
+    if (fontName == fontName_) return;
+    chain_ = FontResolver::shared().resolve(fontName, Engine::get().files());
+    fontName_ = fontName;
+    relayout();
+}
+
+void Label::setFontSize(float size) {
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    relayout();
+}
+
+void Label::setDimensions(Size dimensions) {
+    if (dimensions == dimensions_) return;
+    dimensions_ = dimensions;
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextAlign align) {
+    if (align != hAlign_) textureStale_ = true;
+    hAlign_ = align;
+}
+
+void Label::setVerticalAlignment(VerticalAlign align) {
+    if (align != vAlign_) textureStale_ = true;
+    vAlign_ = align;
+}
+
+std::vector<std::string> Label::lines() const {
+    std::vector<std::string> texts;
+    for (const Line& line : lines_) texts.push_back(line.text);
+    return texts;
+}
+
+void Label::relayout() {
+    FontResolver& resolver = FontResolver::shared();
+    pixelScale_ = viewPixelScale();
+    pixelSize_ = std::max(1, static_cast<int>(std::lround(fontSize_ * pixelScale_)));
+    std::vector<TTF_Font*> fonts;
+    for (const auto& file : chain_.files) fonts.push_back(resolver.font(file, pixelSize_));
+
+    auto measure = [&](std::string_view piece, std::vector<FaceRun>* runsOut) {
+        std::vector<FaceRun> runs = resolver.faceRuns(chain_, piece);
+        int width = 0;
+        for (const FaceRun& run : runs)
+            width += runWidth(fonts[run.face],
+                              std::string(piece.substr(run.begin, run.end - run.begin)));
+        if (runsOut) *runsOut = std::move(runs);
+        return width;
+    };
+    const float wrapWidth = dimensions_.width > 0 ? dimensions_.width * pixelScale_ : 0;
+    lines_.clear();
+    std::set<std::size_t> facesUsed{0};  // blank lines still take the first face's height
+    for (std::string_view text : breakLines(text_, wrapWidth, [&](std::string_view piece) {
+             return static_cast<float>(measure(piece, nullptr));
+         })) {
+        Line line{std::string(text), {}, 0};
+        line.width = measure(text, &line.runs);
+        for (const FaceRun& run : line.runs) facesUsed.insert(run.face);
+        lines_.push_back(std::move(line));
+    }
+
+    // Lines of mixed faces share one baseline and one line height, the largest of the faces used.
+    ascent_ = lineSkip_ = 0;
+    int below = 0;
+    for (std::size_t face : facesUsed) {
+        ascent_ = std::max(ascent_, TTF_FontAscent(fonts[face]));
+        below = std::max(below, TTF_FontHeight(fonts[face]) - TTF_FontAscent(fonts[face]));
+        lineSkip_ = std::max(lineSkip_, TTF_FontLineSkip(fonts[face]));
+    }
+    textHeight_ =
+        lines_.empty() ? 0 : static_cast<int>(lines_.size() - 1) * lineSkip_ + ascent_ + below;
+    int widest = 0;
+    for (const Line& line : lines_) widest = std::max(widest, line.width);
+
+    pixelWidth_ = dimensions_.width > 0 ? pixelsOf(dimensions_.width, pixelScale_) : widest;
+    pixelHeight_ = dimensions_.height > 0 ? pixelsOf(dimensions_.height, pixelScale_) : textHeight_;
+    setContentSize({dimensions_.width > 0 ? dimensions_.width : pixelWidth_ / pixelScale_,
+                    dimensions_.height > 0 ? dimensions_.height : pixelHeight_ / pixelScale_});
+    textureStale_ = true;
+}
+
+void Label::render() {
+    textureStale_ = false;
+    texture_.reset();
+    if (lines_.empty() || pixelWidth_ <= 0 || pixelHeight_ <= 0) return;
+
+    FontResolver& resolver = FontResolver::shared();
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(pixelWidth_) * pixelHeight_, 0);
+    const int blockTop =
+        static_cast<int>(std::lround((pixelHeight_ - textHeight_) * alignFraction(vAlign_)));
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        int x = static_cast<int>(std::lround((pixelWidth_ - line.width) * alignFraction(hAlign_)));
+        const int lineTop = blockTop + static_cast<int>(i) * lineSkip_;
+        for (const FaceRun& run : line.runs) {
+            TTF_Font* font = resolver.font(chain_.files[run.face], pixelSize_);
+            const std::string piece = line.text.substr(run.begin, run.end - run.begin);
+            if (SDL_Surface* drawn =
+                    TTF_RenderUTF8_Blended(font, piece.c_str(), SDL_Color{255, 255, 255, 255})) {
+                SDL_Surface* argb =
+                    drawn->format->format == SDL_PIXELFORMAT_ARGB8888
+                        ? drawn
+                        : SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (argb) {
+                    SDL_LockSurface(argb);
+                    blendCoverage(argb, x, lineTop + ascent_ - TTF_FontAscent(font), coverage,
+                                  pixelWidth_, pixelHeight_);
+                    SDL_UnlockSurface(argb);
+                    if (argb != drawn) SDL_FreeSurface(argb);
+                }
+                SDL_FreeSurface(drawn);
+            }
+            x += runWidth(font, piece);
+        }
+    }
+
+    std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+    auto* texture = new Texture("label:" + text_, pixelWidth_, pixelHeight_, std::move(rgba));
+    texture_ = texture;
+    texture->release();  // texture_ holds the only reference
+}
+
+Texture* Label::texture() {
+    if (textureStale_) render();
+    return texture_.get();
+}
+
+void Label::draw(Canvas& canvas, const Affine& world, Rgba tint) {
+    if (tint.a == 0) return;
+    if (viewPixelScale() != pixelScale_) relayout();
+    const Texture* drawn = texture();
+    if (!drawn) return;
+    const Rect source{0, 0, static_cast<float>(drawn->width()),
+                      static_cast<float>(drawn->height())};
+    const Size size = source.size * (1 / pixelScale_);
+    // The texture's top edge sits on the content's top edge.
+    auto quadAt = [&](Point offset) {
+        return Quad::of(Affine::translation(offset.x, offset.y + contentSize().height - size.height)
+                            .then(world),
+                        size);
+    };
+    if (shadow_)
+        canvas.drawTexture(*drawn, source, quadAt(shadow_->offset),
+                           Rgba(shadow_->color, scaled(tint.a, shadow_->opacity)));
+    const Rgba textTint(scaled(tint.r, textColor_.r), scaled(tint.g, textColor_.g),
+                        scaled(tint.b, textColor_.b), tint.a);
+    canvas.drawTexture(*drawn, source, quadAt({}), textTint);
+}
+
+}  // namespace kiln
