@@ -16,9 +16,14 @@
 // test framework
 #include <gtest/gtest.h>
 
+// tests
+#include "TestSupport.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using kiln::testing::ScopedEnv;
 
 struct LocaleCase {
     const char* tag;
@@ -55,20 +60,6 @@ TEST(Device, EveryKnownLanguageHasItsOwnCodeBelowTwenty) {
         EXPECT_TRUE(codes.insert(code).second) << tag << " shares code " << code;
     }
 }
-
-// Sets or unsets an environment variable for the lifetime of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct EnvironmentCase {
     const char* lcAll;

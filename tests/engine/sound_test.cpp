@@ -15,12 +15,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+// tests
+#include "TestSupport.h"
+
 // engine
 #include "engine/io/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using kiln::testing::ScopedEnv;
+using kiln::testing::TempDir;
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -42,34 +48,6 @@ TEST(SilentSoundPlayer, RecordsPlaysInOrderWithTheirParameters) {
     EXPECT_TRUE(player.preloads().empty());
     EXPECT_GT(player.play("chime.mp3"), second);  // ids are not reused after clearing
 }
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "kiln-sound-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-// Sets or unsets an environment variable for the lifetime of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 void putLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
