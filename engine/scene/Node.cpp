@@ -131,26 +131,8 @@ void Node::cleanup() {
 
 // --- transform ----------------------------------------------------------------------------------
 
-void Node::setPosition(Point p) {
-    position_ = p;
-}
-void Node::setAnchorPoint(Point anchor) {
-    anchor_ = anchor;
-}
-void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-    ignoreAnchor_ = ignore;
-}
 void Node::setContentSize(Size size) {
     contentSize_ = size;
-}
-void Node::setScaleX(float s) {
-    scaleX_ = s;
-}
-void Node::setScaleY(float s) {
-    scaleY_ = s;
-}
-void Node::setRotation(float degrees) {
-    rotation_ = degrees;
 }
 
 Affine Node::nodeToParentTransform() const {

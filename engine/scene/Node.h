@@ -47,13 +47,13 @@ class Node : public RefCounted {
     void cleanup();
 
     // --- transform --------------------------------------------------------------------------
-    void setPosition(Point p);
+    void setPosition(Point p) { position_ = p; }
     void setPosition(float x, float y) { setPosition({x, y}); }
     Point position() const { return position_; }
-    void setAnchorPoint(Point anchor);
+    void setAnchorPoint(Point anchor) { anchor_ = anchor; }
     Point anchorPoint() const { return anchor_; }
     // When set, the position places the node's origin rather than its anchor point.
-    void setIgnoreAnchorPointForPosition(bool ignore);
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
     bool ignoresAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(Size size);
     Size contentSize() const { return contentSize_; }
@@ -61,12 +61,12 @@ class Node : public RefCounted {
         setScaleX(s);
         setScaleY(s);
     }
-    void setScaleX(float s);
-    void setScaleY(float s);
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
     float scale() const { return scaleX_; }  // meaningful when x and y agree
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    void setRotation(float degreesClockwise);
+    void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; }
     float rotation() const { return rotation_; }
 
     Affine nodeToParentTransform() const;
