@@ -28,7 +28,7 @@ public:
     // The live instance, or a new one built for this delegate (the argument is ignored while an
     // instance lives, even one that is shrinking away).
     static Dialog* sharedSettingsLayer(Delegate* delegate) {
-        if (instance_) return instance_;
+        if (instance_) return static_cast<Dialog*>(instance_);
         auto* dialog = new Dialog;
         dialog->fwidth = GameData::SCREEN_WIDTH;
         dialog->fheight = GameData::SCREEN_HEIGHT;
@@ -42,10 +42,10 @@ public:
         dialog->autorelease();
         return dialog;
     }
-    static Dialog* sharedSettingsLayer() { return instance_; }
+    static Dialog* sharedSettingsLayer() { return static_cast<Dialog*>(instance_); }
 
     ~DialogLayer() override {
-        if (instance_ == static_cast<Dialog*>(this)) instance_ = nullptr;
+        if (instance_ == this) instance_ = nullptr;
     }
 
     bool init() override {
@@ -92,7 +92,7 @@ public:
     void onExit() override {
         kiln::Engine::get().input().removeListenersOf(this);
         removeAllChildren();
-        if (instance_ == static_cast<Dialog*>(this)) instance_ = nullptr;
+        if (instance_ == this) instance_ = nullptr;
         kiln::ColorLayer::onExit();
     }
 
@@ -162,7 +162,8 @@ protected:
     std::vector<kiln::Node*> fwidgets;
 
 private:
-    static inline Dialog* instance_ = nullptr;
+    // The live instance; kept as the base so that the destructor can compare it safely.
+    static inline DialogLayer* instance_ = nullptr;
 };
 
 }  // namespace quorvex

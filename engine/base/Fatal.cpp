@@ -10,7 +10,8 @@ namespace kiln {
 void fatal(std::string_view message) {
     std::fprintf(stderr, "quorvex: %.*s\n", static_cast<int>(message.size()), message.data());
     std::fflush(stderr);
-    std::exit(1);
+    // Leave without destructors or exit handlers: a half-built scene must not be torn down.
+    std::_Exit(1);
 }
 
 }  // namespace kiln

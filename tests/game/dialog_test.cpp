@@ -35,7 +35,7 @@ protected:
         paths.push_back(dataDir);
         engine.files().setSearchPaths(paths);
         std::ofstream(dataDir / "test_dialog.json") << R"({"format": "kiln-layout", "version": 1,
-            "root": {"kind": "Widget", "name": "root", "size": [768, 1024], "children": [
+            "root": {"kind": "Widget", "name": "root", "anchor": [0, 0], "size": [768, 1024], "children": [
               {"kind": "Button", "name": "Button_ok", "position": [384, 200], "normal": "info-box.png"}]}})";
         engine.view().setFrameSize({768, 1024});
         GameData::computeLayoutMetrics(768, 1024);

@@ -7,7 +7,7 @@ def document(children):
         "format": "kiln-layout",
         "version": 1,
         "design_size": DESIGN_SIZE,
-        "root": {"kind": "Widget", "name": "root", "size": DESIGN_SIZE, "children": children},
+        "root": {"kind": "Widget", "name": "root", "anchor": [0, 0], "size": DESIGN_SIZE, "children": children},
     }
 
 
