@@ -48,9 +48,13 @@ int bestScore(int playType) {
     return playType >= 0 && playType < 4 ? s->highestScores[playType] : 0;
 }
 
-void click() { MusicSound::getInstance()->playSound(kClick, false); }
+void click() {
+    MusicSound::getInstance()->playSound(kClick, false);
+}
 
-float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180; }
+float radians(float degrees) {
+    return degrees * std::numbers::pi_v<float> / 180;
+}
 
 }  // namespace
 
@@ -66,7 +70,8 @@ MainTurnLayer::MainTurnLayer() {
     for (int i = 0; i < kItemCount; ++i) {
         float theta = radians(static_cast<float>(i) * fangleStep);
         float k = (std::fabs(std::cos(radians(static_cast<float>(i) * 60))) + 1) / 2;
-        fslotPos[i] = {fW / 2 + 150 * f * std::sin(theta), fH / 2 - 0.1f * fH / f + 150 - 150 * f * std::cos(theta)};
+        fslotPos[i] = {fW / 2 + 150 * f * std::sin(theta),
+                       fH / 2 - 0.1f * fH / f + 150 - 150 * f * std::cos(theta)};
         fslotScale[i] = k * 1.0f * GameData::fScaleFactorW * 0.4f;
         fslotOpacity[i] = k * 400 - 145;
         fitems[i] = kiln::Sprite::create(kModes[i].picture);
@@ -79,23 +84,28 @@ MainTurnLayer::MainTurnLayer() {
 
     const float w = GameData::fScaleFactorW;
     ftrophyBtn = makeButton("UI_mainlayer_1/trophy.png", 0.3f * w, &MainTurnLayer::menuTrophyCB);
-    fhighestScoresLbl = kiln::BitmapLabel::create("0", scoreFont(NonVolSettings::getInstance()->playType),
-                                                  kiln::TextAlign::Left);
+    fhighestScoresLbl = kiln::BitmapLabel::create(
+        "0", scoreFont(NonVolSettings::getInstance()->playType), kiln::TextAlign::Left);
     fhighestScoresLbl->setScale(fhighestScoresLbl->scale() * 0.5f * w * 1.2f);
-    fleaderboardBtn = makeButton("UI_mainlayer_1/leaderboard.png", 0.3f * w * 0.7f, &MainTurnLayer::menuLeaderboardCB);
+    fleaderboardBtn = makeButton("UI_mainlayer_1/leaderboard.png", 0.3f * w * 0.7f,
+                                 &MainTurnLayer::menuLeaderboardCB);
     fleaderboardBtn->setVisible(false);
     fleaderboardBtn->setEnabled(false);
     fgameCenterBtn = makeButton("UI_mainlayer_1/leaderboard_unlogin.png", 0.3f * w * 0.7f,
                                 &MainTurnLayer::menuConnectGameCenterCB);
-    ffbConnectBtn = makeButton("UI_mainlayer_1/fbconnect.png", 0.75f * w, &MainTurnLayer::menuConnectFBCB);
+    ffbConnectBtn =
+        makeButton("UI_mainlayer_1/fbconnect.png", 0.75f * w, &MainTurnLayer::menuConnectFBCB);
     favatar = kiln::Sprite::create("UI_facebooklayer_1/fb-default.png");
     favatar->setAnchorPoint({0, 0});
     updateAvatar();
-    ffbAvatarBtn = makeButton("UI_facebooklayer_1/fb-default.png", 2 * w, &MainTurnLayer::menuFBLayerCB);
+    ffbAvatarBtn =
+        makeButton("UI_facebooklayer_1/fb-default.png", 2 * w, &MainTurnLayer::menuFBLayerCB);
     ffbAvatarBtn->addChild(favatar);
-    fsettingsBtn = makeButton("UI_mainlayer_1/BtnInfo.png", 0.42f * w * 0.7f, &MainTurnLayer::menuSettingsCB);
-    for (kiln::Node* node : std::initializer_list<kiln::Node*>{ftrophyBtn, fhighestScoresLbl, fleaderboardBtn,
-                                                                fgameCenterBtn, ffbConnectBtn, ffbAvatarBtn, fsettingsBtn})
+    fsettingsBtn =
+        makeButton("UI_mainlayer_1/BtnInfo.png", 0.42f * w * 0.7f, &MainTurnLayer::menuSettingsCB);
+    for (kiln::Node* node : std::initializer_list<kiln::Node*>{
+             ftrophyBtn, fhighestScoresLbl, fleaderboardBtn, fgameCenterBtn, ffbConnectBtn,
+             ffbAvatarBtn, fsettingsBtn})
         _layer->addChild(node);
 
     updateHighestScores();
@@ -106,7 +116,8 @@ MainTurnLayer::MainTurnLayer() {
     updateFacebookBtns();
 }
 
-kiln::Button* MainTurnLayer::makeButton(const char* picture, float scale, void (MainTurnLayer::*callback)()) {
+kiln::Button* MainTurnLayer::makeButton(const char* picture, float scale,
+                                        void (MainTurnLayer::*callback)()) {
     kiln::Button* button = kiln::Button::create(picture);
     button->setScale(button->scale() * scale);
     button->addClickListener([this, callback](kiln::Button*) { (this->*callback)(); });
@@ -145,9 +156,10 @@ void MainTurnLayer::orientation_Layer(int orientation) {
         fsettingsBtn->setPosition(fW * 0.6f, size(fsettingsBtn).height * 0.5f + gap);
         fleaderboardBtn->setPosition(fW * 0.4f, fsettingsBtn->position().y);
         fgameCenterBtn->setPosition(fleaderboardBtn->position());
-        ffbConnectBtn->setPosition(fW * 0.5f,
-                                   size(ffbConnectBtn).height * 0.5f + size(fsettingsBtn).height + 1.5f * gap);
-        ffbAvatarBtn->setPosition(size(ffbAvatarBtn).width * 0.5f, fH - size(ffbAvatarBtn).height * 0.5f - gap);
+        ffbConnectBtn->setPosition(
+            fW * 0.5f, size(ffbConnectBtn).height * 0.5f + size(fsettingsBtn).height + 1.5f * gap);
+        ffbAvatarBtn->setPosition(size(ffbAvatarBtn).width * 0.5f,
+                                  fH - size(ffbAvatarBtn).height * 0.5f - gap);
     }
     _layer->setPosition(0, 0);
 }
@@ -185,10 +197,12 @@ void MainTurnLayer::runLeftRight(int dir) {
         item->setLocalZOrder(3 - j);
         item->setTag(kSlotTag + j);
         kiln::Action* move = j == 0 ? kiln::act::sequence({kiln::act::moveTo(0.15, fslotPos[0]),
-                                                            kiln::act::moveTo(0.15, fslotPos[0])})
+                                                           kiln::act::moveTo(0.15, fslotPos[0])})
                                     : kiln::act::moveTo(0.3, fslotPos[j]);
-        kiln::Action* fade = j == 0 ? kiln::act::fadeIn(0.3)
-                                    : kiln::act::fadeTo(0.3, static_cast<std::uint8_t>(std::lround(fslotOpacity[j])));
+        kiln::Action* fade =
+            j == 0
+                ? kiln::act::fadeIn(0.3)
+                : kiln::act::fadeTo(0.3, static_cast<std::uint8_t>(std::lround(fslotOpacity[j])));
         item->runAction(kiln::act::spawn({kiln::act::scaleTo(0.3, fslotScale[j]), move, fade}));
     }
 }
@@ -212,7 +226,10 @@ void MainTurnLayer::onTouchEnded(const kiln::Touch& touch) {
             kiln::Sprite* item = fitems[i];
             if (!item->boundingBox().contains(local)) continue;
             if (item->localZOrder() == 3) {
-                (this->*kModes[i].start)();
+                // copied out first: GCC 12's bounds check misreads a member call through an array
+                // element
+                const auto start = kModes[i].start;
+                (this->*start)();
             } else if (item->tag() == kSlotTag + 1) {
                 runLeftRight(-1);
             } else if (item->tag() == kSlotTag + 2) {
@@ -233,9 +250,15 @@ void MainTurnLayer::startMode(int playType) {
     kiln::Engine::get().notices().post("event_mainlayer_start");
 }
 
-void MainTurnLayer::menuOnePlayerCB() { startMode(1); }
-void MainTurnLayer::menuHardModeCB() { startMode(2); }
-void MainTurnLayer::menuTimePlayCB() { startMode(0); }
+void MainTurnLayer::menuOnePlayerCB() {
+    startMode(1);
+}
+void MainTurnLayer::menuHardModeCB() {
+    startMode(2);
+}
+void MainTurnLayer::menuTimePlayCB() {
+    startMode(0);
+}
 
 void MainTurnLayer::menuTrophyCB() {
     click();
@@ -264,7 +287,8 @@ void MainTurnLayer::menuConnectFBCB() {
     if (kit->isOpen()) {
         openFacebookLayer();
     } else {
-        kit->open(true, {"public_profile,user_friends,publish_actions"}, kFacebookAudience, kFacebookLoginBehaviour);
+        kit->open(true, {"public_profile,user_friends,publish_actions"}, kFacebookAudience,
+                  kFacebookLoginBehaviour);
     }
 }
 
@@ -291,7 +315,8 @@ void MainTurnLayer::updateAvatar() {
     if (!kit || !favatar) return;
     auto user = kit->currentUser();
     if (!user || !kit->isPictureStored(user->id, kPictureSize)) return;
-    if (kiln::Texture* picture = kiln::Engine::get().textures().fromFile(kit->loadPicture(user->id, kPictureSize)))
+    if (kiln::Texture* picture =
+            kiln::Engine::get().textures().fromFile(kit->loadPicture(user->id, kPictureSize)))
         favatar->setTexture(picture);
 }
 
@@ -307,8 +332,8 @@ void MainTurnLayer::GameCenterLogin(int ok) {
         const NonVolSettings* settings = NonVolSettings::getInstance();
         for (int playType = 0; playType <= 3; ++playType) {
             if (settings->highestScores[playType] <= 0) continue;
-            AndroidGPG::sharedSettingsLayer()->reportScores(playType,
-                                                            static_cast<std::uint32_t>(settings->highestScores[playType]));
+            AndroidGPG::sharedSettingsLayer()->reportScores(
+                playType, static_cast<std::uint32_t>(settings->highestScores[playType]));
             if (playType == 1) kiln::Engine::get().notices().post("event_facebook_report_scores");
         }
     }
@@ -317,7 +342,8 @@ void MainTurnLayer::GameCenterLogin(int ok) {
 
 void MainTurnLayer::postScoresOnFacebook() {
     FacebookKit* kit = FacebookKit::get();
-    if (kit && kit->hasPermission(kPublishPermission) && kit->isOpen() && NonVolSettings::getInstance()->playType == 1)
+    if (kit && kit->hasPermission(kPublishPermission) && kit->isOpen() &&
+        NonVolSettings::getInstance()->playType == 1)
         kit->postScore(NonVolSettings::getInstance()->highestScores[1]);
 }
 
@@ -337,6 +363,8 @@ void MainTurnLayer::AdverReward(bool ok) {
     if (ok) NonVolSettings::getInstance()->setHearts(NonVolSettings::getInstance()->hearts + 1);
 }
 
-void MainTurnLayer::FacebookLayerExit() { updateFacebookBtns(); }
+void MainTurnLayer::FacebookLayerExit() {
+    updateFacebookBtns();
+}
 
 }  // namespace quorvex
