@@ -1,5 +1,4 @@
-// Strict reading of layout-file JSON (jansson) into widget descriptions, with messages that say
-// where.
+// Strict reading of layout-file JSON (jansson) into widget descriptions, with located errors.
 #include "engine/ui/LayoutParser.h"
 
 // standard library

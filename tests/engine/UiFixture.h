@@ -1,5 +1,4 @@
-// Widget tests: a scratch folder on the search paths for pictures and layout files, finger
-// gestures in design units, and pixels of the drawn frame.
+// Widget test fixture: scratch asset folder, finger gestures and pixels of the drawn stage.
 #pragma once
 
 // standard library
@@ -10,10 +9,12 @@
 #include <string>
 #include <string_view>
 
+// system
+#include <unistd.h>
+
 // libraries
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
 
 // engine
 #include "engine/render/sdl/Offscreen.h"

@@ -1,5 +1,4 @@
-// Scroll views (offsets at once and over time, dragging within bounds, clipping) and table views
-// (rows from the top, reuse, taps, reload) driven by injected touches.
+// Scroll views (offsets, drags, bounds, clipping) and table views (rows, reuse, taps, reload).
 #include "engine/ui/TableView.h"
 
 // standard library
