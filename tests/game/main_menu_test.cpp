@@ -21,16 +21,18 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 class MainMenuTest : public GameTest, public HostChannel {
-protected:
+  protected:
     MainMenuTest() {
         HostBridge::setChannel(this);
         engine.view().setFrameSize({1080, 1920});
         EXPECT_TRUE(engine.launch(app));
         host_entry::orientationChanged(1);
         HomeScene::fCurLayer = 0;
-        engine.notices().subscribe(this, "event_facebook_report_scores",
-                                   [this](kiln::RefCounted*) { log.push_back("event_facebook_report_scores"); });
-        engine.notices().subscribe(this, "event_mainlayer_start", [this](kiln::RefCounted*) { ++starts; });
+        engine.notices().subscribe(this, "event_facebook_report_scores", [this](kiln::RefCounted*) {
+            log.push_back("event_facebook_report_scores");
+        });
+        engine.notices().subscribe(this, "event_mainlayer_start",
+                                   [this](kiln::RefCounted*) { ++starts; });
         settle();
     }
     ~MainMenuTest() override {
@@ -63,7 +65,8 @@ protected:
     std::vector<int> slots() {
         static const int playTypes[] = {1, 2, 0};
         std::vector<int> bySlot(3, -1);
-        for (int i = 0; i < 3; ++i) bySlot[menu().item(i)->tag() - MainTurnLayer::kSlotTag] = playTypes[i];
+        for (int i = 0; i < 3; ++i)
+            bySlot[menu().item(i)->tag() - MainTurnLayer::kSlotTag] = playTypes[i];
         return bySlot;
     }
     void expectFrontShown(int playType) {
@@ -92,7 +95,8 @@ TEST_F(MainMenuTest, OnePlayerStartsInFrontWithItsBestScore) {
     EXPECT_GT(menu().slotPosition(1).x, 540) << "slot 1 is right of centre";
     EXPECT_LT(menu().slotPosition(2).x, 540);
     ASSERT_FALSE(log.empty());
-    EXPECT_NE(log[0].find(R"("calling_method_name":"NDKlogin")"), std::string::npos) << "signs in at launch";
+    EXPECT_NE(log[0].find(R"("calling_method_name":"NDKlogin")"), std::string::npos)
+        << "signs in at launch";
 }
 
 struct SwipeCase {
@@ -109,16 +113,18 @@ TEST_P(CarouselSwipe, TurnsByAtMostOneStep) {
     EXPECT_EQ(slots(), GetParam().expectedSlots) << GetParam().label;
     expectFrontShown(GetParam().expectedSlots[0]);
     EXPECT_EQ(starts, 0);
-    EXPECT_EQ(menu().item(0)->position(), menu().slotPosition(menu().item(0)->tag() - MainTurnLayer::kSlotTag));
+    EXPECT_EQ(menu().item(0)->position(),
+              menu().slotPosition(menu().item(0)->tag() - MainTurnLayer::kSlotTag));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, CarouselSwipe,
-    ::testing::Values(SwipeCase{"right by 0.1 W brings slot 2 (time play) to the front", 108, {0, 1, 2}},
-                      SwipeCase{"left by 0.1 W brings slot 1 (hard mode) to the front", -108, {2, 0, 1}},
-                      SwipeCase{"a long swipe right still turns one step", 900, {0, 1, 2}},
-                      SwipeCase{"a short move ending elsewhere turns nothing", 100, {1, 2, 0}},
-                      SwipeCase{"a short move left turns nothing", -60, {1, 2, 0}}),
+    ::testing::Values(
+        SwipeCase{"right by 0.1 W brings slot 2 (time play) to the front", 108, {0, 1, 2}},
+        SwipeCase{"left by 0.1 W brings slot 1 (hard mode) to the front", -108, {2, 0, 1}},
+        SwipeCase{"a long swipe right still turns one step", 900, {0, 1, 2}},
+        SwipeCase{"a short move ending elsewhere turns nothing", 100, {1, 2, 0}},
+        SwipeCase{"a short move left turns nothing", -60, {1, 2, 0}}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST_F(MainMenuTest, TappingASideItemBringsItToTheFrontAndTappingTheFrontStartsIt) {
@@ -143,11 +149,15 @@ TEST_F(MainMenuTest, SignInReportsEachPositiveBestScoreAndPostsTheSocialReportAf
     log.clear();
     menu().GameCenterLogin(1);
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_NE(log[0].find(R"("NDKupdateLeaderboard_id":"qvx_leaderboard_one_player","NDKupdateLeaderboard_score":"500")"),
-              std::string::npos);
+    EXPECT_NE(
+        log[0].find(
+            R"("NDKupdateLeaderboard_id":"qvx_leaderboard_one_player","NDKupdateLeaderboard_score":"500")"),
+        std::string::npos);
     EXPECT_EQ(log[1], "event_facebook_report_scores");
-    EXPECT_NE(log[2].find(R"("NDKupdateLeaderboard_id":"qvx_leaderboard_hard_mode","NDKupdateLeaderboard_score":"120")"),
-              std::string::npos);
+    EXPECT_NE(
+        log[2].find(
+            R"("NDKupdateLeaderboard_id":"qvx_leaderboard_hard_mode","NDKupdateLeaderboard_score":"120")"),
+        std::string::npos);
 
     setBest({0, 120, 0, 0});
     log.clear();
@@ -174,6 +184,25 @@ TEST_F(MainMenuTest, TheSignInResultEventsReachTheMenuAndARewardAddsAHeartWithou
     host_entry::rewardedAdvertWatched(0);
     EXPECT_EQ(NonVolSettings::getInstance()->hearts, hearts + 1);
     EXPECT_TRUE(NonVolSettings::getInstance()->isDirty()) << "kept for the next write";
+}
+
+TEST_F(MainMenuTest, TheRateSignInAndSettingsButtonsSendTheirRequests) {
+    int settingsEvents = 0;
+    engine.notices().subscribe(this, "event_mainlayer_settingscene",
+                               [&](kiln::RefCounted*) { ++settingsEvents; });
+    // placed by the menu's portrait layout at 1080 x 1920: rate at (W/2, 0.9 H); settings at
+    // 0.6 W and sign-in at 0.4 W, both half the settings button's height plus fgap above the bottom
+    const float settingsHalf = 320 * 0.42f * 1.40625f * 0.7f / 2;
+    const float bottomRow = settingsHalf + 40 * 1.40625f;
+    log.clear();
+    tap({540, 1728});
+    tap({432, bottomRow});
+    tap({648, bottomRow});
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find(R"("calling_method_name":"NDKrateapp")"), std::string::npos);
+    EXPECT_NE(log[1].find(R"("calling_method_name":"NDKlogin")"), std::string::npos);
+    EXPECT_EQ(settingsEvents, 1);
+    EXPECT_EQ(slots(), (std::vector<int>{1, 2, 0})) << "button taps do not turn the carousel";
 }
 
 }  // namespace
