@@ -1,5 +1,4 @@
-// A scalable panel: a picture cut 3 x 3 whose corners keep their size while edges and middle
-// stretch.
+// A scalable panel: a picture cut 3 x 3 whose corners keep their size while the rest stretches.
 #pragma once
 
 // standard library

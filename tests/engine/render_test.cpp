@@ -1,5 +1,4 @@
-// Offscreen pictures probed at chosen pixels: placement, tint, transforms, letterbox, clips,
-// panels.
+// Offscreen pictures probed at chosen pixels: placement, tint, turns, letterbox, clips, panels.
 #include "engine/render/sdl/Offscreen.h"
 
 // standard library
@@ -10,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +47,15 @@ std::string describe(Rgba c) {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << describe(actual) << " instead of " << describe(expected);
+}
+
+// Table cases print as their labels in test names.
+template <class Case>
+requires requires(const Case& c) {
+    c.label;
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.label;
 }
 
 struct Probe {
@@ -399,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(View, Letterbox,
                                                           {{198, 102}, kRed},
                                                           {{202, 98}, kGreen},
                                                           {{298, 2}, kGreen}}},
-                                           LetterboxCase{"SameAspectNoBars",
+                                           LetterboxCase{"SameShapeNoBars",
                                                          {300, 300},
                                                          {100, 100},
                                                          {{{1, 298}, kRed},

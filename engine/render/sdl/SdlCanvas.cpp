@@ -108,10 +108,9 @@ std::optional<Upright> upright(const PixelQuad& p) {
                    static_cast<SDL_RendererFlip>(flip)};
 }
 
-// The software renderer looks for two triangles of one call that together form an upright
-// rectangle, to blit it instead; it also takes a quarter-turned picture or a right-angled triangle
-// of a turned one for such a rectangle, and draws that wrong. One triangle per call leaves it
-// nothing to pair.
+// The software renderer blits two triangles of one call that form an upright rectangle, and
+// mirrors a quarter-turned picture when it does so. One triangle per call leaves it nothing to
+// pair.
 void drawTriangles(SDL_Renderer* renderer, SDL_Texture* picture, const SDL_Vertex (&vertices)[6]) {
     SDL_RenderGeometry(renderer, picture, vertices, 3, nullptr, 0);
     SDL_RenderGeometry(renderer, picture, vertices + 3, 3, nullptr, 0);
