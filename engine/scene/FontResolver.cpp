@@ -68,7 +68,8 @@ FontResolver::~FontResolver() {
 }
 
 const FontResolver::FontTable& FontResolver::tableFor(const Files& files) {
-    // Free fonts from Debian's packages, used when the assets carry no font map.
+    // Free fonts from Debian's packages (the same choice as the packaged map), used when the
+    // assets carry no font map.
     static const FontTable builtIn{
         {
             {"Arial",
@@ -78,8 +79,11 @@ const FontResolver::FontTable& FontResolver::tableFor(const Files& files) {
              {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
               "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
             {"Marker Felt.ttf", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
-            {"Optima-BoldItalic", {"/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf"}},
-            {"IntourisTiqua.ttf", {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"}},
+            {"Optima-BoldItalic",
+             {"/usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf"}},
+            {"IntourisTiqua.ttf",
+             {"/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf",
+              "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"}},
         },
         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},

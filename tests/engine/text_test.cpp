@@ -187,14 +187,14 @@ TEST_P(FontNameTest, BuiltInTableResolvesToInstalledFonts) {
                             [](const fs::path& f) { return f.filename() == kChineseFace; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Text, FontNameTest,
-                         ::testing::Values(NameCase{"Arial", "LiberationSans-Regular.ttf"},
-                                           NameCase{"arial.ttf", "LiberationSans-Regular.ttf"},
-                                           NameCase{"ARIAL.TTF", "LiberationSans-Regular.ttf"},
-                                           NameCase{"Marker Felt.ttf", "DejaVuSans-Bold.ttf"},
-                                           NameCase{"Optima-BoldItalic",
-                                                    "DejaVuSerif-BoldItalic.ttf"},
-                                           NameCase{"IntourisTiqua.ttf", "DejaVuSerif.ttf"}));
+INSTANTIATE_TEST_SUITE_P(
+    Text, FontNameTest,
+    ::testing::Values(NameCase{"Arial", "LiberationSans-Regular.ttf"},
+                      NameCase{"arial.ttf", "LiberationSans-Regular.ttf"},
+                      NameCase{"ARIAL.TTF", "LiberationSans-Regular.ttf"},
+                      NameCase{"Marker Felt.ttf", "DejaVuSans-Bold.ttf"},
+                      NameCase{"Optima-BoldItalic", "LiberationSans-BoldItalic.ttf"},
+                      NameCase{"IntourisTiqua.ttf", "LiberationSerif-Bold.ttf"}));
 
 class PackagedFontTest : public EngineTest {
   protected:
