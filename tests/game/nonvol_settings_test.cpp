@@ -4,6 +4,7 @@
 // standard library
 #include <cstring>
 #include <optional>
+#include <random>
 #include <vector>
 
 // libraries
@@ -314,6 +315,23 @@ TEST_F(SettingsTest, ASavedRecordSurvivesAReopenedStore) {
     auto b = reopened.bytes(NonVolSettings::kStoreKey);
     ASSERT_TRUE(b);
     EXPECT_EQ(getInt(*b, 16), 77u);
+}
+
+TEST_F(SettingsTest, AnyStoredBytesLoadIntoASealedCurrentRecord) {
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 150; ++round) {
+        Bytes junk(random() % 1100);
+        for (auto& b : junk) b = static_cast<std::uint8_t>(random());
+        storeRecord(junk);
+        NonVolSettings s = loaded();
+        ASSERT_GE(s.version, 0x1002) << "round " << round;
+        ASSERT_FALSE(s.isDirty());
+        Bytes after = stored();
+        ASSERT_GE(after.size(), 1020u);
+        Bytes first(after.begin(), after.begin() + 1020);
+        ASSERT_EQ(getInt(first, 204), formatCrc(first)) << "round " << round;
+        ASSERT_GE(static_cast<std::int32_t>(getInt(first, 0)), 0x1002);
+    }
 }
 
 }  // namespace
