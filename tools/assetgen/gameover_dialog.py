@@ -2,8 +2,8 @@
 import icons
 import layout
 import options_dialog
-from draw import darker, lighter
-from style import BUTTON_COLOURS, WHITE, panel, round_button
+from draw import lighter
+from style import BUTTON_COLOURS, header_mark, panel, round_button
 
 FOLDER = "UI_layers"
 SUB = "UI_gameoverlayer_1/"
@@ -24,9 +24,7 @@ def score_panel():
     w, h = PANEL_UNITS[0] * 2, PANEL_UNITS[1] * 2
     gold = BUTTON_COLOURS["trophy"]
     c, body = panel(w, h, 60, header=gold, header_h=170)
-    mark = icons.star(c, w / 2, body[1] + 88, 190)
-    c.shadow(mark, (0, 5), 3, colour=darker(gold, 0.5), opacity=0.5)
-    c.fill(mark, WHITE)
+    header_mark(c, icons.star(c, w / 2, body[1] + 88, 190), gold, 5, 3)
     # The well's centre in picture pixels, from the panel centre and the score's design y.
     wy = h / 2 - (SCORE_Y - PANEL_CENTRE[1]) * 2
     well = c.rounded_mask((w / 2 - 340, wy - 100, w / 2 + 340, wy + 100), 44)

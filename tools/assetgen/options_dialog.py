@@ -1,8 +1,7 @@
 # The pause dialog: its panel, its seven buttons and their layout file.
 import icons
 import layout
-from draw import darker
-from style import BUTTON_COLOURS, WHITE, panel, round_button
+from style import BUTTON_COLOURS, header_mark, panel, round_button
 
 FOLDER = "UI_layers"
 SUB = "UI_gameoptionlayer_1/"
@@ -28,9 +27,7 @@ def pause_panel():
     w, h = PANEL_UNITS[0] * 2, PANEL_UNITS[1] * 2
     header = BUTTON_COLOURS["home"]
     c, body = panel(w, h, 56, header=header, header_h=150)
-    mark = icons.pause(c, w / 2, body[1] + 78, 150)
-    c.shadow(mark, (0, 4), 2, colour=darker(header, 0.5), opacity=0.5)
-    c.fill(mark, WHITE)
+    header_mark(c, icons.pause(c, w / 2, body[1] + 78, 150), header, 4, 2)
     return c.finish()
 
 

@@ -101,6 +101,12 @@ def panel(width, height, radius, face=WHITE, edge=(214, 218, 228), header=None, 
     return c, (m, m, width - m, height - m * 1.6)
 
 
+def header_mark(c, mask, header, offset, blur):
+    """A white mark on a dialog's header band, lifted by a shadow in the band's dark tone."""
+    c.shadow(mask, (0, offset), blur, colour=darker(header, 0.5), opacity=0.5)
+    c.fill(mask, WHITE)
+
+
 def pill(width, height, colour, radius=None):
     """A rounded bar with the bevel of the buttons, for wide buttons and labels."""
     c = Canvas(width, height)
