@@ -6,7 +6,6 @@
 #include <array>
 
 // engine
-#include "engine/app/Engine.h"
 #include "engine/render/Canvas.h"
 
 namespace kiln {
@@ -40,7 +39,7 @@ Bands bands(float sourceStart, float sourceLength, float capBefore, float capAft
 }  // namespace
 
 NineSliceSprite* NineSliceSprite::create(std::string_view pictureName) {
-    return createWithTexture(Engine::get().textures().require(pictureName));
+    return makeShowing<NineSliceSprite>(requirePicture(pictureName));
 }
 
 NineSliceSprite* NineSliceSprite::create(std::string_view pictureName, const Insets& insets) {
@@ -50,9 +49,7 @@ NineSliceSprite* NineSliceSprite::create(std::string_view pictureName, const Ins
 }
 
 NineSliceSprite* NineSliceSprite::createWithTexture(Texture* texture) {
-    NineSliceSprite* sprite = make<NineSliceSprite>();
-    sprite->setTexture(texture);
-    return sprite;
+    return makeShowing<NineSliceSprite>(texture);
 }
 
 Insets NineSliceSprite::insets() const {

@@ -14,8 +14,12 @@ Sprite::Sprite() {
     setAnchorPoint({0.5f, 0.5f});
 }
 
+Texture* Sprite::requirePicture(std::string_view pictureName) {
+    return Engine::get().textures().require(pictureName);
+}
+
 Sprite* Sprite::create(std::string_view pictureName) {
-    return createWithTexture(Engine::get().textures().require(pictureName));
+    return makeShowing<Sprite>(requirePicture(pictureName));
 }
 
 Sprite* Sprite::create(std::string_view pictureName, const Rect& sourceRect) {
@@ -25,9 +29,7 @@ Sprite* Sprite::create(std::string_view pictureName, const Rect& sourceRect) {
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    Sprite* sprite = make<Sprite>();
-    sprite->setTexture(texture);
-    return sprite;
+    return makeShowing<Sprite>(texture);
 }
 
 void Sprite::setTexture(Texture* texture) {
@@ -38,7 +40,7 @@ void Sprite::setTexture(Texture* texture) {
 }
 
 void Sprite::setTexture(std::string_view pictureName) {
-    setTexture(Engine::get().textures().require(pictureName));
+    setTexture(requirePicture(pictureName));
 }
 
 void Sprite::setTextureRect(const Rect& rect) {

@@ -31,6 +31,16 @@ class Sprite : public Node {
   protected:
     void draw(Canvas& canvas, const Affine& world, Rgba tint) override;
 
+    // A new sprite of kind S showing the texture, autoreleased.
+    template <class S>
+    static S* makeShowing(Texture* texture) {
+        S* sprite = make<S>();
+        sprite->setTexture(texture);
+        return sprite;
+    }
+    // A packaged picture; a missing one stops the program with its name.
+    static Texture* requirePicture(std::string_view pictureName);
+
   private:
     Retained<Texture> texture_;
     Rect rect_;
