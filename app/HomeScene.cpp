@@ -35,7 +35,17 @@ HomeScene* HomeScene::create() {
     return createInitialized(layer);
 }
 
-HomeScene::HomeScene() : fstoredPlayType(NonVolSettings::getInstance()->playType) {}
+namespace {
+// The mode of the stored game: its own when the record keeps it, else the mode last chosen (older
+// records), read before the menu's carousel stores its front item's mode.
+std::int32_t storedGameMode() {
+    const NonVolSettings* settings = NonVolSettings::getInstance();
+    const std::int32_t own = settings->storedGamePlayType();
+    return own >= 0 ? own : settings->playType;
+}
+}  // namespace
+
+HomeScene::HomeScene() : fstoredPlayType(storedGameMode()) {}
 
 HomeScene::~HomeScene() {
     if (kiln::Engine::exists()) kiln::Engine::get().notices().unsubscribeAll(this);

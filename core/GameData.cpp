@@ -24,13 +24,14 @@ float GameData::fjumpY = 0;
 std::int32_t GameData::forientation = 1;
 std::string GameData::fCFBundleVersion;
 
-std::int32_t GameData::fcurScore = 0;
-std::int32_t GameData::faddScore = 0;
-std::int32_t GameData::fgameEndScore = 0;
+std::uint32_t GameData::fcurScore = 0;
+std::uint32_t GameData::faddScore = 0;
+std::uint32_t GameData::fgameEndScore = 0;
 bool GameData::fgameover = false;
-std::int32_t GameData::ftimeplay_time = 0;
-std::int32_t GameData::fplacePos = 0;
+std::uint32_t GameData::ftimeplay_time = 0;
+kiln::Point GameData::fplacePos;
 bool GameData::fhasBlinkForHighestScores = false;
+bool GameData::fgameRecorded = false;
 
 void GameData::computeLayoutMetrics(float frameWidth, float frameHeight) {
     SCREEN_WIDTH = std::min(frameWidth, frameHeight);

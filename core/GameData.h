@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+// engine
+#include "engine/base/Geometry.h"
+
 namespace quorvex {
 
 struct GameData {
@@ -28,13 +31,15 @@ struct GameData {
     static std::string fCFBundleVersion;
 
     // the game in play
-    static std::int32_t fcurScore;
-    static std::int32_t faddScore;
-    static std::int32_t fgameEndScore;
+    static std::uint32_t fcurScore;
+    static std::uint32_t faddScore;
+    static std::uint32_t fgameEndScore;
     static bool fgameover;
-    static std::int32_t ftimeplay_time;
-    static std::int32_t fplacePos;
+    static std::uint32_t ftimeplay_time;
+    static kiln::Point fplacePos;
     static bool fhasBlinkForHighestScores;
+    // The game-over dialog has counted the finished game; reopening it counts nothing again.
+    static bool fgameRecorded;
 
     // Computes every formula metric, in the order they depend on each other, from a frame size.
     static void computeLayoutMetrics(float frameWidth, float frameHeight);

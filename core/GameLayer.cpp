@@ -1,31 +1,598 @@
-// The board screen. Cells, pieces and rules are built on this screen layer.
+// The play board: building the screen, a game's start, moves, clearing and scoring, the game-over
+// test, the time-play clock, hard mode's bonus, pause, theme, and saving and resuming.
+//
+//   screen ........ construction, orientation_Layer, show, hide
+//   a game ........ gameover_Restart, deliverGroupBoxes, checkGameOver, animateTimePlay, pause
+//   moves ......... groupBoxTouchEnd, checkCanBeFixByGroupID, remove10x10, scores
+//   hard mode ..... moreBlocks, removeSprite
+//   the record .... restoreBackup, restoreRestore
 #include "core/GameLayer.h"
+
+// standard library
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+// engine
+#include "engine/action/Action.h"
+#include "engine/app/Engine.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/Layout.h"
+
+// game
+#include "core/GameData.h"
+#include "data/MusicSound.h"
+#include "data/NonVolSettings.h"
+#include "screens/ScoreFont.h"
+#include "services/AdverHelper.h"
 
 namespace quorvex {
 
 kiln::ColorLayer* GameLayer::_layer = nullptr;
+GameLayer* GameLayer::pfinstance = nullptr;
+BlockBtn* GameLayer::_bgBtn[rules::kCellCount] = {};
+GroupBoxSprite* GameLayer::fpgroupbox[3] = {};
+std::vector<unsigned> GameLayer::fgroupBoxeslist;
+kiln::Point GameLayer::fslotPoint[3];
+kiln::BitmapLabel* GameLayer::fcurScoresLbl = nullptr;
+kiln::BitmapLabel* GameLayer::fhighestScoresLbl = nullptr;
+kiln::BitmapLabel* GameLayer::ftimePlaycountdownLbl = nullptr;
+kiln::Node* GameLayer::pfSprNextHigh = nullptr;
+unsigned GameLayer::fcountdown = 0;
+int GameLayer::frollingScore = 0;
+DropPreview GameLayer::fpreview;
+
+namespace {
+
+constexpr int kTimePlay = 0, kHardMode = 2;
+constexpr unsigned kTimePlaySeconds = 120;
+constexpr int kPrefillCells = 20, kBonusCells = 10, kBonusPoints = 100;
+constexpr int kFewCellsLeft = 10;
+constexpr float kClockTick = 1, kCountUpStep = 0.01f;
+constexpr double kBonusFadeIn = 2, kFlyingTextMove = 1, kFlyingTextFade = 0.5;
+constexpr double kBlinkSeconds = 0.4;
+constexpr unsigned kBlinkTimes = 4;
+constexpr const char* kClockKey = "animateTimePlay";
+constexpr const char* kCountUpKey = "animateScores";
+constexpr const char* kFlyingTextFont = "Optima-BoldItalic";
+constexpr const char* kSquarePicture = "1x1.png";
+constexpr const char* kClick = "computer-mouse-click-01.mp3";
+constexpr const char* kColumnsSound = "cartoon-sounds-piano-gliss-up-01.mp3";
+constexpr const char* kRowsSound = "cartoon-sounds-piano-gliss-down-01.mp3";
+constexpr const char* kBestScoreSound = "magic-chime-01.mp3";
+constexpr const char* kBlockedSoundTimePlay = "comical-sounds-comic-bang-01.mp3";
+constexpr const char* kTimeUpSound = "cartoon-sounds-slide-whistle-down-slow-01.mp3";
+
+NonVolSettings& settings() {
+    return *NonVolSettings::getInstance();
+}
+int playType() {
+    return settings().playType;
+}
+void play(const char* sound) {
+    MusicSound::getInstance()->playSound(sound, false);
+}
+void post(const char* event) {
+    kiln::Engine::get().notices().post(event);
+}
+
+std::uint32_t bestScore(int type) {
+    return type >= 0 && type < 4 ? static_cast<std::uint32_t>(settings().highestScores[type]) : 0;
+}
+
+kiln::Point centreOf(const kiln::Node* node) {
+    const kiln::Rect box = node->boundingBox();
+    return {box.midX(), box.midY()};
+}
+
+// Fits a layout widget to the screen width, as every screen does with its layout's widgets.
+template <class Widget>
+Widget* fitToWidth(Widget* widget, bool scale) {
+    if (scale) {
+        widget->setScaleX(widget->scaleX() * GameData::fScaleFactorW);
+        widget->setScaleY(widget->scaleY() * GameData::fScaleFactorW);
+    }
+    widget->setPosition(widget->position() * GameData::fScaleFactorW);
+    return widget;
+}
+
+// A score label in the mode's font where the layout's placeholder was.
+kiln::BitmapLabel* makeScoreLabel(kiln::Widget* placeholder, const std::string& text) {
+    placeholder->setVisible(false);
+    kiln::BitmapLabel* label = kiln::BitmapLabel::create(text, scoreFont(playType()), kiln::TextAlign::Left);
+    label->setPosition(placeholder->position());
+    label->setScale(label->scale() * 0.5f * GameData::fScaleFactorW);
+    return label;
+}
+
+}  // namespace
+
+// --- screen -------------------------------------------------------------------------------------
 
 GameLayer::GameLayer() {
+    fW = GameData::SCREEN_WIDTH;
+    fH = GameData::SCREEN_HEIGHT;
+    pfinstance = this;
     createScreenLayer(_layer);
+    _layer->setContentSize({fW, fH});
+    froot = kiln::loadLayout(kLayoutFile);
+    _layer->addChild(froot, kLayoutZ, kLayoutTag);
+
+    for (int column = 0; column < rules::kColumns; ++column) {
+        for (int row = 0; row < rules::kRows; ++row) {
+            BlockBtn* cell = BlockBtn::create();
+            _bgBtn[column * rules::kRows + row] = cell;
+            cell->initBlock();
+            cell->setTouchEnabled(false);
+            cell->setScale(GameData::fdynScale * 0.5f);
+            cell->setTag(rules::kEmptyCode);
+            const float pitch = GameData::fdynBoxWidth + 2;
+            cell->setPosition(GameData::fdynScreenGap + 0.5f * GameData::fdynBoxWidth + static_cast<float>(column) * pitch,
+                              GameData::fdynPosY + static_cast<float>(row) * pitch);
+            _layer->addChild(cell);
+        }
+    }
+
+    fpauseBtn = fitToWidth(kiln::childButton(froot, "Button_pause"), true);
+    fpauseBtn->addClickListener([this](kiln::Button*) { menuPauseCB(); });
+    ftrophyBtn = fitToWidth(kiln::childButton(froot, "Button_trophy"), true);
+    ftrophyBtn->setTouchEnabled(false);
+
+    pfSprNextHigh = kiln::Node::create();
+    _layer->addChild(pfSprNextHigh);
+
+    fcurScoresLbl = makeScoreLabel(fitToWidth(kiln::childWidget(froot, "AtlasLabel_current_score"), false), "0");
+    _layer->addChild(fcurScoresLbl);
+    fhighestScoresLbl = makeScoreLabel(fitToWidth(kiln::childWidget(froot, "AtlasLabel_highest_score"), false),
+                                       std::to_string(bestScore(playType())));
+    _layer->addChild(fhighestScoresLbl);
+    ftimePlaycountdownLbl = kiln::BitmapLabel::create("", scoreFont(kTimePlay));
+    ftimePlaycountdownLbl->setVisible(false);
+    ftimePlaycountdownLbl->setScale(ftimePlaycountdownLbl->scale() * 0.5f * GameData::fScaleFactorW * 0.8f);
+    _layer->addChild(ftimePlaycountdownLbl);
+
+    // The board takes every touch it covers, so nothing beneath it reacts while it is shown.
+    kiln::TouchListener cover;
+    cover.swallowTouches = true;
+    cover.onBegan = [](const kiln::Touch&) { return isShown(_layer); };
+    kiln::Engine::get().input().addTouchListener(_layer, cover);
+
+    GameData::fcurScore = GameData::faddScore = 0;
+    orientation_Layer(GameData::forientation);
     hide_Layer(_layer);
+    fgroupBoxeslist.clear();
+}
+
+GameLayer::~GameLayer() {
+    for (GroupBoxSprite*& piece : fpgroupbox) setSlotPiece(piece, nullptr);
+    fgroupBoxeslist.clear();
+    fpreview.clear();
+    if (pfinstance == this) pfinstance = nullptr;
+}
+
+void GameLayer::orientation_Layer(int orientation) {
+    if (orientation == 3 || orientation == 4) return;
+    const float top = _bgBtn[9]->position().y + GameData::fdynBoxWidth + 30 * GameData::fScaleFactorW;
+    for (kiln::Node* node : {static_cast<kiln::Node*>(fpauseBtn), static_cast<kiln::Node*>(ftrophyBtn),
+                             static_cast<kiln::Node*>(fcurScoresLbl), static_cast<kiln::Node*>(fhighestScoresLbl)})
+        node->setPosition(node->position().x, top);
+    ftimePlaycountdownLbl->setPosition(ftrophyBtn->position().x,
+                                       ftrophyBtn->position().y + 62 * GameData::fretinaFactor);
+    pfSprNextHigh->setPosition(ftrophyBtn->position());
+    placeSlots();
+}
+
+void GameLayer::placeSlots() {
+    const float drop = 3 * GameData::fdynBoxWidth;
+    const kiln::Point left = _bgBtn[10]->position(), right = _bgBtn[80]->position();
+    const kiln::Point midLeft = _bgBtn[40]->position(), midRight = _bgBtn[50]->position();
+    fslotPoint[0] = {left.x, left.y - drop};
+    fslotPoint[1] = {(midLeft.x + midRight.x) / 2, (midLeft.y + midRight.y) / 2 - drop};
+    fslotPoint[2] = {right.x, right.y - drop};
 }
 
 void GameLayer::show() {
+    AdverHelper::showBannerAd();
+    fcurScoresLbl->setFontFile(scoreFont(playType()));
+    fhighestScoresLbl->setFontFile(scoreFont(playType()));
+    if (playType() == kTimePlay) {
+        fcountdown = 0;
+        setClockText(kTimePlaySeconds);
+        ftimePlaycountdownLbl->setFontFile(scoreFont(kTimePlay));
+        ftimePlaycountdownLbl->setVisible(true);
+        startClock();
+    }
     show_Layer(_layer);
 }
+
 void GameLayer::hide() {
+    AdverHelper::hideBannerAd();
+    _layer->unscheduleAll();
+    removeWaitingPieces();
+    if (playType() == kTimePlay) ftimePlaycountdownLbl->setVisible(false);
     hide_Layer(_layer);
 }
-void GameLayer::orientation_Layer(int orientation) {
-    baseLayer::orientation_Layer(_layer, orientation);
+
+// --- a game -------------------------------------------------------------------------------------
+
+void GameLayer::gameover_Restart() {
+    GameData::fgameover = false;
+    GameData::fgameRecorded = false;
+    for (BlockBtn* cell : _bgBtn) {
+        removeBonusBlocks(cell);
+        cell->setTag(rules::kEmptyCode);
+        cell->setBlock(GroupBoxSprite::groupPngName(rules::kEmptyCode));
+    }
+    if (playType() == kHardMode) {
+        const auto cellsTaken = rules::cellPermutation(kiln::Random::next());
+        for (int i = 0; i < kPrefillCells; ++i) {
+            BlockBtn* cell = _bgBtn[cellsTaken[i]];
+            cell->setTag(rules::kOccupiedBit);
+            cell->setBlock(kSquarePicture);
+        }
+    }
+    fhighestScoresLbl->setText(std::to_string(bestScore(playType())));
+    fcurScoresLbl->setText("0");
+    GameData::fcurScore = GameData::faddScore = 0;
+    removeWaitingPieces();
+    deliverGroupBoxes();
+    if (playType() == kTimePlay) {
+        fcountdown = 0;
+        setClockText(kTimePlaySeconds);
+        startClock();
+        GameData::ftimeplay_time = kTimePlaySeconds;
+    }
+    settings().setRestoreGame(1);
+    settings().write();
+    GameData::fhasBlinkForHighestScores = false;
 }
-void GameLayer::gameover_Restart() {}
-void GameLayer::restoreRestore() {}
-void GameLayer::deliverGroupBoxes() {}
-void GameLayer::checkGameOver() {}
-void GameLayer::restoreBackup() {}
-void GameLayer::updateCurrentScoreLabel() {}
-void GameLayer::moreBlocks() {}
-void GameLayer::changeBgBtnColor() {}
+
+void GameLayer::deliverGroupBoxes() {
+    GroupBoxSprite::f3x3 = false;
+    for (int slot = 0; slot < 3; ++slot)
+        offerPiece(static_cast<unsigned>(getRandomGroupBox()) + rules::kSlotBits[slot], slot);
+    post("event_gamelayer_checkgameover");
+}
+
+GroupBoxSprite* GameLayer::offerPiece(unsigned code, int slot) {
+    if (rules::slotOf(code) != slot) return nullptr;
+    GroupBoxSprite* piece = GroupBoxSprite::create(code, fslotPoint[slot]);
+    if (!piece) return nullptr;
+    _layer->addChild(piece, GroupBoxSprite::kTrayZ);
+    setSlotPiece(fpgroupbox[slot], piece);
+    fgroupBoxeslist.push_back(code);
+    return piece;
+}
+
+void GameLayer::setSlotPiece(GroupBoxSprite*& slot, GroupBoxSprite* piece) {
+    if (piece) piece->retain();
+    if (slot) slot->release();
+    slot = piece;
+}
+
+GroupBoxSprite* GameLayer::waitingPiece(unsigned code) {
+    const int slot = rules::slotOf(code);
+    return slot < 0 ? nullptr : fpgroupbox[slot];
+}
+
+void GameLayer::removeWaitingPieces() {
+    for (unsigned code : fgroupBoxeslist)
+        if (GroupBoxSprite* piece = waitingPiece(code)) piece->flush();
+    fgroupBoxeslist.clear();
+    fpreview.clear();
+}
+
+void GameLayer::freezeWaitingPieces() {
+    for (unsigned code : fgroupBoxeslist)
+        if (GroupBoxSprite* piece = waitingPiece(code)) piece->fmoveDisabled = true;
+}
+
+void GameLayer::checkGameOver() {
+    for (unsigned code : fgroupBoxeslist)
+        if (checkGameOverAlg(static_cast<int>(code & 0xFF)) == 0) return;
+    if (fgroupBoxeslist.empty()) return;
+    GameData::fgameover = true;
+    _layer->unscheduleAll();
+    play(playType() == kTimePlay ? kBlockedSoundTimePlay : kTimeUpSound);
+    freezeWaitingPieces();
+    openDialog(GameOverLayer::sharedSettingsLayer(this));
+    settings().incShowAd();
+    if (settings().showAd == 0) AdverHelper::showInterstitialAd();
+}
+
+void GameLayer::openDialog(kiln::Node* dialog) {
+    if (dialog && !dialog->parent()) _layer->addChild(dialog, kDialogZ, kDialogTag);
+}
+
+void GameLayer::startClock() {
+    _layer->schedule(kClockKey, [this](float dt) { animateTimePlay(dt); }, kClockTick);
+}
+
+void GameLayer::setClockText(unsigned seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u:%02u", seconds / 60, seconds % 60);
+    ftimePlaycountdownLbl->setText(text);
+}
+
+void GameLayer::animateTimePlay(float) {
+    ++fcountdown;
+    // Never below zero: the clock can only reach its end, not pass it.
+    setClockText(fcountdown < GameData::ftimeplay_time ? GameData::ftimeplay_time - fcountdown : 0);
+    if (fcountdown < GameData::ftimeplay_time) return;
+    _layer->unscheduleAll();
+    freezeWaitingPieces();
+    play(kTimeUpSound);
+    // The end by the clock is a game over too: pause then reopens the result, not the clock.
+    GameData::fgameover = true;
+    openDialog(GameOverLayer::sharedSettingsLayer(this));
+}
+
+void GameLayer::menuPauseCB() {
+    play(kClick);
+    if (playType() == kTimePlay) _layer->unscheduleAll();
+    if (GameData::fgameover)
+        openDialog(GameOverLayer::sharedSettingsLayer(this));
+    else
+        openDialog(GameOptionLayer::sharedSettingsLayer(this));
+}
+
+void GameLayer::optionHide() {
+    if (playType() == kTimePlay) startClock();
+}
+
+// The theme reaches the board by event; the dialog never calls this.
+void GameLayer::optionSetBackground(int) {}
+
+void GameLayer::changeBgBtnColor() {
+    const std::string background = GroupBoxSprite::groupPngName(rules::kEmptyCode);
+    for (BlockBtn* cell : _bgBtn)
+        if (!rules::isOccupied(cell->tag())) cell->setBlock(background);
+}
+
+// --- moves and rules over the cells -------------------------------------------------------------
+
+rules::Cells GameLayer::cells() {
+    rules::Cells tags{};
+    for (int i = 0; i < rules::kCellCount; ++i) tags[i] = _bgBtn[i]->tag();
+    return tags;
+}
+
+int GameLayer::cellUnder(kiln::Point point) {
+    for (int index = 0; index < rules::kCellCount; ++index)
+        if (_bgBtn[index]->boundingBox().contains(point)) return index;
+    return -1;
+}
+
+bool GameLayer::dropTarget(kiln::Point point, int id, std::vector<int>& fitList) {
+    const int index = cellUnder(point);
+    if (index < 0 || rules::isOccupied(_bgBtn[index]->tag())) return false;
+    return checkCanBeFixByGroupID(id, index, fitList) == 1;
+}
+
+bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::Point& position, unsigned code,
+                                 int id) {
+    fpreview.clear();
+    std::vector<int> fitList;
+    if (points.empty() || !dropTarget(points.front(), id, fitList)) return false;
+    position = GameData::fplacePos = centreOf(_bgBtn[fitList.front()]);
+    for (int index : fitList) {
+        _bgBtn[index]->setTag(rules::kOccupiedBit + id);
+        changeBtnFixedPng(index, id);
+    }
+    increaseScores(code);
+    std::erase(fgroupBoxeslist, code);
+    remove10x10();
+    GameData::fgameEndScore = GameData::fcurScore + GameData::faddScore;
+    settings().setRestoreGame(0);
+    post("event_gamelayer_checkgameover");
+    post("event_gamelayer_updatescores");
+    if (fgroupBoxeslist.empty()) post("event_gamelayer_deliverGroupBoxes");
+    if (filledCount() <= kFewCellsLeft) post("event_gamelayer_moreblocks");
+    return true;
+}
+
+int GameLayer::checkCanBeFixByGroupID(int id, int index, std::vector<int>& list) {
+    return rules::fits(cells(), id, index, &list) ? 1 : 0;
+}
+
+void GameLayer::changeBtnFixedPng(int index, int id) {
+    _bgBtn[index]->setBlock(GroupBoxSprite::groupPngName(id));
+}
+
+void GameLayer::previewDrop(const GroupBoxSprite* piece) {
+    std::vector<int> fitList;
+    if (!piece || !dropTarget(piece->position(), piece->fgroupType, fitList)) {
+        fpreview.clear();
+        return;
+    }
+    kiln::Point centres[rules::kCellCount];
+    for (int i = 0; i < rules::kCellCount; ++i) centres[i] = centreOf(_bgBtn[i]);
+    fpreview.show(_layer, cells(), piece->fgroupType, fitList, centres);
+}
+
+void GameLayer::remove10x10() {
+    const rules::FullLines lines = rules::fullLines(cells());
+    GameData::faddScore += rules::linePoints(lines.count());
+    const unsigned seconds = rules::triangle(lines.count());
+    if (playType() == kTimePlay && seconds != 0) {
+        animationTimeIncrease(seconds, GameData::fplacePos);
+        GameData::ftimeplay_time += seconds;
+    }
+    for (int column : lines.columns)
+        for (int k = 0; k < rules::kRows; ++k) BtnAnimation(column * rules::kRows + k, k);
+    if (!lines.columns.empty()) play(kColumnsSound);
+    for (int row : lines.rows)
+        for (int k = 0; k < rules::kColumns; ++k) BtnAnimation(k * rules::kRows + row, k);
+    if (!lines.rows.empty()) play(kRowsSound);
+}
+
+void GameLayer::BtnAnimation(int index, int k) {
+    BlockBtn* cell = _bgBtn[index];
+    cell->hideBlock(static_cast<float>(rules::clearingDelay(k)));
+    cell->setTag(rules::kEmptyCode);
+    cell->setLocalZOrder(kClearedCellZ);
+}
+
+void GameLayer::animationTimeIncrease(unsigned seconds, kiln::Point point) {
+    showFlyingText("+" + std::to_string(seconds), {255, 0, 0}, point, ftimePlaycountdownLbl->position());
+}
+
+void GameLayer::showFlyingText(const std::string& text, kiln::Rgb color, kiln::Point from, kiln::Point to) {
+    kiln::Label* label = kiln::Label::create(text, kFlyingTextFont, 120 * GameData::fScaleFactorW);
+    label->setTextColor(color);
+    label->setPosition(from);
+    _layer->addChild(label, kFlyingTextZ);
+    label->runAction(kiln::act::sequence({kiln::act::moveTo(kFlyingTextMove, to), kiln::act::fadeOut(kFlyingTextFade),
+                                          kiln::act::callWithNode([](kiln::Node* n) { n->removeFromParent(); })}));
+}
+
+std::uint32_t GameLayer::increaseScores(unsigned code) {
+    if (GroupBoxSprite* piece = waitingPiece(code))
+        GameData::faddScore += static_cast<std::uint32_t>(piece->getBoxCount());
+    return GameData::faddScore;
+}
+
+int GameLayer::filledCount() {
+    const rules::Cells tags = cells();
+    return static_cast<int>(std::count_if(tags.begin(), tags.end(), rules::isOccupied));
+}
+
+int GameLayer::getRandomGroupBox() {
+    return GroupBoxSprite::getRandomGroupIndex();
+}
+
+void GameLayer::updateCurrentScoreLabel() {
+    frollingScore = static_cast<int>(GameData::fcurScore);
+    if (GameData::faddScore > 0)
+        _layer->schedule(kCountUpKey, [this](float dt) { animateScores(dt); }, kCountUpStep,
+                         GameData::faddScore - 1, kCountUpStep);
+    GameData::fcurScore += GameData::faddScore;
+    GameData::faddScore = 0;
+    const std::uint32_t best = bestScore(playType());
+    if (GameData::fcurScore > best && best != 0 && !GameData::fhasBlinkForHighestScores) {
+        GameData::fhasBlinkForHighestScores = true;
+        play(kBestScoreSound);
+        fhighestScoresLbl->runAction(kiln::act::blink(kBlinkSeconds, kBlinkTimes));
+    }
+}
+
+void GameLayer::animateScores(float) {
+    ++frollingScore;
+    fcurScoresLbl->setText(std::to_string(frollingScore));
+}
+
+// --- the game-over search: one checker per piece id ---------------------------------------------
+
+int GameLayer::checkGameOverAlg(int id) {
+    using Checker = int (*)();
+    static constexpr Checker checkers[rules::kPieceCount] = {
+        &GameOverAlg_1x1,   &GameOverAlg_2x1_1, &GameOverAlg_2x1_2, &GameOverAlg_2x2_1, &GameOverAlg_2x2_2,
+        &GameOverAlg_2x2_3, &GameOverAlg_2x2_4, &GameOverAlg_2x2_5, &GameOverAlg_3x1_1, &GameOverAlg_3x1_2,
+        &GameOverAlg_3x2_1, &GameOverAlg_3x2_2, &GameOverAlg_3x2_3, &GameOverAlg_3x2_4, &GameOverAlg_3x3,
+        &GameOverAlg_4x1_1, &GameOverAlg_4x1_2, &GameOverAlg_5x1_1, &GameOverAlg_5x1_2};
+    return id >= 0 && id < rules::kPieceCount ? checkers[id]() : 0;
+}
+
+namespace {
+int fitsNowhere(int id) {
+    return rules::fitsNowhere(GameLayer::cells(), id) ? 1 : 0;
+}
+}  // namespace
+
+int GameLayer::GameOverAlg_1x1() { return 0; }
+int GameLayer::GameOverAlg_2x1_1() { return fitsNowhere(1); }
+int GameLayer::GameOverAlg_2x1_2() { return fitsNowhere(2); }
+int GameLayer::GameOverAlg_2x2_1() { return fitsNowhere(3); }
+int GameLayer::GameOverAlg_2x2_2() { return fitsNowhere(4); }
+int GameLayer::GameOverAlg_2x2_3() { return fitsNowhere(5); }
+int GameLayer::GameOverAlg_2x2_4() { return fitsNowhere(6); }
+int GameLayer::GameOverAlg_2x2_5() { return fitsNowhere(7); }
+int GameLayer::GameOverAlg_3x1_1() { return fitsNowhere(8); }
+int GameLayer::GameOverAlg_3x1_2() { return fitsNowhere(9); }
+int GameLayer::GameOverAlg_3x2_1() { return fitsNowhere(10); }
+int GameLayer::GameOverAlg_3x2_2() { return fitsNowhere(11); }
+int GameLayer::GameOverAlg_3x2_3() { return fitsNowhere(12); }
+int GameLayer::GameOverAlg_3x2_4() { return fitsNowhere(13); }
+int GameLayer::GameOverAlg_3x3() { return fitsNowhere(14); }
+int GameLayer::GameOverAlg_4x1_1() { return fitsNowhere(15); }
+int GameLayer::GameOverAlg_4x1_2() { return fitsNowhere(16); }
+int GameLayer::GameOverAlg_5x1_1() { return fitsNowhere(17); }
+int GameLayer::GameOverAlg_5x1_2() { return fitsNowhere(18); }
+
+// --- hard mode ----------------------------------------------------------------------------------
+
+void GameLayer::moreBlocks() {
+    if (playType() != kHardMode) return;
+    const auto cellsTaken = rules::cellPermutation(kiln::Random::next());
+    for (int i = 0; i < kBonusCells; ++i) {
+        kiln::Sprite* block = kiln::Sprite::create(kSquarePicture);
+        block->setAnchorPoint({0, 0});
+        block->setOpacity(0);
+        block->setTag(cellsTaken[i]);
+        _bgBtn[cellsTaken[i]]->addChild(block, 0, kBonusBlockName);
+        block->runAction(kiln::act::sequence(
+            {kiln::act::fadeIn(kBonusFadeIn), kiln::act::callWithNode([this](kiln::Node* n) { removeSprite(n); })}));
+    }
+    const kiln::Point score = fcurScoresLbl->position();
+    showFlyingText(std::to_string(kBonusPoints), {0, 0, 255}, {score.x, score.y - 100 * GameData::fScaleFactorW},
+                   score);
+    GameData::faddScore = kBonusPoints;
+    GameData::fgameEndScore = GameData::fcurScore + kBonusPoints;
+    settings().setRestoreGame(0);
+    post("event_gamelayer_updatescores");
+    play(kColumnsSound);
+}
+
+void GameLayer::removeSprite(kiln::Node* node) {
+    const int index = node->tag();
+    node->removeFromParent();
+    if (index < 0 || index >= rules::kCellCount) return;
+    _bgBtn[index]->setTag(rules::kOccupiedBit);
+    _bgBtn[index]->setBlock(kSquarePicture);
+}
+
+// Bonus blocks still fading in belong to the game they were won in.
+void GameLayer::removeBonusBlocks(BlockBtn* cell) {
+    while (kiln::Node* block = cell->childByName(kBonusBlockName)) block->removeFromParent();
+}
+
+// --- the record ---------------------------------------------------------------------------------
+
+void GameLayer::restoreBackup() {
+    NonVolSettings& s = settings();
+    s.setCurrentScores(static_cast<std::int32_t>(GameData::fcurScore));
+    std::int32_t offers[3] = {1, 1, 1};
+    for (unsigned code : fgroupBoxeslist)
+        if (const int slot = rules::slotOf(code); slot >= 0) offers[slot] = static_cast<std::int32_t>(code);
+    for (int slot = 0; slot < 3; ++slot) s.setGroupBox(slot, offers[slot]);
+    for (int i = 0; i < rules::kCellCount; ++i) s.setRestoreGroupID(i, _bgBtn[i]->tag() & 0xFF);
+    s.setGamePlayType(s.playType);
+    s.write();
+}
+
+void GameLayer::restoreRestore() {
+    NonVolSettings& s = settings();
+    if (s.restoreGame != 0) return;
+    GameData::fgameover = false;
+    GameData::fgameRecorded = false;
+    GameData::fhasBlinkForHighestScores = false;
+    GameData::fcurScore = static_cast<std::uint32_t>(std::max(s.currentScores, 0));
+    GameData::faddScore = 0;
+    GameData::fgameEndScore = GameData::fcurScore;
+    fcurScoresLbl->setText(std::to_string(GameData::fcurScore));
+    fhighestScoresLbl->setText(std::to_string(bestScore(s.playType)));
+    fgroupBoxeslist.clear();
+    for (int slot = 0; slot < 3; ++slot)
+        if (s.groupBox[slot] != 1) offerPiece(static_cast<unsigned>(s.groupBox[slot]), slot);
+    for (int i = 0; i < rules::kCellCount; ++i) {
+        const int stored = s.restoreGroupID[i];
+        const bool piece = stored < rules::kPieceCount;
+        _bgBtn[i]->setTag(piece ? rules::kOccupiedBit + stored : rules::kEmptyCode);
+        _bgBtn[i]->setBlock(GroupBoxSprite::groupPngName(piece ? stored : rules::kEmptyCode));
+    }
+    // A stored game always has something to play with.
+    if (fgroupBoxeslist.empty()) deliverGroupBoxes();
+}
 
 }  // namespace quorvex

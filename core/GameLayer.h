@@ -1,28 +1,135 @@
-// The play board: the 10 x 10 cells, the tray of three pieces, scores and the time-play clock.
+// The play board: the 10 x 10 cells, the tray of three pieces, moves, clearing and scoring, the
+// game-over test, the three modes, pause, and saving and resuming an unfinished game.
 #pragma once
 
+// standard library
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// engine
+#include "engine/scene/BitmapLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widget.h"
+
 // game
+#include "core/BlockBtn.h"
+#include "core/BoardRules.h"
+#include "core/DropPreview.h"
+#include "core/GroupBoxSprite.h"
+#include "screens/GameOptionLayer.h"
+#include "screens/GameOverLayer.h"
 #include "screens/baseLayer.h"
 
 namespace quorvex {
 
-class GameLayer : public baseLayer {
-  public:
-    static kiln::ColorLayer* _layer;
+class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOptionLayerDelegate {
+public:
+    static constexpr int kLayoutZ = 108, kLayoutTag = 201;
+    static constexpr int kDialogZ = 122, kDialogTag = 203;
+    static constexpr int kFlyingTextZ = 115, kClearedCellZ = 111;
+    static constexpr const char* kLayoutFile = "UI_gamelayer_1/UI_gamelayer_1.json";
+
+    // --- class-wide state -----------------------------------------------------------------------
+    static kiln::ColorLayer* _layer;           // the board's screen layer
+    static GameLayer* pfinstance;              // the one board
+    static BlockBtn* _bgBtn[rules::kCellCount];  // the cells, index = column * 10 + row
+    static GroupBoxSprite* fpgroupbox[3];      // the latest piece of each slot (set after placing)
+    static std::vector<unsigned> fgroupBoxeslist;  // offer codes still waiting, in delivery order
+    static kiln::Point fslotPoint[3];          // the tray slot positions: left, middle, right
+    static kiln::BitmapLabel* fcurScoresLbl;
+    static kiln::BitmapLabel* fhighestScoresLbl;
+    static kiln::BitmapLabel* ftimePlaycountdownLbl;
+    static kiln::Node* pfSprNextHigh;          // the friend race indicator
+    static unsigned fcountdown;                // seconds elapsed in time play
+    static int frollingScore;                  // what the score label shows while counting up
 
     GameLayer();
+    ~GameLayer() override;
 
+    // --- screen -------------------------------------------------------------------------------
     void show();
     void hide();
     void orientation_Layer(int orientation);
-    void gameover_Restart();
-    void restoreRestore();
+
+    // --- a game -------------------------------------------------------------------------------
+    void gameover_Restart() override;
     void deliverGroupBoxes();
     void checkGameOver();
-    void restoreBackup();
     void updateCurrentScoreLabel();
     void moreBlocks();
     void changeBgBtnColor();
+    void restoreBackup();
+    void restoreRestore();
+    void animateScores(float dt);
+    void animateTimePlay(float dt);
+    void removeSprite(kiln::Node* node);
+    void menuPauseCB();
+    void optionHide() override;
+    void optionSetBackground(int dark) override;
+
+    // --- moves and rules over the cells ---------------------------------------------------------
+    static bool groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::Point& position,
+                                 unsigned code, int id);
+    static int checkCanBeFixByGroupID(int id, int index, std::vector<int>& list);
+    static void changeBtnFixedPng(int index, int id);
+    static void remove10x10();
+    static void BtnAnimation(int index, int k);
+    static void animationTimeIncrease(unsigned seconds, kiln::Point point);
+    static std::uint32_t increaseScores(unsigned code);
+    static int filledCount();
+    static int getRandomGroupBox();
+    static rules::Cells cells();  // the cell tags as they are now
+    // Shows where a dragged piece would land, or clears the preview (nullptr or no fit).
+    static void previewDrop(const GroupBoxSprite* piece);
+
+    static int checkGameOverAlg(int id);
+    static int GameOverAlg_1x1();
+    static int GameOverAlg_2x1_1();
+    static int GameOverAlg_2x1_2();
+    static int GameOverAlg_2x2_1();
+    static int GameOverAlg_2x2_2();
+    static int GameOverAlg_2x2_3();
+    static int GameOverAlg_2x2_4();
+    static int GameOverAlg_2x2_5();
+    static int GameOverAlg_3x1_1();
+    static int GameOverAlg_3x1_2();
+    static int GameOverAlg_3x2_1();
+    static int GameOverAlg_3x2_2();
+    static int GameOverAlg_3x2_3();
+    static int GameOverAlg_3x2_4();
+    static int GameOverAlg_3x3();
+    static int GameOverAlg_4x1_1();
+    static int GameOverAlg_4x1_2();
+    static int GameOverAlg_5x1_1();
+    static int GameOverAlg_5x1_2();
+
+    // Read by the state dump and tests.
+    kiln::Widget* layoutRoot() const { return froot; }
+
+private:
+    static constexpr const char* kBonusBlockName = "bonus";
+
+    void placeSlots();
+    void openDialog(kiln::Node* dialog);
+    void startClock();
+    static void setClockText(unsigned seconds);
+    static void removeWaitingPieces();
+    static void freezeWaitingPieces();
+    static void removeBonusBlocks(BlockBtn* cell);
+    static GroupBoxSprite* offerPiece(unsigned code, int slot);
+    static void setSlotPiece(GroupBoxSprite*& slot, GroupBoxSprite* piece);  // keeps a reference
+    static GroupBoxSprite* waitingPiece(unsigned code);  // the piece of the code's slot
+    static int cellUnder(kiln::Point point);              // the first cell drawn over point, or -1
+    static bool dropTarget(kiln::Point point, int id, std::vector<int>& fitList);
+    static void showFlyingText(const std::string& text, kiln::Rgb color, kiln::Point from, kiln::Point to);
+
+    static DropPreview fpreview;
+
+    float fW = 0, fH = 0;
+    kiln::Widget* froot = nullptr;
+    kiln::Button* fpauseBtn = nullptr;
+    kiln::Button* ftrophyBtn = nullptr;
 };
 
 }  // namespace quorvex

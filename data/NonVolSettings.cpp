@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <span>
 
 // libraries
@@ -14,11 +15,45 @@
 #include "engine/app/Engine.h"
 #include "engine/io/KeyValueStore.h"
 
+// game
+#include "core/BoardRules.h"
+
 namespace quorvex {
 
 namespace {
 kiln::KeyValueStore& store() {
     return kiln::Engine::get().store();
+}
+
+constexpr std::int32_t kPlayTypeCount = 3;  // 0 time play, 1 one player, 2 hard mode
+constexpr std::int32_t kOnePlayer = 1;
+constexpr std::int32_t kUnknownGamePlayType = 0;
+constexpr std::int32_t kEmptySlot = 1;
+constexpr std::int32_t kGameStored = 0;
+constexpr std::int32_t kNoStoredGame = 1;
+constexpr std::int32_t kShowAdCycle = 3;  // an interstitial every third game over
+
+// The two earlier formats, which are upgraded without a CRC check.
+bool isUnsealedOldVersion(std::int32_t version) {
+    return version == 0x1000 || version == 0x1001;
+}
+bool isPlayType(std::int32_t v) {
+    return v >= 0 && v < kPlayTypeCount;
+}
+std::int32_t nonNegative(std::int32_t v) {
+    return std::max(v, 0);
+}
+std::int32_t heartsInRange(std::int32_t v) {
+    return std::clamp(v, 0, NonVolSettings::kMaxHearts);
+}
+std::int32_t showAdInRange(std::int32_t v) {
+    return v >= 0 && v < kShowAdCycle ? v : 0;
+}
+// An offer code for the slot is a piece id in the low 8 bits plus exactly that slot's bit.
+bool isOfferOrEmpty(std::int32_t code, int slot) {
+    const auto bits = static_cast<std::uint32_t>(code);
+    return code == kEmptySlot ||
+           ((bits & ~0xFFu) == rules::kSlotBits[slot] && (bits & 0xFFu) < rules::kPieceCount);
 }
 }  // namespace
 
@@ -56,35 +91,60 @@ void NonVolSettings::read() {
     // rather than upgrading a half-zero record into a bogus unfinished game.
     if (!stored || stored->size() < sizeof(NonVolRecord)) {
         applyDefaults();
-        writeImpl();
-        dirty_ = false;
-        return;
+    } else {
+        auto* record = reinterpret_cast<std::uint8_t*>(static_cast<NonVolRecord*>(this));
+        std::memcpy(record, stored->data(), sizeof(NonVolRecord));
+        const std::uint32_t storedCrc = crc;
+        crc = computeCrc();
+        if (isUnsealedOldVersion(version)) {
+            upgrade();
+            normalize();
+        } else if (version < kCurrentVersion || storedCrc != crc) {
+            applyDefaults();  // damaged: a wrong CRC, or a version no format ever had
+        } else {
+            normalize();  // a good record stays as stored unless a field was out of range
+        }
     }
-    auto* record = reinterpret_cast<std::uint8_t*>(static_cast<NonVolRecord*>(this));
-    std::memcpy(record, stored->data(), std::min(stored->size(), sizeof(NonVolRecord)));
-    const std::uint32_t storedCrc = crc;
-    crc = computeCrc();
-    if (version <= 0x1001) {
-        version = kCurrentVersion;
-        std::fill(std::begin(reservedTable), std::end(reservedTable), 1);
-    } else if (storedCrc != crc) {
-        applyDefaults();
+    if (dirty_) {
+        write();
     } else {
         store().flush();
-        return;
     }
-    writeImpl();
-    dirty_ = false;
+}
+
+void NonVolSettings::upgrade() {
+    version = kCurrentVersion;
+    std::fill(std::begin(reservedTable), std::end(reservedTable), 1);
+    dirty_ = true;
+}
+
+void NonVolSettings::normalize() {
+    for (std::int32_t& best : highestScores) set(best, nonNegative(best));
+    set(currentScores, nonNegative(currentScores));
+    for (int slot = 0; slot < 3; ++slot)
+        replaceUnless(isOfferOrEmpty(groupBox[slot], slot), groupBox[slot], kEmptySlot);
+    replaceUnless(restoreGame == kGameStored || restoreGame == kNoStoredGame, restoreGame,
+                  kNoStoredGame);
+    for (std::uint8_t& cell : restoreGroupID)
+        replaceUnless(cell == rules::kEmptyCode || cell < rules::kPieceCount, cell,
+                      static_cast<std::uint8_t>(rules::kEmptyCode));
+    replaceUnless(isPlayType(playType), playType, kOnePlayer);
+    replaceUnless(gamePlayType == kUnknownGamePlayType || storedGamePlayType() >= 0, gamePlayType,
+                  kUnknownGamePlayType);
+    set(playTimes, nonNegative(playTimes));
+    set(hearts, heartsInRange(hearts));
+    set(showAd, showAdInRange(showAd));
 }
 
 void NonVolSettings::applyDefaults() {
     version = kCurrentVersion;
-    reserved4 = 0;
+    gamePlayType = kUnknownGamePlayType;
     std::fill(std::begin(highestScores), std::end(highestScores), 0);
     currentScores = 0;
-    std::fill(std::begin(groupBox), std::end(groupBox), 1);
-    restoreGame = 1;
-    std::fill(restoreGroupID, restoreGroupID + 3, 20);  // the rest keeps what was there
+    std::fill(std::begin(groupBox), std::end(groupBox), kEmptySlot);
+    restoreGame = kNoStoredGame;
+    // Only the first three cells: the rest keeps what was there.
+    std::fill(restoreGroupID, restoreGroupID + 3, rules::kEmptyCode);
     orientation = 1;
     musicEnable = 0;
     musicVolumn = 50;
@@ -92,7 +152,7 @@ void NonVolSettings::applyDefaults() {
     voiceVolumn = 50;
     iAdDisabled = 0;
     darkBright = 0;
-    playType = 1;
+    playType = kOnePlayer;
     reserved176 = 1;
     winTimes = 0;
     reserved184 = 0;
@@ -102,6 +162,7 @@ void NonVolSettings::applyDefaults() {
     tickTime = static_cast<std::int32_t>(std::time(nullptr));
     showAd = 0;
     std::fill(std::begin(reservedTable), std::end(reservedTable), 1);
+    dirty_ = true;
 }
 
 void NonVolSettings::setHighestScores(int index, std::int32_t v) {
@@ -111,18 +172,29 @@ void NonVolSettings::setHighestScores(int index, std::int32_t v) {
 
 void NonVolSettings::setHearts(std::int32_t v) {
     if (v == hearts) return;
-    hearts = std::max(v, 0);
+    hearts = heartsInRange(v);
     dirty_ = true;
 }
 
 void NonVolSettings::incPlayTimes(std::int32_t n) {
-    playTimes = std::max(playTimes, 0) + n;
+    const std::int64_t sum = std::int64_t{nonNegative(playTimes)} + n;
+    playTimes = static_cast<std::int32_t>(
+        std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
     dirty_ = true;
 }
 
 void NonVolSettings::incShowAd() {
-    showAd = (showAd + 1) % 3;
+    showAd = (showAdInRange(showAd) + 1) % kShowAdCycle;
     dirty_ = true;
+}
+
+void NonVolSettings::setGamePlayType(std::int32_t type) {
+    set(gamePlayType, isPlayType(type) ? type + 1 : kUnknownGamePlayType);
+}
+
+std::int32_t NonVolSettings::storedGamePlayType() const {
+    return gamePlayType > kUnknownGamePlayType && gamePlayType <= kPlayTypeCount ? gamePlayType - 1
+                                                                                 : -1;
 }
 
 }  // namespace quorvex

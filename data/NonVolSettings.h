@@ -5,13 +5,16 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace quorvex {
 
 // The stored layout. Offsets and sizes are the stored format; integers are little-endian.
 struct NonVolRecord {
     std::int32_t version;
-    std::int32_t reserved4;
+    // The stored game's mode, apart from the menu's playType: its play type + 1, or 0 when unknown
+    // (records written before the field: the stored game's mode is playType).
+    std::int32_t gamePlayType;
     std::int32_t highestScores[4];  // by play type; element 3 unused
     std::int32_t currentScores;
     std::int32_t groupBox[3];  // offers of the unfinished game; 1 = empty slot
@@ -37,6 +40,7 @@ struct NonVolRecord {
     std::int32_t reservedTable[202];
 };
 static_assert(sizeof(NonVolRecord) == 1020);
+static_assert(offsetof(NonVolRecord, gamePlayType) == 4);
 static_assert(offsetof(NonVolRecord, restoreGroupID) == 44);
 static_assert(offsetof(NonVolRecord, orientation) == 144);
 static_assert(offsetof(NonVolRecord, crc) == 204);
@@ -49,6 +53,8 @@ class NonVolSettings : public NonVolRecord {
     static constexpr const char* kStoreKey = "nonvol_whole";
     static constexpr std::int32_t kCurrentVersion = 0x1002;
     static constexpr std::uint32_t kCrcFill = 0xC0DEC0DE;  // sits in crc while the CRC is computed
+    // Hearts stop one below the int limit, so that the reward's hearts + 1 is always defined.
+    static constexpr std::int32_t kMaxHearts = std::numeric_limits<std::int32_t>::max() - 1;
 
     static NonVolSettings* getInstance();
     NonVolSettings();  // all record bytes zero, clean; the game uses the singleton
@@ -76,9 +82,13 @@ class NonVolSettings : public NonVolRecord {
     void setRestoreGroupID(int index, std::int32_t v) {
         set(restoreGroupID[index], static_cast<std::uint8_t>(v));
     }
-    void setHearts(std::int32_t v);
-    void incPlayTimes(std::int32_t n);
-    void incShowAd();
+    void setHearts(std::int32_t v);     // kept in 0 to kMaxHearts
+    void incPlayTimes(std::int32_t n);  // saturates at the int limit
+    void incShowAd();                   // 0, 1, 2, 0, ...; a value out of that range counts as 0
+    // Keeps the mode of the game in the snapshot; a value that is no play type stores "unknown".
+    void setGamePlayType(std::int32_t type);
+    // The stored game's play type, or -1 when the record does not know it.
+    std::int32_t storedGamePlayType() const;
 
     // The record's CRC-32 with the fill constant in place of crc.
     std::uint32_t computeCrc() const;
@@ -90,8 +100,15 @@ class NonVolSettings : public NonVolRecord {
         field = value;
         dirty_ = true;
     }
+    template <class T>
+    void replaceUnless(bool valid, T& field, T fallback) {
+        if (!valid) set(field, fallback);
+    }
     void writeImpl();
     void applyDefaults();
+    void upgrade();
+    // Brings every field the game reads into its range; dirty when anything changed.
+    void normalize();
 
     bool dirty_ = false;
 };

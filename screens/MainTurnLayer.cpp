@@ -161,7 +161,8 @@ void MainTurnLayer::orientation_Layer(int orientation) {
         ffbAvatarBtn->setPosition(size(ffbAvatarBtn).width * 0.5f,
                                   fH - size(ffbAvatarBtn).height * 0.5f - gap);
     }
-    _layer->setPosition(0, 0);
+    // A hidden menu stays hidden: the board may be in front of it.
+    if (baseLayer::orientation_Layer(_layer, orientation)) show_Layer(_layer);
 }
 
 // --- carousel -----------------------------------------------------------------------------------

@@ -16,6 +16,10 @@ void baseLayer::hide_Layer(kiln::ColorLayer* layer) {
 }
 
 bool baseLayer::orientation_Layer(kiln::ColorLayer* layer, int) {
+    return isShown(layer);
+}
+
+bool baseLayer::isShown(const kiln::ColorLayer* layer) {
     return layer->position() != kiln::Point(-3 * GameData::SCREEN_WIDTH, 0);
 }
 

@@ -15,6 +15,7 @@ class baseLayer {
     static void hide_Layer(
         kiln::ColorLayer* layer);  // three screen widths to the left; keeps running
     static bool orientation_Layer(kiln::ColorLayer* layer, int orientation);  // whether it is shown
+    static bool isShown(const kiln::ColorLayer* layer);
 
     virtual bool onTouchBegan(const kiln::Touch&) { return true; }
     virtual void onTouchMoved(const kiln::Touch&) {}

@@ -3,6 +3,8 @@
 
 // standard library
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
@@ -34,6 +36,20 @@ std::uint32_t formatCrc(Bytes b) {
 void sealCrc(Bytes& b) {
     putInt(b, 204, formatCrc(b));
 }
+// Equal blocks, or the first offset where they differ.
+::testing::AssertionResult sameBlock(const Bytes& actual, const Bytes& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure()
+               << "size " << actual.size() << ", expected " << expected.size();
+    std::size_t i = 0;
+    while (actual[i] == expected[i]) ++i;
+    return ::testing::AssertionFailure()
+           << "byte " << i << " is " << int{actual[i]} << ", expected " << int{expected[i]};
+}
+
+constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
 
 // A record built byte by byte, independent of the struct, with distinct values in every field.
 Bytes handBuiltRecord(std::uint32_t version = 0x1002) {
@@ -332,6 +348,256 @@ TEST_F(SettingsTest, AnyStoredBytesLoadIntoASealedCurrentRecord) {
         ASSERT_EQ(getInt(first, 204), formatCrc(first)) << "round " << round;
         ASSERT_GE(static_cast<std::int32_t>(getInt(first, 0)), 0x1002);
     }
+}
+
+// --- which versions are upgraded, which checked, which reset ---
+
+struct VersionCase {
+    const char* label;
+    std::int32_t version;
+    bool crcRight;
+    bool dataKept;  // else the defaults
+};
+
+class VersionCheck : public SettingsTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionCheck, OnlyTheKnownOldVersionsAreUpgradedWithoutTheCrc) {
+    const VersionCase& c = GetParam();
+    Bytes b = handBuiltRecord(static_cast<std::uint32_t>(c.version));
+    if (!c.crcRight) b[205] ^= 0x01;
+    storeRecord(b);
+    NonVolSettings s = loaded();
+    if (c.dataKept) {
+        EXPECT_EQ(s.version, 0x1002) << c.label;
+        EXPECT_EQ(s.highestScores[1], 222) << c.label;
+        EXPECT_EQ(s.groupBox[0], 0x2003) << c.label;
+        EXPECT_EQ(s.restoreGame, 0) << c.label;
+        EXPECT_EQ(s.restoreGroupID[1], 7) << c.label;
+        EXPECT_EQ(s.hearts, 12) << c.label;
+        EXPECT_FALSE(s.isDirty()) << c.label;
+    } else {
+        expectDefaults(s);
+    }
+    const Bytes after = stored();
+    EXPECT_TRUE(sameBlock(after, bytesOf(s))) << c.label;
+    EXPECT_EQ(getInt(after, 204), formatCrc(after)) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, VersionCheck,
+    ::testing::Values(VersionCase{"0x1000 with a wrong crc", 0x1000, false, true},
+                      VersionCase{"0x1001 with a wrong crc", 0x1001, false, true},
+                      VersionCase{"0x1001 with a right crc", 0x1001, true, true},
+                      VersionCase{"0x0002, 0x1002 with one bit flipped", 0x0002, true, false},
+                      VersionCase{"-1", -1, true, false},
+                      VersionCase{"the lowest int", kIntMin, true, false},
+                      VersionCase{"0", 0, true, false}, VersionCase{"0x0FFF", 0x0FFF, true, false},
+                      VersionCase{"0x1002 with a right crc", 0x1002, true, true},
+                      VersionCase{"0x1002 with a wrong crc", 0x1002, false, false}),
+    [](const auto& param) { return "case" + std::to_string(param.index); });
+
+// --- fields out of range in an accepted record ---
+
+struct FieldCase {
+    const char* label;
+    std::size_t offset;  // of the field in the stored block
+    bool isByte;         // a board cell; every other field is an int
+    std::int64_t stored;
+    std::int64_t expected;  // after read()
+};
+
+void putField(Bytes& b, const FieldCase& c, std::int64_t v) {
+    if (c.isByte) {
+        b[c.offset] = static_cast<std::uint8_t>(v);
+    } else {
+        putInt(b, c.offset, static_cast<std::uint32_t>(v));
+    }
+}
+
+class FieldRanges : public SettingsTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldRanges, AnAcceptedRecordIsBroughtIntoRangeAndSavedSealed) {
+    const FieldCase& c = GetParam();
+    // The block the load must leave: the hand-built record with just this field mended.
+    Bytes expected = handBuiltRecord();
+    putField(expected, c, c.expected);
+    sealCrc(expected);
+    for (std::uint32_t version : {0x1002u, 0x1001u}) {  // accepted by its crc, or upgraded
+        Bytes in = handBuiltRecord(version);
+        putField(in, c, c.stored);
+        sealCrc(in);
+        storeRecord(in);
+        NonVolSettings s = loaded();
+        EXPECT_TRUE(sameBlock(bytesOf(s), expected)) << c.label << ", version " << version;
+        EXPECT_TRUE(sameBlock(stored(), expected)) << c.label << ", version " << version;
+        EXPECT_FALSE(s.isDirty()) << c.label;
+    }
+}
+
+constexpr std::size_t kHearts = 196, kShowAd = 208, kPlayType = 172, kPlayTimes = 188,
+                      kCurrentScores = 24, kRestoreGame = 40, kGamePlayType = 4;
+constexpr std::size_t highestScore(int playType) {
+    return 8 + 4 * playType;
+}
+constexpr std::size_t groupBox(int slot) {
+    return 28 + 4 * slot;
+}
+constexpr std::size_t cell(int index) {
+    return 44 + index;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FieldRanges,
+    ::testing::Values(
+        FieldCase{"negative hearts", kHearts, false, -1, 0},
+        FieldCase{"lowest hearts", kHearts, false, kIntMin, 0},
+        FieldCase{"hearts at the int limit", kHearts, false, kIntMax, NonVolSettings::kMaxHearts},
+        FieldCase{"no hearts", kHearts, false, 0, 0}, FieldCase{"showAd 3", kShowAd, false, 3, 0},
+        FieldCase{"showAd -1", kShowAd, false, -1, 0},
+        FieldCase{"showAd at the int limit", kShowAd, false, kIntMax, 0},
+        FieldCase{"showAd 0", kShowAd, false, 0, 0},
+        FieldCase{"playType 3", kPlayType, false, 3, 1},
+        FieldCase{"playType -1", kPlayType, false, -1, 1},
+        FieldCase{"playType 0", kPlayType, false, 0, 0},
+        FieldCase{"negative playTimes", kPlayTimes, false, -5, 0},
+        FieldCase{"lowest playTimes", kPlayTimes, false, kIntMin, 0},
+        FieldCase{"negative currentScores", kCurrentScores, false, -1, 0},
+        FieldCase{"lowest currentScores", kCurrentScores, false, kIntMin, 0},
+        FieldCase{"negative best of time play", highestScore(0), false, -1, 0},
+        FieldCase{"negative best of one player", highestScore(1), false, -7, 0},
+        FieldCase{"negative best of hard mode", highestScore(2), false, kIntMin, 0},
+        FieldCase{"negative fourth best", highestScore(3), false, -1, 0},
+        FieldCase{"slot 0 with the middle slot's bit", groupBox(0), false, 0x4003, 1},
+        FieldCase{"slot 0 with piece id 19", groupBox(0), false, 0x2013, 1},
+        FieldCase{"slot 0 with piece id 255", groupBox(0), false, 0x20FF, 1},
+        FieldCase{"slot 0 with two slot bits", groupBox(0), false, 0x6003, 1},
+        FieldCase{"slot 0 with bit 8 set", groupBox(0), false, 0x2103, 1},
+        FieldCase{"slot 0 with a bit above the slot bits", groupBox(0), false, 0x12003, 1},
+        FieldCase{"slot 0 with no slot bit", groupBox(0), false, 0x0003, 1},
+        FieldCase{"slot 0 holding 0", groupBox(0), false, 0, 1},
+        FieldCase{"slot 0 holding -1", groupBox(0), false, -1, 1},
+        FieldCase{"slot 0 with piece id 0", groupBox(0), false, 0x2000, 0x2000},
+        FieldCase{"slot 1 with the left slot's bit", groupBox(1), false, 0x2005, 1},
+        FieldCase{"slot 1 with the right slot's bit", groupBox(1), false, 0x8005, 1},
+        FieldCase{"slot 1 with piece id 18", groupBox(1), false, 0x4012, 0x4012},
+        FieldCase{"slot 2 with the middle slot's bit", groupBox(2), false, 0x4005, 1},
+        FieldCase{"slot 2 with piece id 18", groupBox(2), false, 0x8012, 0x8012},
+        FieldCase{"restoreGame 2", kRestoreGame, false, 2, 1},
+        FieldCase{"restoreGame -1", kRestoreGame, false, -1, 1},
+        FieldCase{"restoreGame 1", kRestoreGame, false, 1, 1},
+        FieldCase{"cell 0 holding 19", cell(0), true, 19, 20},
+        FieldCase{"cell 0 holding 21", cell(0), true, 21, 20},
+        FieldCase{"cell 0 holding 255", cell(0), true, 255, 20},
+        FieldCase{"cell 0 holding piece 18", cell(0), true, 18, 18},
+        FieldCase{"cell 0 holding piece 0", cell(0), true, 0, 0},
+        FieldCase{"cell 99 holding 0x80", cell(99), true, 0x80, 20},
+        FieldCase{"gamePlayType 4", kGamePlayType, false, 4, 0},
+        FieldCase{"gamePlayType -1", kGamePlayType, false, -1, 0},
+        FieldCase{"lowest gamePlayType", kGamePlayType, false, kIntMin, 0},
+        FieldCase{"gamePlayType of hard mode", kGamePlayType, false, 3, 3},
+        FieldCase{"gamePlayType of time play", kGamePlayType, false, 1, 1},
+        // Values every reader takes as they stand: a language code the tables do not have reads
+        // as English, any non-zero switch means off or dark, and nothing reads winTimes.
+        FieldCase{"unsupported languageType", 192, false, 99, 99},
+        FieldCase{"negative languageType", 192, false, -4, -4},
+        FieldCase{"voiceEnable 2", 156, false, 2, 2},
+        FieldCase{"darkBright -3", 168, false, -3, -3},
+        FieldCase{"negative winTimes", 180, false, -1, -1}),
+    [](const auto& param) { return "case" + std::to_string(param.index); });
+
+TEST_F(SettingsTest, AnyOldRecordLoadsWithEveryReadFieldInRange) {
+    std::mt19937 random(20261223);
+    for (int round = 0; round < 100; ++round) {
+        Bytes junk(1020);
+        for (auto& b : junk) b = static_cast<std::uint8_t>(random());
+        putInt(junk, 0, 0x1000 + round % 2);  // taken without a crc check
+        storeRecord(junk);
+        NonVolSettings s = loaded();
+        for (int playType = 0; playType < 4; ++playType)
+            ASSERT_GE(s.highestScores[playType], 0) << "round " << round;
+        ASSERT_GE(s.currentScores, 0) << "round " << round;
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::uint32_t code = static_cast<std::uint32_t>(s.groupBox[slot]);
+            ASSERT_TRUE(code == 1 || (code >> 8 == (0x20u << slot) && (code & 0xFF) <= 18))
+                << "round " << round << ", slot " << slot << ": " << code;
+        }
+        ASSERT_TRUE(s.restoreGame == 0 || s.restoreGame == 1) << "round " << round;
+        for (std::uint8_t c : s.restoreGroupID) ASSERT_TRUE(c == 20 || c <= 18) << int{c};
+        ASSERT_TRUE(s.playType >= 0 && s.playType <= 2) << "round " << round;
+        ASSERT_TRUE(s.gamePlayType >= 0 && s.gamePlayType <= 3) << "round " << round;
+        ASSERT_GE(s.playTimes, 0) << "round " << round;
+        ASSERT_TRUE(s.hearts >= 0 && s.hearts < kIntMax) << "round " << round;
+        ASSERT_TRUE(s.showAd >= 0 && s.showAd <= 2) << "round " << round;
+        const Bytes after = stored();
+        ASSERT_TRUE(sameBlock(after, bytesOf(s))) << "round " << round;
+        ASSERT_EQ(getInt(after, 204), formatCrc(after)) << "round " << round;
+    }
+}
+
+// --- counters that must not overflow ---
+
+TEST_F(SettingsTest, TheHeartRewardAndTheGameCountSaturate) {
+    Bytes b = handBuiltRecord();
+    putInt(b, kHearts, static_cast<std::uint32_t>(kIntMax));
+    putInt(b, kPlayTimes, static_cast<std::uint32_t>(kIntMax - 1));
+    sealCrc(b);
+    storeRecord(b);
+    NonVolSettings s = loaded();
+    s.setHearts(s.hearts + 1);  // the reward, as the menu gives it
+    EXPECT_EQ(s.hearts, NonVolSettings::kMaxHearts);
+    s.setHearts(kIntMax);
+    EXPECT_EQ(s.hearts, NonVolSettings::kMaxHearts);
+    s.incPlayTimes(1);
+    EXPECT_EQ(s.playTimes, kIntMax);
+    s.incPlayTimes(1);
+    EXPECT_EQ(s.playTimes, kIntMax);
+    s.incPlayTimes(kIntMax);
+    EXPECT_EQ(s.playTimes, kIntMax);
+}
+
+TEST_F(SettingsTest, IncShowAdFromOutsideItsCycleCountsFromZero) {
+    NonVolSettings s = loaded();
+    for (std::int32_t start : {-1, 3, -5, kIntMax, kIntMin}) {
+        s.showAd = start;
+        s.incShowAd();
+        EXPECT_EQ(s.showAd, 1) << "from " << start;
+    }
+}
+
+// --- the stored game's own mode ---
+
+TEST_F(SettingsTest, GamePlayTypeStoresTheModePlusOneAndReadsBackTheMode) {
+    NonVolSettings s = loaded();
+    EXPECT_EQ(s.gamePlayType, 0);
+    EXPECT_EQ(s.storedGamePlayType(), -1) << "a fresh record knows no stored game's mode";
+    struct {
+        std::int32_t playType, field, readBack;
+    } const cases[] = {{0, 1, 0}, {1, 2, 1}, {2, 3, 2}, {3, 0, -1}, {-1, 0, -1}, {kIntMax, 0, -1}};
+    for (const auto& c : cases) {
+        s.setGamePlayType(c.playType);
+        EXPECT_EQ(s.gamePlayType, c.field) << "play type " << c.playType;
+        EXPECT_EQ(s.storedGamePlayType(), c.readBack) << "play type " << c.playType;
+    }
+    for (std::int32_t field : {4, -1, kIntMin, kIntMax}) {
+        s.gamePlayType = field;
+        EXPECT_EQ(s.storedGamePlayType(), -1) << "field " << field;
+    }
+}
+
+TEST_F(SettingsTest, TheStoredGamesModeOutlivesTheMenusPlayType) {
+    {
+        NonVolSettings s = loaded();
+        s.setGamePlayType(2);
+        EXPECT_TRUE(s.isDirty());
+        s.setPlayType(0);  // the menu's carousel moves on
+        s.write();
+        s.setGamePlayType(2);
+        EXPECT_FALSE(s.isDirty()) << "the same mode again changes nothing";
+    }
+    EXPECT_EQ(getInt(stored(), kGamePlayType), 3u);
+    NonVolSettings reloaded = loaded();
+    EXPECT_EQ(reloaded.storedGamePlayType(), 2);
+    EXPECT_EQ(reloaded.playType, 0);
 }
 
 }  // namespace

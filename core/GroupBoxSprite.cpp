@@ -1,0 +1,208 @@
+// Pieces: the catalogue's pictures and squares, the random choice, the slide-in, and the touches
+// that pick a piece up, drag it and drop it or send it back.
+#include "core/GroupBoxSprite.h"
+
+// standard library
+#include <cstring>
+
+// engine
+#include "engine/action/Action.h"
+#include "engine/app/Engine.h"
+#include "engine/base/Random.h"
+
+// game
+#include "core/BoardRules.h"
+#include "core/GameData.h"
+#include "core/GameLayer.h"
+#include "data/MusicSound.h"
+#include "data/NonVolSettings.h"
+
+namespace quorvex {
+
+bool GroupBoxSprite::f3x3 = false;
+
+namespace {
+constexpr double kSlideInSeconds = 0.3, kPickUpSeconds = 0.1;
+constexpr std::uint8_t kLiftedOpacity = 128, kRestingOpacity = 255;
+constexpr const char* kDropSound = "fishing-pole-whoosh-soft-01.mp3";
+constexpr const char* kReturnSound = "cartoon-sounds-slide-whistle-down-fast-01.mp3";
+
+const char* const kPictures[rules::kPieceCount] = {
+    "1x1.png", "2x1.png", "2x1.png", "2x2.png", "3xl.png", "3xl.png", "3xl.png",
+    "3xl.png", "3x1.png", "3x1.png", "5xl.png", "5xl.png", "5xl.png", "5xl.png",
+    "3x3.png", "4x1.png", "4x1.png", "5x1.png", "5x1.png"};
+}  // namespace
+
+std::string GroupBoxSprite::groupPngName(int id) {
+    if (id >= 0 && id < rules::kPieceCount) return kPictures[id];
+    if (id == rules::kEmptyCode)
+        return NonVolSettings::getInstance()->darkBright ? "1x1bg_dark.png" : "1x1bg.png";
+    return "";
+}
+
+void GroupBoxSprite::getGroupPngName(int id, char* buffer, std::size_t size) {
+    if (size == 0) return;
+    const std::string name = groupPngName(id);
+    const std::size_t length = std::min(name.size(), size - 1);
+    std::memcpy(buffer, name.data(), length);
+    buffer[length] = '\0';
+}
+
+int GroupBoxSprite::getRandomGroupIndex() {
+    return rules::drawPieceId(&kiln::Random::next, f3x3);
+}
+
+GroupBoxSprite* GroupBoxSprite::create(unsigned code, kiln::Point position) {
+    const int id = static_cast<int>(code & 0xFF);
+    const std::string picture = groupPngName(id);
+    if (picture.empty() || id >= rules::kPieceCount) return nullptr;
+    auto* piece = kiln::make<GroupBoxSprite>();
+    piece->setTexture(picture);
+    piece->initOptions(position, code);
+    piece->addEvents();
+    piece->spriteFollowBy(id, position);
+    return piece;
+}
+
+void GroupBoxSprite::initOptions(kiln::Point position, unsigned code) {
+    fplaced = false;
+    fmoveDisabled = false;
+    fgroupCode = code;
+    fboxOriginX = fboxOriginY = GameData::fdynBoxWidth / GameData::fdynScale;
+    fstartPoint = position;
+    ffullScale = scale() * 0.5f * GameData::fdynScale;
+    setScale(ffullScale * GameData::fgroupBoxReduceScale);
+    setLocalZOrder(kLiftedZ);
+    fhiddenPoint = {position.x, -GameData::fdynBoxWidth};
+    runAction(kiln::act::sequence(
+        {kiln::act::callWithNode([this](kiln::Node* n) { animationStart(n, fhiddenPoint); }),
+         kiln::act::moveTo(kSlideInSeconds, fstartPoint),
+         kiln::act::callWithNode([this](kiln::Node* n) { animationEnd(n, fstartPoint); })}));
+}
+
+void GroupBoxSprite::addEvents() {
+    kiln::TouchListener listener;
+    listener.swallowTouches = true;
+    listener.onBegan = [this](const kiln::Touch& t) { return onTouchBegan(t); };
+    listener.onMoved = [this](const kiln::Touch& t) { onTouchMoved(t); };
+    listener.onEnded = [this](const kiln::Touch& t) { onTouchEnded(t); };
+    listener.onCancelled = [this](const kiln::Touch& t) { onTouchCancelled(t); };
+    kiln::Engine::get().input().addTouchListener(this, listener);
+}
+
+void GroupBoxSprite::spriteFollowBy(int id, kiln::Point) {
+    fgroupType = id;
+    const auto squares = rules::squaresOf(id);
+    for (std::size_t i = 1; i < squares.size(); ++i) {
+        kiln::Sprite* square = kiln::Sprite::createWithTexture(texture());
+        square->setPosition(fboxOriginX + static_cast<float>(squares[i].dx) * GameData::fdynNextPos,
+                            fboxOriginY + static_cast<float>(squares[i].dy) * GameData::fdynNextPos);
+        square->setTag(static_cast<int>(i - 1));
+        addChild(square);
+    }
+}
+
+int GroupBoxSprite::getBoxCount() const {
+    return static_cast<int>(childCount()) + 1;
+}
+
+void GroupBoxSprite::groupSetOpacity(std::uint8_t value) {
+    setOpacity(value);
+    for (kiln::Node* square : children()) square->setOpacity(value);
+}
+
+// --- the slide-in and pick-up steps -------------------------------------------------------------
+
+void GroupBoxSprite::finalTouchPos(kiln::Node* node, kiln::Point point) {
+    freadyToDrop = false;
+    node->setPosition(point);
+}
+
+void GroupBoxSprite::animationDone(kiln::Node*) {
+    freadyToDrop = true;
+}
+
+void GroupBoxSprite::animationStart(kiln::Node* node, kiln::Point point) {
+    finalTouchPos(node, point);
+}
+
+void GroupBoxSprite::animationEnd(kiln::Node* node, kiln::Point point) {
+    freadyToDrop = true;
+    node->setPosition(point);
+}
+
+// --- touches ------------------------------------------------------------------------------------
+
+kiln::Point GroupBoxSprite::referencePoint() const {
+    return position();
+}
+
+bool GroupBoxSprite::onTouchBegan(const kiln::Touch& touch) {
+    if (fmoveDisabled) return false;
+    const kiln::Point location = parent()->convertToNodeSpace(touch.location);
+    const float side = 3 * GameData::fdynBoxWidth;
+    const kiln::Rect claim{fstartPoint.x - side / 2, fstartPoint.y - side / 2, side, side};
+    if (fplaced || !claim.contains(location)) return false;
+    groupSetOpacity(kLiftedOpacity);
+    fdragPoint = {location.x, location.y + GameData::fjumpY};
+    // A piece caught while still sliding in must not be snapped back to its slot by the slide.
+    stopAllActions();
+    runAction(kiln::act::sequence(
+        {kiln::act::callWithNode([this](kiln::Node* n) { finalTouchPos(n, fdragPoint); }),
+         kiln::act::moveTo(kPickUpSeconds, fdragPoint), kiln::act::scaleTo(kPickUpSeconds, ffullScale),
+         kiln::act::callWithNode([this](kiln::Node* n) { animationDone(n); })}));
+    setLocalZOrder(kLiftedZ);
+    return true;
+}
+
+void GroupBoxSprite::onTouchMoved(const kiln::Touch& touch) {
+    const kiln::Point location = parent()->convertToNodeSpace(touch.location);
+    setPosition(location.x, location.y + GameData::fjumpY);
+    GameLayer::previewDrop(freadyToDrop ? this : nullptr);
+}
+
+void GroupBoxSprite::onTouchEnded(const kiln::Touch& touch) {
+    GameLayer::previewDrop(nullptr);
+    if (fplaced) return;
+    if (freadyToDrop)
+        touchEvent(touch, touch.location);
+    else
+        backToStartPoint();
+}
+
+void GroupBoxSprite::onTouchCancelled(const kiln::Touch&) {
+    GameLayer::previewDrop(nullptr);
+    if (!fplaced) backToStartPoint();
+}
+
+void GroupBoxSprite::touchEvent(const kiln::Touch&, kiln::Point) {
+    // Held for the whole move: the board may replace this piece's slot while it places it.
+    kiln::Retained<GroupBoxSprite> keep(this);
+    kiln::Point cellCentre;
+    if (!GameLayer::groupBoxTouchEnd({referencePoint()}, cellCentre, fgroupCode, fgroupType)) {
+        backToStartPoint();
+        return;
+    }
+    MusicSound::getInstance()->playSound(kDropSound, false);
+    fplaced = true;
+    setPosition(cellCentre);
+    setLocalZOrder(kPlacedZ);
+    flush();
+}
+
+void GroupBoxSprite::backToStartPoint() {
+    MusicSound::getInstance()->playSound(kReturnSound, false);
+    groupSetOpacity(kRestingOpacity);
+    stopAllActions();
+    setPosition(fstartPoint);
+    setLocalZOrder(kTrayZ);
+    setScale(ffullScale * GameData::fgroupBoxReduceScale);
+}
+
+void GroupBoxSprite::flush() {
+    kiln::Engine::get().input().removeListenersOf(this);
+    removeAllChildren();
+    removeFromParent();
+}
+
+}  // namespace quorvex

@@ -1,0 +1,62 @@
+// A piece waiting in the tray: its squares, the slide-in, and the touches that pick it up, drag it
+// and drop it on the board or send it back.
+#pragma once
+
+// standard library
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// engine
+#include "engine/event/InputRouter.h"
+#include "engine/scene/Sprite.h"
+
+namespace quorvex {
+
+class GroupBoxSprite : public kiln::Sprite {
+public:
+    static constexpr int kTrayZ = 112, kLiftedZ = 113, kPlacedZ = 110;
+
+    static bool f3x3;  // a 3 x 3 block has been drawn in the current delivery
+
+    // A piece for an offer code resting at a tray slot position, autoreleased; nullptr when the
+    // code names no piece picture.
+    static GroupBoxSprite* create(unsigned code, kiln::Point position);
+    // The picture of a piece id (20: the theme's empty cell), cut to fit size bytes with its zero.
+    static void getGroupPngName(int id, char* buffer, std::size_t size);
+    static std::string groupPngName(int id);  // the same, as a value
+    static int getRandomGroupIndex();
+
+    void initOptions(kiln::Point position, unsigned code);
+    void addEvents();
+    void spriteFollowBy(int id, kiln::Point position);
+    int getBoxCount() const;
+    void groupSetOpacity(std::uint8_t value);
+
+    void touchEvent(const kiln::Touch& touch, kiln::Point location);
+    void backToStartPoint();
+    void finalTouchPos(kiln::Node* node, kiln::Point point);
+    void animationDone(kiln::Node* node);
+    void animationStart(kiln::Node* node, kiln::Point point);
+    void animationEnd(kiln::Node* node, kiln::Point point);
+    void flush();
+
+    kiln::Point fstartPoint, fdragPoint, fhiddenPoint;
+    bool fplaced = false;
+    float fboxOriginX = 0, fboxOriginY = 0;
+    unsigned fgroupCode = 0;
+    float ffullScale = 1;
+    int fgroupType = 0;
+    bool freadyToDrop = false;
+    bool fmoveDisabled = false;
+
+private:
+    bool onTouchBegan(const kiln::Touch& touch);
+    void onTouchMoved(const kiln::Touch& touch);
+    void onTouchEnded(const kiln::Touch& touch);
+    void onTouchCancelled(const kiln::Touch& touch);
+    // The centre of the reference square in world space: where the drop aims.
+    kiln::Point referencePoint() const;
+};
+
+}  // namespace quorvex

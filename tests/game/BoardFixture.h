@@ -1,0 +1,134 @@
+// The whole game launched on a headless engine, with the player's hand: start a mode, set the
+// board and the tray, drag pieces by injected touches, let time pass, read sounds and messages.
+#pragma once
+
+// standard library
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+// engine
+#include "engine/base/Random.h"
+#include "engine/io/SoundPlayer.h"
+
+// game
+#include "app/AppDelegate.h"
+#include "app/HomeScene.h"
+#include "app/HostEntryPoints.h"
+#include "core/GameData.h"
+#include "core/GameLayer.h"
+#include "data/NonVolSettings.h"
+#include "services/HostBridge.h"
+
+// tests
+#include "GameFixture.h"
+
+namespace quorvex::testing {
+
+class BoardTest : public GameTest, public HostChannel {
+protected:
+    static constexpr double kFrame = 1.0 / 60;
+
+    BoardTest() {
+        auto player = std::make_unique<kiln::SilentSoundPlayer>();
+        soundPlayer = player.get();
+        engine.setSoundPlayer(std::move(player));
+        HostBridge::setChannel(this);
+        kiln::Random::seed(7);
+    }
+    ~BoardTest() override {
+        HostBridge::setChannel(nullptr);
+        kiln::Random::useSystemSource();
+    }
+    void receive(const std::string& message) override { host.push_back(message); }
+
+    // Launches on a fresh record (or the one stored before), portrait, as the host does.
+    void launch(kiln::Size frame = {1080, 1920}) {
+        engine.view().setFrameSize(frame);
+        ASSERT_TRUE(engine.launch(app));
+        host_entry::orientationChanged(1);
+        frames(1);
+    }
+    // Chooses a mode from the menu as its button would, and lets the pieces slide in.
+    void start(int playType) {
+        NonVolSettings::getInstance()->setPlayType(playType);
+        engine.notices().post("event_mainlayer_start");
+        seconds(0.4);
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) engine.frame(kFrame);
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+
+    static BlockBtn* cell(int column, int row) { return GameLayer::_bgBtn[column * 10 + row]; }
+    static int tag(int column, int row) { return cell(column, row)->tag(); }
+    static kiln::Point cellCentre(int column, int row) {
+        kiln::Rect box = cell(column, row)->boundingBox();
+        return {box.midX(), box.midY()};
+    }
+    // Occupies the cells marked '#' (rows from the top, as drawn; '.' is empty) with id 0.
+    static void setBoard(const std::vector<std::string>& rowsFromTop) {
+        for (int row = 0; row < 10; ++row)
+            for (int column = 0; column < 10; ++column) {
+                const bool full = rowsFromTop[9 - row][column] == '#';
+                cell(column, row)->setTag(full ? rules::kOccupiedBit : rules::kEmptyCode);
+                cell(column, row)->setBlock(full ? "1x1.png" : "1x1bg.png");
+            }
+    }
+    // Replaces the tray with pieces of the given ids (-1: an empty slot), resting in their slots.
+    void offer(std::vector<int> ids) {
+        for (unsigned code : GameLayer::fgroupBoxeslist)
+            if (GroupBoxSprite* piece = GameLayer::fpgroupbox[rules::slotOf(code)]) piece->flush();
+        GameLayer::fgroupBoxeslist.clear();
+        for (int slot = 0; slot < 3; ++slot) {
+            if (ids[slot] < 0) continue;
+            const unsigned code = static_cast<unsigned>(ids[slot]) + rules::kSlotBits[slot];
+            GroupBoxSprite* piece = GroupBoxSprite::create(code, GameLayer::fslotPoint[slot]);
+            GameLayer::_layer->addChild(piece, GroupBoxSprite::kTrayZ);
+            piece->retain();
+            if (GameLayer::fpgroupbox[slot]) GameLayer::fpgroupbox[slot]->release();
+            GameLayer::fpgroupbox[slot] = piece;
+            GameLayer::fgroupBoxeslist.push_back(code);
+        }
+        seconds(0.4);
+    }
+    // Picks up the piece of a slot, waits, moves its reference square onto a cell and lets go.
+    void place(int slot, int column, int row, double hold = 0.25) {
+        kiln::Point target = cellCentre(column, row);
+        dragTo(slot, {target.x, target.y - GameData::fjumpY}, hold);
+    }
+    void dragTo(int slot, kiln::Point finger, double hold = 0.25) {
+        engine.input().touchBegan(0, GameLayer::fslotPoint[slot]);
+        seconds(hold);
+        engine.input().touchMoved(0, finger);
+        frames(1);
+        engine.input().touchEnded(0, finger);
+        frames(1);
+    }
+    void tapAt(kiln::Point p) {
+        engine.input().touchBegan(0, p);
+        frames(1);
+        engine.input().touchEnded(0, p);
+        frames(1);
+    }
+
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> files;
+        for (const auto& request : soundPlayer->requests()) files.push_back(request.file);
+        return files;
+    }
+    int soundCount(const std::string& file) const {
+        auto all = sounds();
+        return static_cast<int>(std::count(all.begin(), all.end(), file));
+    }
+    void forgetSounds() { soundPlayer->clearRequests(); }
+    NonVolSettings& record() { return *NonVolSettings::getInstance(); }
+
+    AppDelegate app{QX_ASSET_DIR};
+    kiln::SilentSoundPlayer* soundPlayer = nullptr;
+    std::vector<std::string> host;
+};
+
+}  // namespace quorvex::testing
