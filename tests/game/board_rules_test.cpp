@@ -94,7 +94,7 @@ const std::vector<double> kDensities = {0.0, 0.1, 0.25, 0.4, 0.5, 0.6, 0.7, 0.8,
 // ---------------------------------------------------------------------------------------------
 // Catalogue (Part 1.1)
 
-TEST(Catalogue, SquaresAreThoseOfTheSpecInOrder) {
+TEST(RulesCatalogue, SquaresAreThoseOfTheSpecInOrder) {
     for (int id = 0; id < kPieceCount; ++id) {
         SCOPED_TRACE("id " + std::to_string(id));
         const auto squares = squaresOf(id);
@@ -106,7 +106,7 @@ TEST(Catalogue, SquaresAreThoseOfTheSpecInOrder) {
     }
 }
 
-TEST(Catalogue, SquareCounts) {
+TEST(RulesCatalogue, SquareCounts) {
     const int expected[kPieceCount] = {1, 2, 2, 4, 3, 3, 3, 3, 3, 3, 5, 5, 5, 5, 9, 4, 4, 5, 5};
     for (int id = 0; id < kPieceCount; ++id) {
         EXPECT_EQ(squareCount(id), expected[id]) << "id " << id;
@@ -118,7 +118,7 @@ TEST(Catalogue, SquareCounts) {
     for (int id : {10, 11, 12, 13, 17, 18}) EXPECT_EQ(squareCount(id), 5) << "id " << id;
 }
 
-TEST(Catalogue, ReferenceSquareFirstAndSquaresDistinct) {
+TEST(RulesCatalogue, ReferenceSquareFirstAndSquaresDistinct) {
     for (int id = 0; id < kPieceCount; ++id) {
         const auto squares = squaresOf(id);
         ASSERT_FALSE(squares.empty()) << "id " << id;
@@ -130,14 +130,14 @@ TEST(Catalogue, ReferenceSquareFirstAndSquaresDistinct) {
     }
 }
 
-TEST(Catalogue, InvalidIdsHaveNoSquares) {
+TEST(RulesCatalogue, InvalidIdsHaveNoSquares) {
     for (int id : {-1, -14, 19, 20, 21, 100, 255, INT_MIN, INT_MAX}) {
         EXPECT_TRUE(squaresOf(id).empty()) << "id " << id;
         EXPECT_EQ(squareCount(id), 0) << "id " << id;
     }
 }
 
-TEST(Catalogue, RandomTableWeights) {
+TEST(RulesCatalogue, RandomTableWeights) {
     // Part 1.1: ids 1, 2, 3, 8, 9, 15, 16, 17, 18 weight 2; the others weight 1; 28 in all.
     const std::set<int> weightTwo = {1, 2, 3, 8, 9, 15, 16, 17, 18};
     std::map<int, int> weights;
@@ -153,12 +153,12 @@ struct SlotCase {
     unsigned code;
     int slot;
 };
-class SlotOf : public ::testing::TestWithParam<SlotCase> {};
-TEST_P(SlotOf, NamesTheSlotOfTheBit) {
+class RulesSlotOf : public ::testing::TestWithParam<SlotCase> {};
+TEST_P(RulesSlotOf, NamesTheSlotOfTheBit) {
     EXPECT_EQ(slotOf(GetParam().code), GetParam().slot);
 }
 INSTANTIATE_TEST_SUITE_P(
-    OfferCodes, SlotOf,
+    OfferCodes, RulesSlotOf,
     ::testing::Values(SlotCase{"left", 0x2000 + 3, 0}, SlotCase{"leftBare", 0x2000, 0},
                       SlotCase{"middle", 0x4000 + 14, 1}, SlotCase{"right", 0x8000 + 18, 2},
                       SlotCase{"rightId0", 0x8000, 2}, SlotCase{"noSlotBit", 17, -1},
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SlotCase{"occupiedTagIsNoSlot", 0x1000 + 5, -1}),
     [](const ::testing::TestParamInfo<SlotCase>& param) { return std::string(param.param.label); });
 
-TEST(Cells, Addressing) {
+TEST(RulesCells, Addressing) {
     EXPECT_EQ(columnOf(0), 0);
     EXPECT_EQ(rowOf(0), 0);
     EXPECT_EQ(columnOf(9), 0);
@@ -201,7 +201,7 @@ bool inSpecRange(int id, int index) {
     return c >= r.minColumn && c <= r.maxColumn && row >= r.minRow && row <= r.maxRow;
 }
 
-TEST(Fits, SpecRangeTableIsWhereAllSquaresLieOnTheBoard) {
+TEST(RulesFits, SpecRangeTableIsWhereAllSquaresLieOnTheBoard) {
     // Checks the transcription above against the shapes, so the two oracles agree.
     const Cells cells = emptyBoard();
     for (int id = 0; id < kPieceCount; ++id)
@@ -210,7 +210,7 @@ TEST(Fits, SpecRangeTableIsWhereAllSquaresLieOnTheBoard) {
                 << "id " << id << " cell " << index;
 }
 
-TEST(Fits, EmptyBoardFitsExactlyInTheRange) {
+TEST(RulesFits, EmptyBoardFitsExactlyInTheRange) {
     const Cells cells = emptyBoard();
     for (int id = 0; id < kPieceCount; ++id) {
         int fitting = 0;
@@ -225,7 +225,7 @@ TEST(Fits, EmptyBoardFitsExactlyInTheRange) {
     }
 }
 
-TEST(Fits, FitListIsTheReferenceCellThenTheSquaresInCatalogueOrder) {
+TEST(RulesFits, FitListIsTheReferenceCellThenTheSquaresInCatalogueOrder) {
     const Cells cells = emptyBoard();
     for (int id = 0; id < kPieceCount; ++id)
         for (int index = 0; index < kCellCount; ++index) {
@@ -239,7 +239,7 @@ TEST(Fits, FitListIsTheReferenceCellThenTheSquaresInCatalogueOrder) {
         }
 }
 
-TEST(Fits, AgreesWithTheOracleOnRandomBoards) {
+TEST(RulesFits, AgreesWithTheOracleOnRandomBoards) {
     std::mt19937 rng(20240601u);
     int fitCount = 0, noFitCount = 0;
     for (double density : kDensities)
@@ -261,7 +261,7 @@ TEST(Fits, AgreesWithTheOracleOnRandomBoards) {
     EXPECT_GT(noFitCount, 1000);
 }
 
-TEST(Fits, ReferenceCellStateIsNotTested) {
+TEST(RulesFits, ReferenceCellStateIsNotTested) {
     for (int id = 0; id < kPieceCount; ++id)
         for (int index = 0; index < kCellCount; ++index) {
             Cells cells = emptyBoard();
@@ -271,7 +271,7 @@ TEST(Fits, ReferenceCellStateIsNotTested) {
         }
 }
 
-TEST(Fits, AnyOtherOccupiedSquareBlocks) {
+TEST(RulesFits, AnyOtherOccupiedSquareBlocks) {
     // For every placement in range, occupying any one non-reference square makes it fail and
     // leaves the list untouched; occupying a cell outside the piece does not matter.
     for (int id = 0; id < kPieceCount; ++id)
@@ -294,7 +294,7 @@ TEST(Fits, AnyOtherOccupiedSquareBlocks) {
         }
 }
 
-TEST(Fits, NothingWrapsFromTheTopRowIntoTheNextColumn) {
+TEST(RulesFits, NothingWrapsFromTheTopRowIntoTheNextColumn) {
     // Upward squares from row 9 (or near it) would land on index + 1, the bottom of the next
     // column, which is on the array and empty here: still no fit.
     const Cells cells = emptyBoard();
@@ -317,7 +317,7 @@ TEST(Fits, NothingWrapsFromTheTopRowIntoTheNextColumn) {
     }
 }
 
-TEST(Fits, LyingBarOfFiveOverColumnOneOrTwo) {
+TEST(RulesFits, LyingBarOfFiveOverColumnOneOrTwo) {
     Cells cells = emptyBoard();
     for (int row = 0; row < 10; ++row) {
         EXPECT_FALSE(fits(cells, 17, 10 + row, nullptr)) << "column 1, row " << row;
@@ -333,7 +333,7 @@ TEST(Fits, LyingBarOfFiveOverColumnOneOrTwo) {
     EXPECT_FALSE(fits(cells, 17, 23, nullptr));
 }
 
-TEST(Fits, StandingDominoOverTheTopRow) {
+TEST(RulesFits, StandingDominoOverTheTopRow) {
     const Cells cells = emptyBoard();
     for (int column = 0; column < 10; ++column) {
         EXPECT_FALSE(fits(cells, 2, column * 10 + 9, nullptr)) << "column " << column;
@@ -341,7 +341,7 @@ TEST(Fits, StandingDominoOverTheTopRow) {
     }
 }
 
-TEST(Fits, InvalidIdsAndCellsNeverFit) {
+TEST(RulesFits, InvalidIdsAndCellsNeverFit) {
     const Cells cells = emptyBoard();
     for (int id : {-1, 19, 20, 21, 255, INT_MIN, INT_MAX})
         for (int index = 0; index < kCellCount; ++index) {
@@ -372,8 +372,8 @@ struct LinesCase {
     Cells cells;
     std::vector<int> columns, rows;
 };
-class FullLinesCases : public ::testing::TestWithParam<LinesCase> {};
-TEST_P(FullLinesCases, FindsEveryFullLineAscending) {
+class RulesFullLinesCases : public ::testing::TestWithParam<LinesCase> {};
+TEST_P(RulesFullLinesCases, FindsEveryFullLineAscending) {
     const LinesCase& c = GetParam();
     const Cells before = c.cells;
     const FullLines lines = fullLines(c.cells);
@@ -408,7 +408,7 @@ Cells oddTagsOnlyBitCounts() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Boards, FullLinesCases,
+    Boards, RulesFullLinesCases,
     ::testing::Values(
         LinesCase{"empty", emptyBoard(), {}, {}},
         LinesCase{
@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.label);
     });
 
-TEST(FullLines, RowZeroAndColumnZeroScoreBothLines) {
+TEST(RulesFullLines, RowZeroAndColumnZeroScoreBothLines) {
     // Part 1.3: one piece at corner cell 0 fills row 0 and column 0: 19 cells, 2 lines, 30 points.
     Cells cells = withRows(withColumns(emptyBoard(), {0}), {0});
     cells[0] = kEmptyCode;
@@ -444,7 +444,7 @@ TEST(FullLines, RowZeroAndColumnZeroScoreBothLines) {
 // ---------------------------------------------------------------------------------------------
 // Points, time bonus and clearing delays (Part 1.3)
 
-TEST(Points, TableOfPart13) {
+TEST(RulesPoints, TableOfPart13) {
     const unsigned points[] = {0, 10, 30, 60, 100, 150, 210};
     const unsigned seconds[] = {0, 1, 3, 6, 10, 15, 21};
     for (int n = 0; n <= 6; ++n) {
@@ -453,7 +453,7 @@ TEST(Points, TableOfPart13) {
     }
 }
 
-TEST(Points, ExactForEveryLineCount) {
+TEST(RulesPoints, ExactForEveryLineCount) {
     for (int n = 0; n <= 20; ++n) {
         EXPECT_EQ(triangle(n), static_cast<unsigned>(n * (n + 1) / 2)) << "n " << n;
         EXPECT_EQ(linePoints(n), static_cast<unsigned>(10 * n * (n + 1) / 2)) << "n " << n;
@@ -462,14 +462,14 @@ TEST(Points, ExactForEveryLineCount) {
     EXPECT_EQ(5u + linePoints(5), 155u);  // the lying bar of 5 completing five columns
 }
 
-TEST(Points, NegativeCountsScoreNothing) {
+TEST(RulesPoints, NegativeCountsScoreNothing) {
     for (int n : {-1, -2, -10, INT_MIN}) {
         EXPECT_EQ(linePoints(n), 0u) << "n " << n;
         EXPECT_EQ(triangle(n), 0u) << "n " << n;
     }
 }
 
-TEST(ClearingDelay, RunsOutwardsFromTheMiddle) {
+TEST(RulesClearingDelay, RunsOutwardsFromTheMiddle) {
     const double expected[10] = {0.225, 0.175, 0.125, 0.075, 0.025,
                                  0.025, 0.075, 0.125, 0.175, 0.225};
     for (int k = 0; k < 10; ++k) EXPECT_NEAR(clearingDelay(k), expected[k], 1e-12) << "k " << k;
@@ -482,7 +482,7 @@ TEST(ClearingDelay, RunsOutwardsFromTheMiddle) {
 // ---------------------------------------------------------------------------------------------
 // Game-over search (Part 1.4)
 
-TEST(FitsNowhere, AgreesWithTheFitTestOnRandomBoards) {
+TEST(RulesFitsNowhere, AgreesWithTheFitTestOnRandomBoards) {
     std::mt19937 rng(0x51ED5EEDu);
     std::map<int, std::pair<int, int>> outcomes;  // id -> (fits somewhere, fits nowhere)
     for (double density : kDensities)
@@ -504,7 +504,7 @@ TEST(FitsNowhere, AgreesWithTheFitTestOnRandomBoards) {
     }
 }
 
-TEST(FitsNowhere, EveryPlacementAloneOnAFullBoard) {
+TEST(RulesFitsNowhere, EveryPlacementAloneOnAFullBoard) {
     // The board is full except for one placement's cells: the piece fits; with any one of those
     // cells occupied (or, for the reference cell, the fit test's caller refusing it) it does not.
     for (int id = 1; id < kPieceCount; ++id)
@@ -524,7 +524,7 @@ TEST(FitsNowhere, EveryPlacementAloneOnAFullBoard) {
         }
 }
 
-TEST(FitsNowhere, ShapesWrappedAcrossAnEdgeDoNotCount) {
+TEST(RulesFitsNowhere, ShapesWrappedAcrossAnEdgeDoNotCount) {
     // Every out-of-range reference cell whose raw cells index + 10 dx + dy all lie in 0 to 99
     // (so the shape wraps from a column's top into the next column's bottom): with only those
     // cells free on a full board the piece fits nowhere. The same cell set can never be a valid
@@ -547,7 +547,7 @@ TEST(FitsNowhere, ShapesWrappedAcrossAnEdgeDoNotCount) {
     EXPECT_GT(wrapped, 100);
 }
 
-TEST(FitsNowhere, LargeCornerFitsOverAnOccupiedBoxCorner) {
+TEST(RulesFitsNowhere, LargeCornerFitsOverAnOccupiedBoxCorner) {
     // Id 13: only b + 2, b + 12, b + 20, b + 21, b + 22 are free; b itself is occupied.
     for (int column = 0; column <= 7; ++column)
         for (int row = 0; row <= 7; ++row) {
@@ -561,7 +561,7 @@ TEST(FitsNowhere, LargeCornerFitsOverAnOccupiedBoxCorner) {
         }
 }
 
-TEST(FitsNowhere, SingleHolesEndTheGameUnlessASingleSquareWaits) {
+TEST(RulesFitsNowhere, SingleHolesEndTheGameUnlessASingleSquareWaits) {
     // Free cells form a checkerboard, and a sparser pattern of isolated holes.
     Cells checker = fullBoard(), sparse = fullBoard();
     for (int index = 0; index < kCellCount; ++index) {
@@ -575,7 +575,7 @@ TEST(FitsNowhere, SingleHolesEndTheGameUnlessASingleSquareWaits) {
     }
 }
 
-TEST(FitsNowhere, EmptyAndFullBoards) {
+TEST(RulesFitsNowhere, EmptyAndFullBoards) {
     const Cells empty = emptyBoard(), full = fullBoard();
     for (int id = 0; id < kPieceCount; ++id) {
         EXPECT_FALSE(fitsNowhere(empty, id)) << "id " << id;
@@ -583,13 +583,13 @@ TEST(FitsNowhere, EmptyAndFullBoards) {
     }
 }
 
-TEST(FitsNowhere, IdsWithoutACheckerCountAsFitting) {
+TEST(RulesFitsNowhere, IdsWithoutACheckerCountAsFitting) {
     const Cells full = fullBoard();
     for (int id : {-1, -100, 19, 20, 21, 255, INT_MIN, INT_MAX})
         EXPECT_FALSE(fitsNowhere(full, id)) << "id " << id;
 }
 
-TEST(FitsNowhere, OnlyTheLastFreeSpotCounts) {
+TEST(RulesFitsNowhere, OnlyTheLastFreeSpotCounts) {
     // Scanning in index order must not stop early: the only place is at the board's far corner.
     Cells cells = fullBoard();
     for (int c : {99, 98, 89, 88}) cells[c] = kEmptyCode;  // a 2 x 2 hole at the top right
@@ -603,7 +603,7 @@ TEST(FitsNowhere, OnlyTheLastFreeSpotCounts) {
 // ---------------------------------------------------------------------------------------------
 // Cell permutation (Part 1.5)
 
-TEST(CellPermutation, IsAPermutationForManySeeds) {
+TEST(RulesCellPermutation, IsAPermutationForManySeeds) {
     std::mt19937 rng(7u);
     std::vector<std::uint32_t> seeds = {0u, 1u, 2u, 12345u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
     for (int i = 0; i < 200; ++i) seeds.push_back(rng());
@@ -616,19 +616,19 @@ TEST(CellPermutation, IsAPermutationForManySeeds) {
     }
 }
 
-TEST(CellPermutation, DeterministicForASeed) {
+TEST(RulesCellPermutation, DeterministicForASeed) {
     for (std::uint32_t seed : {0u, 1u, 99u, 0xDEADBEEFu}) {
         EXPECT_EQ(cellPermutation(seed), cellPermutation(seed)) << "seed " << seed;
     }
     EXPECT_NE(cellPermutation(1), cellPermutation(2));
 }
 
-TEST(CellPermutation, OnlyTheLow31BitsOfTheSeedMatter) {
+TEST(RulesCellPermutation, OnlyTheLow31BitsOfTheSeedMatter) {
     for (std::uint32_t seed : {0u, 1u, 12345u, 0x7FFFFFFFu})
         EXPECT_EQ(cellPermutation(seed), cellPermutation(seed | 0x80000000u)) << "seed " << seed;
 }
 
-TEST(CellPermutation, KnownSequences) {
+TEST(RulesCellPermutation, KnownSequences) {
     // Computed independently (in Python, unbounded integers masked to 31 bits).
     struct Golden {
         std::uint32_t seed;
@@ -677,8 +677,8 @@ struct DrawCase {
     bool flagAfter;
     std::size_t taken;
 };
-class DrawPiece : public ::testing::TestWithParam<DrawCase> {};
-TEST_P(DrawPiece, FollowsThe3x3Rule) {
+class RulesDrawPiece : public ::testing::TestWithParam<DrawCase> {};
+TEST_P(RulesDrawPiece, FollowsThe3x3Rule) {
     const DrawCase& c = GetParam();
     Script script(c.numbers);
     bool flag = c.flagBefore;
@@ -687,7 +687,7 @@ TEST_P(DrawPiece, FollowsThe3x3Rule) {
     EXPECT_EQ(script.taken(), c.taken);
 }
 INSTANTIATE_TEST_SUITE_P(
-    Scripted, DrawPiece,
+    Scripted, RulesDrawPiece,
     ::testing::Values(
         DrawCase{"plainDraw", {5}, false, 3, false, 1},
         DrawCase{"plainDrawWithFlagSet", {24}, true, 17, true, 1},
@@ -702,7 +702,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"second3x3RedrawModulo", {kIndexOf3x3, 28 + 27}, true, 18, true, 2}),
     [](const ::testing::TestParamInfo<DrawCase>& param) { return std::string(param.param.label); });
 
-TEST(DrawPiece, FirstDrawOfADeliveryHasTheTableWeights) {
+TEST(RulesDrawPiece, FirstDrawOfADeliveryHasTheTableWeights) {
     // All 28 first indexes with the flag clear: each id as often as the table holds it.
     std::map<int, int> counts;
     for (std::uint32_t index = 0; index < 28; ++index) {
@@ -717,7 +717,7 @@ TEST(DrawPiece, FirstDrawOfADeliveryHasTheTableWeights) {
         EXPECT_EQ(counts[id], weightTwo.count(id) ? 2 : 1) << "id " << id;
 }
 
-TEST(DrawPiece, LaterDrawsOfADeliveryNeverGiveA3x3) {
+TEST(RulesDrawPiece, LaterDrawsOfADeliveryNeverGiveA3x3) {
     // All 28 x 28 (first, second) numbers with the flag set. The second number is only asked
     // for after a 3 x 3 block, and that draw's 3 x 3 becomes the single square. Out of 784: id 0
     // comes 28 + 2 times, every other id 29 times its weight, the 3 x 3 block never.
