@@ -1,6 +1,9 @@
 // The pause dialog. Every toggle is written at once, so it survives a restart of the application.
 #include "screens/GameOptionLayer.h"
 
+// standard library
+#include <cstdint>
+
 // game
 #include "data/NonVolSettings.h"
 

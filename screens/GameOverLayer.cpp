@@ -2,6 +2,7 @@
 #include "screens/GameOverLayer.h"
 
 // standard library
+#include <cstdint>
 #include <iterator>
 #include <string>
 
