@@ -46,6 +46,10 @@ KeyValueStore& Engine::store() {
     return *store_;
 }
 
+void Engine::setStore(std::unique_ptr<KeyValueStore> store) {
+    store_ = std::move(store);
+}
+
 bool Engine::launch(Application& app) {
     app_ = &app;
     return app.onLaunch();

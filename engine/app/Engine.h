@@ -47,6 +47,8 @@ class Engine {
     void setSoundPlayer(std::unique_ptr<SoundPlayer> player) { sound_ = std::move(player); }
     // The persistent store, opened on first use in the writable folder.
     KeyValueStore& store();
+    // Replaces the store before first use (an in-memory one for benchmarks, say).
+    void setStore(std::unique_ptr<KeyValueStore> store);
     static constexpr const char* kStoreFileName = "store.sqlite";
 
     // Lifecycle, forwarded to the game.

@@ -172,6 +172,10 @@ bool moveAside(const fs::path& file, fs::path& aside, std::string& problem) {
 
 }  // namespace
 
+std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore);
+}
+
 KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)) {
     // Everything worth saying is said in this one message, at the end.
     std::string message;

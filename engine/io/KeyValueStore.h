@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -30,6 +31,8 @@ namespace kiln {
 class KeyValueStore {
   public:
     explicit KeyValueStore(std::filesystem::path file);  // opens, creating folders and file
+    // A store with no file at all, on purpose (benchmarks, tools): silent, and flush() is false.
+    static std::unique_ptr<KeyValueStore> inMemory();
     ~KeyValueStore();  // does NOT flush: unflushed changes are lost, as after a crash
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -48,6 +51,8 @@ class KeyValueStore {
     const std::filesystem::path& file() const { return file_; }
 
   private:
+    KeyValueStore() = default;
+
     struct Value {
         std::string data;
         bool isText = false;  // stored as SQLite TEXT (readable with the sqlite3 tool) or BLOB
