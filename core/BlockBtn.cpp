@@ -32,9 +32,9 @@ void BlockBtn::setBlock(std::string_view picture) {
 
 void BlockBtn::hideBlock(float delay) {
     fblock->stopAllActions();
-    fblock->runAction(kiln::act::sequence({kiln::act::delay(delay),
-                                           kiln::act::scaleTo(kShrinkSeconds, 0.f),
-                                           kiln::act::callWithNode(&BlockBtn::animationToDefault)}));
+    fblock->runAction(
+        kiln::act::sequence({kiln::act::delay(delay), kiln::act::scaleTo(kShrinkSeconds, 0.f),
+                             kiln::act::callWithNode(&BlockBtn::animationToDefault)}));
 }
 
 void BlockBtn::animationToDefault(kiln::Node* node) {

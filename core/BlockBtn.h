@@ -12,19 +12,19 @@
 namespace quorvex {
 
 class BlockBtn : public kiln::Button {
-public:
+  public:
     static constexpr const char* kEmptyPicture = "1x1bg.png";
 
     static BlockBtn* create();  // normal picture "1x1bg.png", touch input off
 
-    void initBlock();                          // the hidden overlay at the centre, z 2
-    void setBlock(std::string_view picture);   // the overlay shows picture at scale 1
-    void hideBlock(float delay);               // wait, shrink to 0 in 0.2 s, then back to default
+    void initBlock();                         // the hidden overlay at the centre, z 2
+    void setBlock(std::string_view picture);  // the overlay shows picture at scale 1
+    void hideBlock(float delay);              // wait, shrink to 0 in 0.2 s, then back to default
     static void animationToDefault(kiln::Node* node);  // "1x1bg.png", hidden
 
     kiln::Sprite* overlay() const { return fblock; }
 
-private:
+  private:
     kiln::Sprite* fblock = nullptr;  // child; lives as long as the cell
 };
 

@@ -12,9 +12,9 @@
 namespace quorvex::rules {
 
 inline constexpr int kColumns = 10, kRows = 10, kCellCount = 100;
-inline constexpr int kEmptyCode = 20;         // an empty cell's tag, and the empty-cell picture id
-inline constexpr int kOccupiedBit = 0x1000;   // set in an occupied cell's tag, with the piece id
-inline constexpr int kPieceCount = 19;        // piece ids 0 to 18
+inline constexpr int kEmptyCode = 20;        // an empty cell's tag, and the empty-cell picture id
+inline constexpr int kOccupiedBit = 0x1000;  // set in an occupied cell's tag, with the piece id
+inline constexpr int kPieceCount = 19;       // piece ids 0 to 18
 inline constexpr unsigned kSlotBits[3] = {0x2000, 0x4000, 0x8000};  // left, middle, right slot
 
 // Tags of the 100 cells, index = column * 10 + row.
@@ -24,9 +24,15 @@ struct Square {
     int dx, dy;  // columns right and rows up from the piece's reference square
 };
 
-inline bool isOccupied(int code) { return (code & kOccupiedBit) != 0; }
-inline int columnOf(int index) { return index / kRows; }
-inline int rowOf(int index) { return index % kRows; }
+inline bool isOccupied(int code) {
+    return (code & kOccupiedBit) != 0;
+}
+inline int columnOf(int index) {
+    return index / kRows;
+}
+inline int rowOf(int index) {
+    return index % kRows;
+}
 
 // The squares of a piece id, reference square first, in catalogue order; empty for ids outside
 // 0 to 18.

@@ -15,7 +15,7 @@
 namespace quorvex {
 
 class DropPreview {
-public:
+  public:
     static constexpr int kZ = 111;  // above the cells, below the tray's pieces
 
     // Shows piece id on the cells of fitList over the board layer, with every line that the
@@ -25,11 +25,12 @@ public:
     void clear();
     bool isShown() const { return !fsprites.empty(); }
 
-private:
-    void addSquare(kiln::Node* layer, const std::string& picture, kiln::Point at, std::uint8_t opacity);
+  private:
+    void addSquare(kiln::Node* layer, const std::string& picture, kiln::Point at,
+                   std::uint8_t opacity);
 
-    std::vector<int> fshownCells;          // what is drawn now, to skip redrawing the same preview
-    std::vector<kiln::Node*> fsprites;     // held by the layer
+    std::vector<int> fshownCells;       // what is drawn now, to skip redrawing the same preview
+    std::vector<kiln::Node*> fsprites;  // held by the layer
 };
 
 }  // namespace quorvex

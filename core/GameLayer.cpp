@@ -100,7 +100,8 @@ Widget* fitToWidth(Widget* widget, bool scale) {
 // A score label in the mode's font where the layout's placeholder was.
 kiln::BitmapLabel* makeScoreLabel(kiln::Widget* placeholder, const std::string& text) {
     placeholder->setVisible(false);
-    kiln::BitmapLabel* label = kiln::BitmapLabel::create(text, scoreFont(playType()), kiln::TextAlign::Left);
+    kiln::BitmapLabel* label =
+        kiln::BitmapLabel::create(text, scoreFont(playType()), kiln::TextAlign::Left);
     label->setPosition(placeholder->position());
     label->setScale(label->scale() * 0.5f * GameData::fScaleFactorW);
     return label;
@@ -128,7 +129,8 @@ GameLayer::GameLayer() {
             cell->setScale(GameData::fdynScale * 0.5f);
             cell->setTag(rules::kEmptyCode);
             const float pitch = GameData::fdynBoxWidth + 2;
-            cell->setPosition(GameData::fdynScreenGap + 0.5f * GameData::fdynBoxWidth + static_cast<float>(column) * pitch,
+            cell->setPosition(GameData::fdynScreenGap + 0.5f * GameData::fdynBoxWidth +
+                                  static_cast<float>(column) * pitch,
                               GameData::fdynPosY + static_cast<float>(row) * pitch);
             _layer->addChild(cell);
         }
@@ -142,14 +144,17 @@ GameLayer::GameLayer() {
     pfSprNextHigh = kiln::Node::create();
     _layer->addChild(pfSprNextHigh);
 
-    fcurScoresLbl = makeScoreLabel(fitToWidth(kiln::childWidget(froot, "AtlasLabel_current_score"), false), "0");
+    fcurScoresLbl = makeScoreLabel(
+        fitToWidth(kiln::childWidget(froot, "AtlasLabel_current_score"), false), "0");
     _layer->addChild(fcurScoresLbl);
-    fhighestScoresLbl = makeScoreLabel(fitToWidth(kiln::childWidget(froot, "AtlasLabel_highest_score"), false),
-                                       std::to_string(bestScore(playType())));
+    fhighestScoresLbl =
+        makeScoreLabel(fitToWidth(kiln::childWidget(froot, "AtlasLabel_highest_score"), false),
+                       std::to_string(bestScore(playType())));
     _layer->addChild(fhighestScoresLbl);
     ftimePlaycountdownLbl = kiln::BitmapLabel::create("", scoreFont(kTimePlay));
     ftimePlaycountdownLbl->setVisible(false);
-    ftimePlaycountdownLbl->setScale(ftimePlaycountdownLbl->scale() * 0.5f * GameData::fScaleFactorW * 0.8f);
+    ftimePlaycountdownLbl->setScale(ftimePlaycountdownLbl->scale() * 0.5f *
+                                    GameData::fScaleFactorW * 0.8f);
     _layer->addChild(ftimePlaycountdownLbl);
 
     // The board takes every touch it covers, so nothing beneath it reacts while it is shown.
@@ -173,9 +178,11 @@ GameLayer::~GameLayer() {
 
 void GameLayer::orientation_Layer(int orientation) {
     if (orientation == 3 || orientation == 4) return;
-    const float top = _bgBtn[9]->position().y + GameData::fdynBoxWidth + 30 * GameData::fScaleFactorW;
-    for (kiln::Node* node : {static_cast<kiln::Node*>(fpauseBtn), static_cast<kiln::Node*>(ftrophyBtn),
-                             static_cast<kiln::Node*>(fcurScoresLbl), static_cast<kiln::Node*>(fhighestScoresLbl)})
+    const float top =
+        _bgBtn[9]->position().y + GameData::fdynBoxWidth + 30 * GameData::fScaleFactorW;
+    for (kiln::Node* node :
+         {static_cast<kiln::Node*>(fpauseBtn), static_cast<kiln::Node*>(ftrophyBtn),
+          static_cast<kiln::Node*>(fcurScoresLbl), static_cast<kiln::Node*>(fhighestScoresLbl)})
         node->setPosition(node->position().x, top);
     ftimePlaycountdownLbl->setPosition(ftrophyBtn->position().x,
                                        ftrophyBtn->position().y + 62 * GameData::fretinaFactor);
@@ -306,7 +313,8 @@ void GameLayer::openDialog(kiln::Node* dialog) {
 }
 
 void GameLayer::startClock() {
-    _layer->schedule(kClockKey, [this](float dt) { animateTimePlay(dt); }, kClockTick);
+    _layer->schedule(
+        kClockKey, [this](float dt) { animateTimePlay(dt); }, kClockTick);
 }
 
 void GameLayer::setClockText(unsigned seconds) {
@@ -370,8 +378,8 @@ bool GameLayer::dropTarget(kiln::Point point, int id, std::vector<int>& fitList)
     return checkCanBeFixByGroupID(id, index, fitList) == 1;
 }
 
-bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::Point& position, unsigned code,
-                                 int id) {
+bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::Point& position,
+                                 unsigned code, int id) {
     fpreview.clear();
     std::vector<int> fitList;
     if (points.empty() || !dropTarget(points.front(), id, fitList)) return false;
@@ -435,16 +443,19 @@ void GameLayer::BtnAnimation(int index, int k) {
 }
 
 void GameLayer::animationTimeIncrease(unsigned seconds, kiln::Point point) {
-    showFlyingText("+" + std::to_string(seconds), {255, 0, 0}, point, ftimePlaycountdownLbl->position());
+    showFlyingText("+" + std::to_string(seconds), {255, 0, 0}, point,
+                   ftimePlaycountdownLbl->position());
 }
 
-void GameLayer::showFlyingText(const std::string& text, kiln::Rgb color, kiln::Point from, kiln::Point to) {
+void GameLayer::showFlyingText(const std::string& text, kiln::Rgb color, kiln::Point from,
+                               kiln::Point to) {
     kiln::Label* label = kiln::Label::create(text, kFlyingTextFont, 120 * GameData::fScaleFactorW);
     label->setTextColor(color);
     label->setPosition(from);
     _layer->addChild(label, kFlyingTextZ);
-    label->runAction(kiln::act::sequence({kiln::act::moveTo(kFlyingTextMove, to), kiln::act::fadeOut(kFlyingTextFade),
-                                          kiln::act::callWithNode([](kiln::Node* n) { n->removeFromParent(); })}));
+    label->runAction(kiln::act::sequence(
+        {kiln::act::moveTo(kFlyingTextMove, to), kiln::act::fadeOut(kFlyingTextFade),
+         kiln::act::callWithNode([](kiln::Node* n) { n->removeFromParent(); })}));
 }
 
 std::uint32_t GameLayer::increaseScores(unsigned code) {
@@ -465,8 +476,9 @@ int GameLayer::getRandomGroupBox() {
 void GameLayer::updateCurrentScoreLabel() {
     frollingScore = static_cast<int>(GameData::fcurScore);
     if (GameData::faddScore > 0)
-        _layer->schedule(kCountUpKey, [this](float dt) { animateScores(dt); }, kCountUpStep,
-                         GameData::faddScore - 1, kCountUpStep);
+        _layer->schedule(
+            kCountUpKey, [this](float dt) { animateScores(dt); }, kCountUpStep,
+            GameData::faddScore - 1, kCountUpStep);
     GameData::fcurScore += GameData::faddScore;
     GameData::faddScore = 0;
     const std::uint32_t best = bestScore(playType());
@@ -487,10 +499,11 @@ void GameLayer::animateScores(float) {
 int GameLayer::checkGameOverAlg(int id) {
     using Checker = int (*)();
     static constexpr Checker checkers[rules::kPieceCount] = {
-        &GameOverAlg_1x1,   &GameOverAlg_2x1_1, &GameOverAlg_2x1_2, &GameOverAlg_2x2_1, &GameOverAlg_2x2_2,
-        &GameOverAlg_2x2_3, &GameOverAlg_2x2_4, &GameOverAlg_2x2_5, &GameOverAlg_3x1_1, &GameOverAlg_3x1_2,
-        &GameOverAlg_3x2_1, &GameOverAlg_3x2_2, &GameOverAlg_3x2_3, &GameOverAlg_3x2_4, &GameOverAlg_3x3,
-        &GameOverAlg_4x1_1, &GameOverAlg_4x1_2, &GameOverAlg_5x1_1, &GameOverAlg_5x1_2};
+        &GameOverAlg_1x1,   &GameOverAlg_2x1_1, &GameOverAlg_2x1_2, &GameOverAlg_2x2_1,
+        &GameOverAlg_2x2_2, &GameOverAlg_2x2_3, &GameOverAlg_2x2_4, &GameOverAlg_2x2_5,
+        &GameOverAlg_3x1_1, &GameOverAlg_3x1_2, &GameOverAlg_3x2_1, &GameOverAlg_3x2_2,
+        &GameOverAlg_3x2_3, &GameOverAlg_3x2_4, &GameOverAlg_3x3,   &GameOverAlg_4x1_1,
+        &GameOverAlg_4x1_2, &GameOverAlg_5x1_1, &GameOverAlg_5x1_2};
     return id >= 0 && id < rules::kPieceCount ? checkers[id]() : 0;
 }
 
@@ -500,25 +513,63 @@ int fitsNowhere(int id) {
 }
 }  // namespace
 
-int GameLayer::GameOverAlg_1x1() { return 0; }
-int GameLayer::GameOverAlg_2x1_1() { return fitsNowhere(1); }
-int GameLayer::GameOverAlg_2x1_2() { return fitsNowhere(2); }
-int GameLayer::GameOverAlg_2x2_1() { return fitsNowhere(3); }
-int GameLayer::GameOverAlg_2x2_2() { return fitsNowhere(4); }
-int GameLayer::GameOverAlg_2x2_3() { return fitsNowhere(5); }
-int GameLayer::GameOverAlg_2x2_4() { return fitsNowhere(6); }
-int GameLayer::GameOverAlg_2x2_5() { return fitsNowhere(7); }
-int GameLayer::GameOverAlg_3x1_1() { return fitsNowhere(8); }
-int GameLayer::GameOverAlg_3x1_2() { return fitsNowhere(9); }
-int GameLayer::GameOverAlg_3x2_1() { return fitsNowhere(10); }
-int GameLayer::GameOverAlg_3x2_2() { return fitsNowhere(11); }
-int GameLayer::GameOverAlg_3x2_3() { return fitsNowhere(12); }
-int GameLayer::GameOverAlg_3x2_4() { return fitsNowhere(13); }
-int GameLayer::GameOverAlg_3x3() { return fitsNowhere(14); }
-int GameLayer::GameOverAlg_4x1_1() { return fitsNowhere(15); }
-int GameLayer::GameOverAlg_4x1_2() { return fitsNowhere(16); }
-int GameLayer::GameOverAlg_5x1_1() { return fitsNowhere(17); }
-int GameLayer::GameOverAlg_5x1_2() { return fitsNowhere(18); }
+int GameLayer::GameOverAlg_1x1() {
+    return 0;
+}
+int GameLayer::GameOverAlg_2x1_1() {
+    return fitsNowhere(1);
+}
+int GameLayer::GameOverAlg_2x1_2() {
+    return fitsNowhere(2);
+}
+int GameLayer::GameOverAlg_2x2_1() {
+    return fitsNowhere(3);
+}
+int GameLayer::GameOverAlg_2x2_2() {
+    return fitsNowhere(4);
+}
+int GameLayer::GameOverAlg_2x2_3() {
+    return fitsNowhere(5);
+}
+int GameLayer::GameOverAlg_2x2_4() {
+    return fitsNowhere(6);
+}
+int GameLayer::GameOverAlg_2x2_5() {
+    return fitsNowhere(7);
+}
+int GameLayer::GameOverAlg_3x1_1() {
+    return fitsNowhere(8);
+}
+int GameLayer::GameOverAlg_3x1_2() {
+    return fitsNowhere(9);
+}
+int GameLayer::GameOverAlg_3x2_1() {
+    return fitsNowhere(10);
+}
+int GameLayer::GameOverAlg_3x2_2() {
+    return fitsNowhere(11);
+}
+int GameLayer::GameOverAlg_3x2_3() {
+    return fitsNowhere(12);
+}
+int GameLayer::GameOverAlg_3x2_4() {
+    return fitsNowhere(13);
+}
+int GameLayer::GameOverAlg_3x3() {
+    return fitsNowhere(14);
+}
+int GameLayer::GameOverAlg_4x1_1() {
+    return fitsNowhere(15);
+}
+int GameLayer::GameOverAlg_4x1_2() {
+    return fitsNowhere(16);
+}
+int GameLayer::GameOverAlg_5x1_1() {
+    return fitsNowhere(17);
+}
+int GameLayer::GameOverAlg_5x1_2() {
+    return fitsNowhere(18);
+}
 
 // --- hard mode ----------------------------------------------------------------------------------
 
@@ -532,11 +583,12 @@ void GameLayer::moreBlocks() {
         block->setTag(cellsTaken[i]);
         _bgBtn[cellsTaken[i]]->addChild(block, 0, kBonusBlockName);
         block->runAction(kiln::act::sequence(
-            {kiln::act::fadeIn(kBonusFadeIn), kiln::act::callWithNode([this](kiln::Node* n) { removeSprite(n); })}));
+            {kiln::act::fadeIn(kBonusFadeIn),
+             kiln::act::callWithNode([this](kiln::Node* n) { removeSprite(n); })}));
     }
     const kiln::Point score = fcurScoresLbl->position();
-    showFlyingText(std::to_string(kBonusPoints), {0, 0, 255}, {score.x, score.y - 100 * GameData::fScaleFactorW},
-                   score);
+    showFlyingText(std::to_string(kBonusPoints), {0, 0, 255},
+                   {score.x, score.y - 100 * GameData::fScaleFactorW}, score);
     GameData::faddScore = kBonusPoints;
     GameData::fgameEndScore = GameData::fcurScore + kBonusPoints;
     settings().setRestoreGame(0);
@@ -564,7 +616,8 @@ void GameLayer::restoreBackup() {
     s.setCurrentScores(static_cast<std::int32_t>(GameData::fcurScore));
     std::int32_t offers[3] = {1, 1, 1};
     for (unsigned code : fgroupBoxeslist)
-        if (const int slot = rules::slotOf(code); slot >= 0) offers[slot] = static_cast<std::int32_t>(code);
+        if (const int slot = rules::slotOf(code); slot >= 0)
+            offers[slot] = static_cast<std::int32_t>(code);
     for (int slot = 0; slot < 3; ++slot) s.setGroupBox(slot, offers[slot]);
     for (int i = 0; i < rules::kCellCount; ++i) s.setRestoreGroupID(i, _bgBtn[i]->tag() & 0xFF);
     s.setGamePlayType(s.playType);

@@ -24,25 +24,25 @@
 namespace quorvex {
 
 class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOptionLayerDelegate {
-public:
+  public:
     static constexpr int kLayoutZ = 108, kLayoutTag = 201;
     static constexpr int kDialogZ = 122, kDialogTag = 203;
     static constexpr int kFlyingTextZ = 115, kClearedCellZ = 111;
     static constexpr const char* kLayoutFile = "UI_gamelayer_1/UI_gamelayer_1.json";
 
     // --- class-wide state -----------------------------------------------------------------------
-    static kiln::ColorLayer* _layer;           // the board's screen layer
-    static GameLayer* pfinstance;              // the one board
+    static kiln::ColorLayer* _layer;             // the board's screen layer
+    static GameLayer* pfinstance;                // the one board
     static BlockBtn* _bgBtn[rules::kCellCount];  // the cells, index = column * 10 + row
-    static GroupBoxSprite* fpgroupbox[3];      // the latest piece of each slot (set after placing)
+    static GroupBoxSprite* fpgroupbox[3];  // the latest piece of each slot (set after placing)
     static std::vector<unsigned> fgroupBoxeslist;  // offer codes still waiting, in delivery order
-    static kiln::Point fslotPoint[3];          // the tray slot positions: left, middle, right
+    static kiln::Point fslotPoint[3];              // the tray slot positions: left, middle, right
     static kiln::BitmapLabel* fcurScoresLbl;
     static kiln::BitmapLabel* fhighestScoresLbl;
     static kiln::BitmapLabel* ftimePlaycountdownLbl;
-    static kiln::Node* pfSprNextHigh;          // the friend race indicator
-    static unsigned fcountdown;                // seconds elapsed in time play
-    static int frollingScore;                  // what the score label shows while counting up
+    static kiln::Node* pfSprNextHigh;  // the friend race indicator
+    static unsigned fcountdown;        // seconds elapsed in time play
+    static int frollingScore;          // what the score label shows while counting up
 
     GameLayer();
     ~GameLayer() override;
@@ -107,7 +107,7 @@ public:
     // Read by the state dump and tests.
     kiln::Widget* layoutRoot() const { return froot; }
 
-private:
+  private:
     static constexpr const char* kBonusBlockName = "bonus";
 
     void placeSlots();
@@ -120,9 +120,10 @@ private:
     static GroupBoxSprite* offerPiece(unsigned code, int slot);
     static void setSlotPiece(GroupBoxSprite*& slot, GroupBoxSprite* piece);  // keeps a reference
     static GroupBoxSprite* waitingPiece(unsigned code);  // the piece of the code's slot
-    static int cellUnder(kiln::Point point);              // the first cell drawn over point, or -1
+    static int cellUnder(kiln::Point point);             // the first cell drawn over point, or -1
     static bool dropTarget(kiln::Point point, int id, std::vector<int>& fitList);
-    static void showFlyingText(const std::string& text, kiln::Rgb color, kiln::Point from, kiln::Point to);
+    static void showFlyingText(const std::string& text, kiln::Rgb color, kiln::Point from,
+                               kiln::Point to);
 
     static DropPreview fpreview;
 

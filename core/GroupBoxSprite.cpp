@@ -95,8 +95,9 @@ void GroupBoxSprite::spriteFollowBy(int id, kiln::Point) {
     const auto squares = rules::squaresOf(id);
     for (std::size_t i = 1; i < squares.size(); ++i) {
         kiln::Sprite* square = kiln::Sprite::createWithTexture(texture());
-        square->setPosition(fboxOriginX + static_cast<float>(squares[i].dx) * GameData::fdynNextPos,
-                            fboxOriginY + static_cast<float>(squares[i].dy) * GameData::fdynNextPos);
+        square->setPosition(
+            fboxOriginX + static_cast<float>(squares[i].dx) * GameData::fdynNextPos,
+            fboxOriginY + static_cast<float>(squares[i].dy) * GameData::fdynNextPos);
         square->setTag(static_cast<int>(i - 1));
         addChild(square);
     }
@@ -149,7 +150,8 @@ bool GroupBoxSprite::onTouchBegan(const kiln::Touch& touch) {
     stopAllActions();
     runAction(kiln::act::sequence(
         {kiln::act::callWithNode([this](kiln::Node* n) { finalTouchPos(n, fdragPoint); }),
-         kiln::act::moveTo(kPickUpSeconds, fdragPoint), kiln::act::scaleTo(kPickUpSeconds, ffullScale),
+         kiln::act::moveTo(kPickUpSeconds, fdragPoint),
+         kiln::act::scaleTo(kPickUpSeconds, ffullScale),
          kiln::act::callWithNode([this](kiln::Node* n) { animationDone(n); })}));
     setLocalZOrder(kLiftedZ);
     return true;

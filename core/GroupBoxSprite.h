@@ -14,7 +14,7 @@
 namespace quorvex {
 
 class GroupBoxSprite : public kiln::Sprite {
-public:
+  public:
     static constexpr int kTrayZ = 112, kLiftedZ = 113, kPlacedZ = 110;
 
     static bool f3x3;  // a 3 x 3 block has been drawn in the current delivery
@@ -50,7 +50,7 @@ public:
     bool freadyToDrop = false;
     bool fmoveDisabled = false;
 
-private:
+  private:
     bool onTouchBegan(const kiln::Touch& touch);
     void onTouchMoved(const kiln::Touch& touch);
     void onTouchEnded(const kiln::Touch& touch);

@@ -27,7 +27,7 @@
 namespace quorvex::testing {
 
 class BoardTest : public GameTest, public HostChannel {
-protected:
+  protected:
     static constexpr double kFrame = 1.0 / 60;
 
     BoardTest() {

@@ -22,8 +22,8 @@ TEST_F(BoardTest, APlacedPieceFillsItsCellsAndScores) {
 TEST_F(BoardTest, ALineClearsAndScores) {
     launch();
     start(1);
-    setBoard({"..........", "..........", "..........", "..........", "..........",
-              "..........", "..........", "..........", "..........", "##.....###"});
+    setBoard({"..........", "..........", "..........", "..........", "..........", "..........",
+              "..........", "..........", "..........", "##.....###"});
     offer({17, 0, 0});
     place(0, 4, 0);
     EXPECT_EQ(GameData::fcurScore, 15u);

@@ -36,7 +36,7 @@ namespace quorvex::testing {
 namespace {
 
 class WindowGameTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr kiln::Size kWindow{540, 960};
 
     static void SetUpTestSuite() {
@@ -55,8 +55,10 @@ protected:
 #if defined(__SANITIZE_ADDRESS__)
         __lsan_disable();
 #endif
-        if (!display().available()) GTEST_SKIP() << "no X display and no " << kiln::testing::XDisplay::kXvfb;
-        dataDir = std::filesystem::temp_directory_path() / ("quorvex-window-game-" + std::to_string(::getpid()));
+        if (!display().available())
+            GTEST_SKIP() << "no X display and no " << kiln::testing::XDisplay::kXvfb;
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("quorvex-window-game-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine.emplace();
@@ -93,7 +95,8 @@ protected:
         const kiln::Rect viewport = view.viewport();
         const float scale = view.scale();
         return {static_cast<int>(viewport.origin.x + design.x * scale + 0.5f),
-                static_cast<int>(viewport.origin.y + (view.visibleSize().height - design.y) * scale + 0.5f)};
+                static_cast<int>(viewport.origin.y +
+                                 (view.visibleSize().height - design.y) * scale + 0.5f)};
     }
     void mouse(Uint32 type, kiln::Point design) {
         SDL_Event event{};
@@ -119,7 +122,8 @@ protected:
     void drag(kiln::Point from, kiln::Point to) {
         mouse(SDL_MOUSEBUTTONDOWN, from);
         frames(15);
-        for (int step = 1; step <= 5; ++step) mouse(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(step) / 5));
+        for (int step = 1; step <= 5; ++step)
+            mouse(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(step) / 5));
         mouse(SDL_MOUSEBUTTONUP, to);
     }
     static kiln::Point centreOf(const kiln::Node* node) {
@@ -136,7 +140,8 @@ protected:
                     !GameLayer::checkCanBeFixByGroupID(id, index, fitList))
                     continue;
                 const kiln::Point cell = centreOf(GameLayer::_bgBtn[index]);
-                drag(GameLayer::fslotPoint[rules::slotOf(code)], {cell.x, cell.y - GameData::fjumpY});
+                drag(GameLayer::fslotPoint[rules::slotOf(code)],
+                     {cell.x, cell.y - GameData::fjumpY});
                 frames(25);
                 return true;
             }
@@ -166,9 +171,11 @@ TEST_F(WindowGameTest, AWholeGameIsPlayedWithTheMouseAndEndsInTheGameOverDialog)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->scoreLabel()->text(), std::to_string(GameData::fgameEndScore));
     EXPECT_EQ(NonVolSettings::getInstance()->playTimes, 1);
-    EXPECT_EQ(static_cast<std::uint32_t>(NonVolSettings::getInstance()->highestScores[1]), GameData::fgameEndScore);
+    EXPECT_EQ(static_cast<std::uint32_t>(NonVolSettings::getInstance()->highestScores[1]),
+              GameData::fgameEndScore);
 
-    click(centreOf(kiln::childButton(static_cast<kiln::Widget*>(dialog->childByTag(201)), "Button_home")));
+    click(centreOf(
+        kiln::childButton(static_cast<kiln::Widget*>(dialog->childByTag(201)), "Button_home")));
     frames(30);
     EXPECT_EQ(HomeScene::fCurLayer, 0) << "home from the game-over dialog";
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr);
