@@ -123,14 +123,17 @@ void NonVolSettings::normalize() {
     set(currentScores, nonNegative(currentScores));
     for (int slot = 0; slot < 3; ++slot)
         replaceUnless(isOfferOrEmpty(groupBox[slot], slot), groupBox[slot], kEmptySlot);
-    replaceUnless(restoreGame == kGameStored || restoreGame == kNoStoredGame, restoreGame,
-                  kNoStoredGame);
     for (std::uint8_t& cell : restoreGroupID)
         replaceUnless(cell == rules::kEmptyCode || cell < rules::kPieceCount, cell,
                       static_cast<std::uint8_t>(rules::kEmptyCode));
-    replaceUnless(isPlayType(playType), playType, kOnePlayer);
     replaceUnless(gamePlayType == kUnknownGamePlayType || storedGamePlayType() >= 0, gamePlayType,
                   kUnknownGamePlayType);
+    // A stored game is kept only while some field tells its mode, so this rule comes before
+    // playType is mended: a game of unknown mode is dropped, not resumed in a guessed one.
+    const bool storedModeKnown = storedGamePlayType() >= 0 || isPlayType(playType);
+    replaceUnless(restoreGame == kNoStoredGame || (restoreGame == kGameStored && storedModeKnown),
+                  restoreGame, kNoStoredGame);
+    replaceUnless(isPlayType(playType), playType, kOnePlayer);
     set(playTimes, nonNegative(playTimes));
     set(hearts, heartsInRange(hearts));
     set(showAd, showAdInRange(showAd));

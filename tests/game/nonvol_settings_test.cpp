@@ -358,6 +358,9 @@ struct VersionCase {
     bool crcRight;
     bool dataKept;  // else the defaults
 };
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class VersionCheck : public SettingsTest, public ::testing::WithParamInterface<VersionCase> {};
 
@@ -398,19 +401,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- fields out of range in an accepted record ---
 
+// One field of the stored block: what is stored and what read() must leave there. Offsets 44 to
+// 143 are the one-byte board cells; every other field is an int.
+struct FieldEdit {
+    std::size_t offset;
+    std::int64_t stored;
+    std::int64_t expected;
+};
 struct FieldCase {
     const char* label;
-    std::size_t offset;  // of the field in the stored block
-    bool isByte;         // a board cell; every other field is an int
-    std::int64_t stored;
-    std::int64_t expected;  // after read()
+    std::vector<FieldEdit> edits;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
-void putField(Bytes& b, const FieldCase& c, std::int64_t v) {
-    if (c.isByte) {
-        b[c.offset] = static_cast<std::uint8_t>(v);
+void putField(Bytes& b, std::size_t offset, std::int64_t v) {
+    if (offset >= 44 && offset < 144) {
+        b[offset] = static_cast<std::uint8_t>(v);
     } else {
-        putInt(b, c.offset, static_cast<std::uint32_t>(v));
+        putInt(b, offset, static_cast<std::uint32_t>(v));
     }
 }
 
@@ -418,13 +428,13 @@ class FieldRanges : public SettingsTest, public ::testing::WithParamInterface<Fi
 
 TEST_P(FieldRanges, AnAcceptedRecordIsBroughtIntoRangeAndSavedSealed) {
     const FieldCase& c = GetParam();
-    // The block the load must leave: the hand-built record with just this field mended.
+    // The block the load must leave: the hand-built record with just these fields mended.
     Bytes expected = handBuiltRecord();
-    putField(expected, c, c.expected);
+    for (const FieldEdit& e : c.edits) putField(expected, e.offset, e.expected);
     sealCrc(expected);
     for (std::uint32_t version : {0x1002u, 0x1001u}) {  // accepted by its crc, or upgraded
         Bytes in = handBuiltRecord(version);
-        putField(in, c, c.stored);
+        for (const FieldEdit& e : c.edits) putField(in, e.offset, e.stored);
         sealCrc(in);
         storeRecord(in);
         NonVolSettings s = loaded();
@@ -446,63 +456,66 @@ constexpr std::size_t cell(int index) {
     return 44 + index;
 }
 
+// The hand-built record holds a stored game (restoreGame 0) of unknown mode (gamePlayType 0).
 INSTANTIATE_TEST_SUITE_P(
     Settings, FieldRanges,
     ::testing::Values(
-        FieldCase{"negative hearts", kHearts, false, -1, 0},
-        FieldCase{"lowest hearts", kHearts, false, kIntMin, 0},
-        FieldCase{"hearts at the int limit", kHearts, false, kIntMax, NonVolSettings::kMaxHearts},
-        FieldCase{"no hearts", kHearts, false, 0, 0}, FieldCase{"showAd 3", kShowAd, false, 3, 0},
-        FieldCase{"showAd -1", kShowAd, false, -1, 0},
-        FieldCase{"showAd at the int limit", kShowAd, false, kIntMax, 0},
-        FieldCase{"showAd 0", kShowAd, false, 0, 0},
-        FieldCase{"playType 3", kPlayType, false, 3, 1},
-        FieldCase{"playType -1", kPlayType, false, -1, 1},
-        FieldCase{"playType 0", kPlayType, false, 0, 0},
-        FieldCase{"negative playTimes", kPlayTimes, false, -5, 0},
-        FieldCase{"lowest playTimes", kPlayTimes, false, kIntMin, 0},
-        FieldCase{"negative currentScores", kCurrentScores, false, -1, 0},
-        FieldCase{"lowest currentScores", kCurrentScores, false, kIntMin, 0},
-        FieldCase{"negative best of time play", highestScore(0), false, -1, 0},
-        FieldCase{"negative best of one player", highestScore(1), false, -7, 0},
-        FieldCase{"negative best of hard mode", highestScore(2), false, kIntMin, 0},
-        FieldCase{"negative fourth best", highestScore(3), false, -1, 0},
-        FieldCase{"slot 0 with the middle slot's bit", groupBox(0), false, 0x4003, 1},
-        FieldCase{"slot 0 with piece id 19", groupBox(0), false, 0x2013, 1},
-        FieldCase{"slot 0 with piece id 255", groupBox(0), false, 0x20FF, 1},
-        FieldCase{"slot 0 with two slot bits", groupBox(0), false, 0x6003, 1},
-        FieldCase{"slot 0 with bit 8 set", groupBox(0), false, 0x2103, 1},
-        FieldCase{"slot 0 with a bit above the slot bits", groupBox(0), false, 0x12003, 1},
-        FieldCase{"slot 0 with no slot bit", groupBox(0), false, 0x0003, 1},
-        FieldCase{"slot 0 holding 0", groupBox(0), false, 0, 1},
-        FieldCase{"slot 0 holding -1", groupBox(0), false, -1, 1},
-        FieldCase{"slot 0 with piece id 0", groupBox(0), false, 0x2000, 0x2000},
-        FieldCase{"slot 1 with the left slot's bit", groupBox(1), false, 0x2005, 1},
-        FieldCase{"slot 1 with the right slot's bit", groupBox(1), false, 0x8005, 1},
-        FieldCase{"slot 1 with piece id 18", groupBox(1), false, 0x4012, 0x4012},
-        FieldCase{"slot 2 with the middle slot's bit", groupBox(2), false, 0x4005, 1},
-        FieldCase{"slot 2 with piece id 18", groupBox(2), false, 0x8012, 0x8012},
-        FieldCase{"restoreGame 2", kRestoreGame, false, 2, 1},
-        FieldCase{"restoreGame -1", kRestoreGame, false, -1, 1},
-        FieldCase{"restoreGame 1", kRestoreGame, false, 1, 1},
-        FieldCase{"cell 0 holding 19", cell(0), true, 19, 20},
-        FieldCase{"cell 0 holding 21", cell(0), true, 21, 20},
-        FieldCase{"cell 0 holding 255", cell(0), true, 255, 20},
-        FieldCase{"cell 0 holding piece 18", cell(0), true, 18, 18},
-        FieldCase{"cell 0 holding piece 0", cell(0), true, 0, 0},
-        FieldCase{"cell 99 holding 0x80", cell(99), true, 0x80, 20},
-        FieldCase{"gamePlayType 4", kGamePlayType, false, 4, 0},
-        FieldCase{"gamePlayType -1", kGamePlayType, false, -1, 0},
-        FieldCase{"lowest gamePlayType", kGamePlayType, false, kIntMin, 0},
-        FieldCase{"gamePlayType of hard mode", kGamePlayType, false, 3, 3},
-        FieldCase{"gamePlayType of time play", kGamePlayType, false, 1, 1},
+        FieldCase{"negative hearts", {{kHearts, -1, 0}}},
+        FieldCase{"lowest hearts", {{kHearts, kIntMin, 0}}},
+        FieldCase{"hearts at the int limit", {{kHearts, kIntMax, NonVolSettings::kMaxHearts}}},
+        FieldCase{"no hearts", {{kHearts, 0, 0}}}, FieldCase{"showAd 3", {{kShowAd, 3, 0}}},
+        FieldCase{"showAd -1", {{kShowAd, -1, 0}}},
+        FieldCase{"showAd at the int limit", {{kShowAd, kIntMax, 0}}},
+        FieldCase{"showAd 0", {{kShowAd, 0, 0}}}, FieldCase{"playType 0", {{kPlayType, 0, 0}}},
+        FieldCase{"playType 3, no stored game", {{kPlayType, 3, 1}, {kRestoreGame, 1, 1}}},
+        FieldCase{"playType -1, no stored game", {{kPlayType, -1, 1}, {kRestoreGame, 1, 1}}},
+        FieldCase{"playType 3, a stored game of unknown mode",
+                  {{kPlayType, 3, 1}, {kRestoreGame, 0, 1}}},
+        FieldCase{"playType 3, a stored hard-mode game",
+                  {{kPlayType, 3, 1}, {kRestoreGame, 0, 0}, {kGamePlayType, 3, 3}}},
+        FieldCase{"negative playTimes", {{kPlayTimes, -5, 0}}},
+        FieldCase{"lowest playTimes", {{kPlayTimes, kIntMin, 0}}},
+        FieldCase{"negative currentScores", {{kCurrentScores, -1, 0}}},
+        FieldCase{"lowest currentScores", {{kCurrentScores, kIntMin, 0}}},
+        FieldCase{"negative best of time play", {{highestScore(0), -1, 0}}},
+        FieldCase{"negative best of one player", {{highestScore(1), -7, 0}}},
+        FieldCase{"negative best of hard mode", {{highestScore(2), kIntMin, 0}}},
+        FieldCase{"negative fourth best", {{highestScore(3), -1, 0}}},
+        FieldCase{"slot 0 with the middle slot's bit", {{groupBox(0), 0x4003, 1}}},
+        FieldCase{"slot 0 with piece id 19", {{groupBox(0), 0x2013, 1}}},
+        FieldCase{"slot 0 with piece id 255", {{groupBox(0), 0x20FF, 1}}},
+        FieldCase{"slot 0 with two slot bits", {{groupBox(0), 0x6003, 1}}},
+        FieldCase{"slot 0 with bit 8 set", {{groupBox(0), 0x2103, 1}}},
+        FieldCase{"slot 0 with a bit above the slot bits", {{groupBox(0), 0x12003, 1}}},
+        FieldCase{"slot 0 with no slot bit", {{groupBox(0), 0x0003, 1}}},
+        FieldCase{"slot 0 holding 0", {{groupBox(0), 0, 1}}},
+        FieldCase{"slot 0 holding -1", {{groupBox(0), -1, 1}}},
+        FieldCase{"slot 0 with piece id 0", {{groupBox(0), 0x2000, 0x2000}}},
+        FieldCase{"slot 1 with the left slot's bit", {{groupBox(1), 0x2005, 1}}},
+        FieldCase{"slot 1 with the right slot's bit", {{groupBox(1), 0x8005, 1}}},
+        FieldCase{"slot 1 with piece id 18", {{groupBox(1), 0x4012, 0x4012}}},
+        FieldCase{"slot 2 with the middle slot's bit", {{groupBox(2), 0x4005, 1}}},
+        FieldCase{"slot 2 with piece id 18", {{groupBox(2), 0x8012, 0x8012}}},
+        FieldCase{"restoreGame 2", {{kRestoreGame, 2, 1}}},
+        FieldCase{"restoreGame -1", {{kRestoreGame, -1, 1}}},
+        FieldCase{"restoreGame 1", {{kRestoreGame, 1, 1}}},
+        FieldCase{"cell 0 holding 19", {{cell(0), 19, 20}}},
+        FieldCase{"cell 0 holding 21", {{cell(0), 21, 20}}},
+        FieldCase{"cell 0 holding 255", {{cell(0), 255, 20}}},
+        FieldCase{"cell 0 holding piece 18", {{cell(0), 18, 18}}},
+        FieldCase{"cell 0 holding piece 0", {{cell(0), 0, 0}}},
+        FieldCase{"cell 99 holding 0x80", {{cell(99), 0x80, 20}}},
+        FieldCase{"gamePlayType 4", {{kGamePlayType, 4, 0}}},
+        FieldCase{"gamePlayType -1", {{kGamePlayType, -1, 0}}},
+        FieldCase{"lowest gamePlayType", {{kGamePlayType, kIntMin, 0}}},
+        FieldCase{"gamePlayType of hard mode", {{kGamePlayType, 3, 3}}},
+        FieldCase{"gamePlayType of time play", {{kGamePlayType, 1, 1}}},
         // Values every reader takes as they stand: a language code the tables do not have reads
         // as English, any non-zero switch means off or dark, and nothing reads winTimes.
-        FieldCase{"unsupported languageType", 192, false, 99, 99},
-        FieldCase{"negative languageType", 192, false, -4, -4},
-        FieldCase{"voiceEnable 2", 156, false, 2, 2},
-        FieldCase{"darkBright -3", 168, false, -3, -3},
-        FieldCase{"negative winTimes", 180, false, -1, -1}),
+        FieldCase{"unsupported languageType", {{192, 99, 99}}},
+        FieldCase{"negative languageType", {{192, -4, -4}}},
+        FieldCase{"voiceEnable 2", {{156, 2, 2}}}, FieldCase{"darkBright -3", {{168, -3, -3}}},
+        FieldCase{"negative winTimes", {{180, -1, -1}}}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST_F(SettingsTest, AnyOldRecordLoadsWithEveryReadFieldInRange) {
