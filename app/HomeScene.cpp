@@ -2,6 +2,7 @@
 #include "app/HomeScene.h"
 
 // standard library
+#include <algorithm>
 #include <utility>
 
 // engine
@@ -21,6 +22,10 @@ HomeScene* HomeScene::current_ = nullptr;
 namespace {
 constexpr kiln::Rgb kToastGreen{0, 255, 0};
 constexpr int kToastZ = 122, kMainZ = 100, kBoardZ = 108;
+
+kiln::Rgb themeShade() {
+    return NonVolSettings::getInstance()->darkBright ? kiln::colors::black : kiln::colors::white;
+}
 }  // namespace
 
 kiln::Scene* HomeScene::createScene() {
@@ -123,6 +128,24 @@ void HomeScene::initKeyBack() {
 void HomeScene::menuMainOrientationCB(kiln::RefCounted*) {
     fMainLayer.orientation_Layer(GameData::forientation);
     fGameLayer.orientation_Layer(GameData::forientation);
+    fitToView();
+}
+
+// The screens are laid out for a portrait screen; a view they do not fit (landscape) shows them
+// whole, scaled to its height and centred, with the theme's colour at the sides.
+void HomeScene::fitToView() {
+    const kiln::Size view = kiln::Engine::get().view().visibleSize();
+    const float scale =
+        std::min({1.f, view.width / GameData::SCREEN_WIDTH, view.height / GameData::SCREEN_HEIGHT});
+    setScale(scale);
+    setPosition((view.width - GameData::SCREEN_WIDTH * scale) / 2,
+                (view.height - GameData::SCREEN_HEIGHT * scale) / 2);
+    paintSides();
+}
+
+void HomeScene::paintSides() {
+    const kiln::Rgb shade = themeShade();
+    kiln::Engine::get().stage().setClearColor({shade.r, shade.g, shade.b, 255});
 }
 
 void HomeScene::menuMainStartCB(kiln::RefCounted*) {
@@ -163,10 +186,10 @@ void HomeScene::menuGameMoreblocksCB(kiln::RefCounted*) {
 void HomeScene::menuGameOverShareLinkCB(kiln::RefCounted*) {}
 
 void HomeScene::menuGameOptionSetBgCB(kiln::RefCounted*) {
-    kiln::Rgb shade =
-        NonVolSettings::getInstance()->darkBright ? kiln::colors::black : kiln::colors::white;
+    const kiln::Rgb shade = themeShade();
     MainTurnLayer::_layer->setColor(shade);
     GameLayer::_layer->setColor(shade);
+    paintSides();
     fGameLayer.changeBgBtnColor();
 }
 

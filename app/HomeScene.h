@@ -51,6 +51,8 @@ class HomeScene : public kiln::Node {
 
   private:
     HomeScene();
+    void fitToView();
+    void paintSides();
 
     // The mode of the stored game, read before the menu's carousel stores its front item's mode.
     std::int32_t fstoredPlayType;

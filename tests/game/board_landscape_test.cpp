@@ -1,0 +1,48 @@
+// A landscape view shows the portrait screens whole: scaled to its height, centred, and still
+// played by touch at the scaled positions.
+#include "BoardFixture.h"
+
+namespace quorvex::testing {
+namespace {
+
+kiln::Rect worldBox(const kiln::Node* node) {
+    const kiln::Rect box = node->boundingBox();
+    const kiln::Point a = node->parent()->convertToWorldSpace(box.origin);
+    const kiln::Point b = node->parent()->convertToWorldSpace({box.maxX(), box.maxY()});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+TEST_F(BoardTest, InLandscapeTheWholeBoardIsOnScreenAndPlayable) {
+    launch();
+    start(1);
+    offer({3, 0, 0});
+    host_entry::orientationChanged(3);
+    frames(1);
+    const kiln::Rect view{0, 0, 1920, 1080};
+    for (BlockBtn* cell : GameLayer::_bgBtn) {
+        const kiln::Rect box = worldBox(cell);
+        ASSERT_TRUE(view.contains(box.origin) && view.contains({box.maxX(), box.maxY()}))
+            << "cell at " << box.origin.x << ", " << box.origin.y;
+    }
+    EXPECT_NEAR(worldBox(cell(0, 0)).minX() + worldBox(cell(9, 0)).maxX(), 1920, 1) << "centred";
+
+    // Finger positions in the view's units: the piece is drawn fjumpY (board units) above it.
+    kiln::Node* board = GameLayer::_layer;
+    const kiln::Point target = cellCentre(2, 3);
+    engine.input().touchBegan(0, board->convertToWorldSpace(GameLayer::fslotPoint[0]));
+    seconds(0.25);
+    const kiln::Point finger = board->convertToWorldSpace({target.x, target.y - GameData::fjumpY});
+    engine.input().touchMoved(0, finger);
+    frames(1);
+    engine.input().touchEnded(0, finger);
+    frames(1);
+    EXPECT_EQ(tag(2, 3), 0x1000 + 3);
+    EXPECT_EQ(tag(3, 4), 0x1000 + 3);
+
+    host_entry::orientationChanged(1);
+    EXPECT_EQ(worldBox(cell(0, 0)).origin, cell(0, 0)->boundingBox().origin)
+        << "portrait again: full size";
+}
+
+}  // namespace
+}  // namespace quorvex::testing
