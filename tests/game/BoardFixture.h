@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // engine
 #include "engine/base/Random.h"
 #include "engine/io/SoundPlayer.h"
+#include "engine/ui/Layout.h"
 
 // game
 #include "app/AppDelegate.h"
@@ -129,6 +131,74 @@ class BoardTest : public GameTest, public HostChannel {
     AppDelegate app{QX_ASSET_DIR};
     kiln::SilentSoundPlayer* soundPlayer = nullptr;
     std::vector<std::string> host;
+};
+
+// The settings record as it lies in the store: what the next launch of the game reads.
+inline NonVolRecord storedRecord(const kiln::KeyValueStore& store) {
+    NonVolRecord record{};
+    const auto bytes = store.bytes(NonVolSettings::kStoreKey);
+    EXPECT_TRUE(bytes && bytes->size() == sizeof record) << "no settings record is stored";
+    if (bytes && bytes->size() == sizeof record)
+        std::copy_n(bytes->data(), sizeof record, reinterpret_cast<std::uint8_t*>(&record));
+    return record;
+}
+
+// Whole sessions: the pause button, the dialogs' widgets, a game ended by a blocked board.
+class BoardSessionTest : public BoardTest {
+  protected:
+    // On a dialog's veil, far from its widgets and from the tray.
+    static constexpr kiln::Point kVeil{60, 60};
+
+    // A launch starts on the main menu, as in a new process, whatever an earlier test left.
+    BoardSessionTest() { HomeScene::fCurLayer = 0; }
+
+    // Taps the centre of a widget, wherever its parents put it.
+    void tapWidget(const kiln::Node* widget) {
+        const kiln::Size size = widget->contentSize();
+        tapAt(widget->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+    void tapPause() {
+        tapWidget(kiln::childButton(GameLayer::pfinstance->layoutRoot(), "Button_pause"));
+    }
+    // A widget of an open dialog's layout.
+    static kiln::Widget* dialogWidget(const kiln::Node* dialog, std::string_view name) {
+        constexpr int kDialogLayoutTag = 201;
+        return kiln::childWidget(static_cast<kiln::Widget*>(dialog->childByTag(kDialogLayoutTag)),
+                                 name);
+    }
+    // Single holes, two in every column and row: only a single square fits, and it fills no line.
+    static std::vector<std::string> singleHoles() {
+        std::vector<std::string> rowsFromTop(10, std::string(10, '#'));
+        for (int row = 0; row < 10; ++row)
+            for (int column = 0; column < 10; ++column)
+                if ((column + row) % 5 == 0) rowsFromTop[9 - row][column] = '.';
+        return rowsFromTop;
+    }
+    // Ends the game in play: a single square goes into the hole at (0, 0), the two long bars left
+    // fit nowhere.
+    void endByBlockedBoard() {
+        setBoard(singleHoles());
+        offer({0, 17, 18});
+        place(0, 0, 0);
+    }
+    // Leaves the game as the player does: pause, then the options dialog's home button.
+    void leaveByHomeButton() {
+        tapPause();
+        seconds(0.7);
+        tapWidget(dialogWidget(GameOptionLayer::sharedSettingsLayer(), "Button_home"));
+        seconds(0.4);
+    }
+    // How many host messages so far contain the text (a method name, a leaderboard id).
+    int hostMessages(std::string_view text) const {
+        return static_cast<int>(std::count_if(
+            host.begin(), host.end(),
+            [&](const std::string& message) { return message.find(text) != std::string::npos; }));
+    }
+    // The picture a cell shows: its overlay's while shown, else the cell's own empty picture.
+    static std::string shownPicture(int column, int row) {
+        const kiln::Sprite* overlay = cell(column, row)->overlay();
+        return overlay->isVisible() ? overlay->texture()->name() : BlockBtn::kEmptyPicture;
+    }
 };
 
 }  // namespace quorvex::testing

@@ -31,7 +31,8 @@ class GameTest : public ::testing::Test {
     // The game's own asset folders, searched as at launch.
     void useGameAssets() {
         const std::filesystem::path root = QX_ASSET_DIR;
-        engine.files().setSearchPaths({root / "UI_layers", root / "fonts", root / "GameLayer", root / "multimedia"});
+        engine.files().setSearchPaths(
+            {root / "UI_layers", root / "fonts", root / "GameLayer", root / "multimedia"});
     }
 
     std::filesystem::path dataDir;

@@ -15,7 +15,7 @@ struct TestDialogDelegate {
 };
 
 class TestDialog : public DialogLayer<TestDialog, TestDialogDelegate> {
-public:
+  public:
     void initDialog() {
         beginDialog("test_dialog.json");
         fok = lookButton("Button_ok", &TestDialog::menuOkCB);
@@ -28,7 +28,7 @@ public:
 };
 
 class DialogTest : public GameTest {
-protected:
+  protected:
     DialogTest() {
         useGameAssets();
         auto paths = engine.files().searchPaths();
@@ -89,7 +89,8 @@ TEST_F(DialogTest, ATouchOnTheVeilDoesNotReachTheScreenBelowButButtonsWork) {
     seconds(0.6);
     tap({50, 900});
     EXPECT_EQ(touchesBelow, 0);
-    kiln::Point button = d->fok->convertToWorldSpace({d->fok->contentSize().width / 2, d->fok->contentSize().height / 2});
+    kiln::Point button = d->fok->convertToWorldSpace(
+        {d->fok->contentSize().width / 2, d->fok->contentSize().height / 2});
     tap(button);
     EXPECT_EQ(delegate.closed, 1);
     EXPECT_EQ(touchesBelow, 0);

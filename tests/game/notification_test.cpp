@@ -18,7 +18,7 @@ namespace quorvex::testing {
 namespace {
 
 class NotificationTest : public GameTest {
-protected:
+  protected:
     NotificationTest() {
         useGameAssets();
         engine.view().setFrameSize({768, 1024});
@@ -35,7 +35,8 @@ protected:
         std::vector<std::string> shown;
         for (int i = 0; i < frames; ++i) {
             engine.frame(1.0 / 60);
-            shown.push_back(toast->isVisible() && toast->currentLabel() ? toast->currentLabel()->text() : "");
+            shown.push_back(
+                toast->isVisible() && toast->currentLabel() ? toast->currentLabel()->text() : "");
         }
         return shown;
     }
@@ -44,7 +45,8 @@ protected:
 };
 
 TEST_F(NotificationTest, FiveMessagesShowFourBackToBackForTwoPointFourSecondsEach) {
-    for (int i = 1; i <= 5; ++i) toast->show("message " + std::to_string(i), 2, {0, 0}, NotificationAnchor::TopCentre);
+    for (int i = 1; i <= 5; ++i)
+        toast->show("message " + std::to_string(i), 2, {0, 0}, NotificationAnchor::TopCentre);
     EXPECT_EQ(toast->messageCount(), 4u);
     std::vector<std::string> shown = shownPerFrame(4 * 144 + 30);
     for (int m = 0; m < 4; ++m) {
@@ -90,8 +92,9 @@ TEST_F(NotificationTest, ALongTextWrapsAndThePanelGrowsAShortOneKeepsTheMinimumH
     EXPECT_FLOAT_EQ(toast->contentSize().height, 120);
     EXPECT_FLOAT_EQ(toast->contentSize().width, toast->currentLabel()->contentSize().width + 20);
     toast->flush();
-    toast->show("Internet connection failed! Please check your network settings and try again later.", 2, {0, 0},
-                NotificationAnchor::TopCentre);
+    toast->show(
+        "Internet connection failed! Please check your network settings and try again later.", 2,
+        {0, 0}, NotificationAnchor::TopCentre);
     EXPECT_LE(toast->currentLabel()->contentSize().width, 600);
     EXPECT_GT(toast->contentSize().height, 120) << "several lines";
 }

@@ -25,7 +25,7 @@ struct HostRecorder : HostChannel {
 };
 
 class ServicesTest : public GameTest {
-protected:
+  protected:
     ServicesTest() {
         auto player = std::make_unique<kiln::SilentSoundPlayer>();
         sounds = player.get();
@@ -49,7 +49,8 @@ TEST_F(ServicesTest, TheSoundSwitchIsReadAtEveryCall) {
     settings->setVoiceEnable(0);
     music->playSound("magic-chime-01.mp3", false);
     ASSERT_EQ(sounds->requests().size(), 1u);
-    EXPECT_EQ(sounds->requests()[0], (kiln::SoundRequest{"magic-chime-01.mp3", false, 1.0f, 0.0f, 1.0f, 1}));
+    EXPECT_EQ(sounds->requests()[0],
+              (kiln::SoundRequest{"magic-chime-01.mp3", false, 1.0f, 0.0f, 1.0f, 1}));
 }
 
 TEST_F(ServicesTest, LeaderboardRequestsBecomeBridgeMessages) {
@@ -62,13 +63,20 @@ TEST_F(ServicesTest, LeaderboardRequestsBecomeBridgeMessages) {
     gpg->reportScores(5, 0xFFFFFFFFu);
     gpg->reportScores(6, 1);
     ASSERT_EQ(host.messages.size(), 5u);
-    EXPECT_EQ(host.messages[0],
-              R"({"calling_method_name":"NDKlogin","calling_method_params":{"NDKlogin_enable_dic_key":"NDKlogin_enable_dic"}})");
-    EXPECT_EQ(host.messages[1],
-              R"({"calling_method_name":"NDKshowLeaderboard","calling_method_params":{"NDKshowLeaderboard_enable_dic_key":"NDKshowLeaderboard"}})");
-    EXPECT_EQ(host.messages[2], R"({"calling_method_name":"NDKrateapp","calling_method_params":{"NDKrateapp_key":"NDKrateapp"}})");
-    EXPECT_EQ(host.messages[3], std::string(R"({"calling_method_name":"NDKupdateLeaderboard","calling_method_params":{"NDKupdateLeaderboard_id":")") +
-                                    AndroidGPG::leaderboardID[1] + R"(","NDKupdateLeaderboard_score":"1234"}})");
+    EXPECT_EQ(
+        host.messages[0],
+        R"({"calling_method_name":"NDKlogin","calling_method_params":{"NDKlogin_enable_dic_key":"NDKlogin_enable_dic"}})");
+    EXPECT_EQ(
+        host.messages[1],
+        R"({"calling_method_name":"NDKshowLeaderboard","calling_method_params":{"NDKshowLeaderboard_enable_dic_key":"NDKshowLeaderboard"}})");
+    EXPECT_EQ(
+        host.messages[2],
+        R"({"calling_method_name":"NDKrateapp","calling_method_params":{"NDKrateapp_key":"NDKrateapp"}})");
+    EXPECT_EQ(
+        host.messages[3],
+        std::string(
+            R"({"calling_method_name":"NDKupdateLeaderboard","calling_method_params":{"NDKupdateLeaderboard_id":")") +
+            AndroidGPG::leaderboardID[1] + R"(","NDKupdateLeaderboard_score":"1234"}})");
     EXPECT_NE(host.messages[4].find(R"("NDKupdateLeaderboard_score":"-1")"), std::string::npos)
         << "unsigned in, signed decimal out";
     EXPECT_STREQ(AndroidGPG::leaderboardID[3], "2player");
@@ -81,11 +89,13 @@ TEST_F(ServicesTest, AdvertisingRequestsBecomeBridgeMessages) {
     AdverHelper::showBannerAd();
     AdverHelper::hideBannerAd();
     AdverHelper::showInterstitialAd();
-    EXPECT_EQ(host.messages, (std::vector<std::string>{
-        R"({"calling_method_name":"NDKshowBanner","calling_method_params":{"NDKshowBanner_enable_dic_key":"NDKshowBanner_enable_dic"}})",
-        R"({"calling_method_name":"NDKshowBanner","calling_method_params":{"NDKshowBanner_enable_dic_key":"NDKshowBanner_enable_dic"}})",
-        R"({"calling_method_name":"NDKhideBanner","calling_method_params":{"NDKhideBanner_enable_dic_key":"NDKhideBanner_enable_dic"}})",
-        R"({"calling_method_name":"NDKshowInterstitial","calling_method_params":{"NDKshowInterstitial_dic_key":"NDKshowInterstitial_dic"}})"}));
+    EXPECT_EQ(
+        host.messages,
+        (std::vector<std::string>{
+            R"({"calling_method_name":"NDKshowBanner","calling_method_params":{"NDKshowBanner_enable_dic_key":"NDKshowBanner_enable_dic"}})",
+            R"({"calling_method_name":"NDKshowBanner","calling_method_params":{"NDKshowBanner_enable_dic_key":"NDKshowBanner_enable_dic"}})",
+            R"({"calling_method_name":"NDKhideBanner","calling_method_params":{"NDKhideBanner_enable_dic_key":"NDKhideBanner_enable_dic"}})",
+            R"({"calling_method_name":"NDKshowInterstitial","calling_method_params":{"NDKshowInterstitial_dic_key":"NDKshowInterstitial_dic"}})"}));
 }
 
 }  // namespace

@@ -1,0 +1,246 @@
+// The three modes as a player meets them: time play's clock and its two ends, hard mode's prefill
+// and bonus, and what the other modes do instead.
+#include "BoardFixture.h"
+
+// standard library
+#include <string>
+
+// game
+#include "screens/GameOptionLayer.h"
+#include "screens/GameOverLayer.h"
+#include "services/AndroidGPG.h"
+
+namespace quorvex::testing {
+namespace {
+
+constexpr const char* kWhistle = "cartoon-sounds-slide-whistle-down-slow-01.mp3";
+constexpr const char* kBang = "comical-sounds-comic-bang-01.mp3";
+
+class BoardModesTest : public BoardSessionTest {
+  protected:
+    static std::string clock() { return GameLayer::ftimePlaycountdownLbl->text(); }
+    // Lets time pass until the clock shows text; false when it does not within the limit.
+    bool waitForClock(const std::string& text, double limitSeconds = 130) {
+        for (int frame = 0; frame < static_cast<int>(limitSeconds * 60); ++frame) {
+            if (clock() == text) return true;
+            frames(1);
+        }
+        return clock() == text;
+    }
+    static int occupiedCells() {
+        int count = 0;
+        for (int column = 0; column < 10; ++column)
+            for (int row = 0; row < 10; ++row) count += rules::isOccupied(tag(column, row)) ? 1 : 0;
+        return count;
+    }
+    static int cellsTagged(int code) {
+        int count = 0;
+        for (int column = 0; column < 10; ++column)
+            for (int row = 0; row < 10; ++row) count += tag(column, row) == code ? 1 : 0;
+        return count;
+    }
+    int gamesPlayedReports() const {
+        return hostMessages(AndroidGPG::leaderboardID[AndroidGPG::kGamesPlayedIndex]);
+    }
+    static bool piecesFrozen() {
+        for (unsigned code : GameLayer::fgroupBoxeslist)
+            if (!GameLayer::fpgroupbox[rules::slotOf(code)]->fmoveDisabled) return false;
+        return !GameLayer::fgroupBoxeslist.empty();
+    }
+};
+
+// --- time play ----------------------------------------------------------------------------------
+
+TEST_F(BoardModesTest, TimePlayStartsAtTwoMinutesAndTicksEachSecond) {
+    launch();
+    start(0);  // 0.4 s of the first second gone
+    EXPECT_TRUE(GameLayer::ftimePlaycountdownLbl->isVisible());
+    EXPECT_EQ(clock(), "2:00");
+    seconds(0.5);
+    EXPECT_EQ(clock(), "2:00");
+    seconds(0.1);
+    EXPECT_EQ(clock(), "1:59");
+    seconds(1);
+    EXPECT_EQ(clock(), "1:58");
+}
+
+TEST_F(BoardModesTest, TwoLinesClearedAtFiveSecondsLeftShowSevenAtTheNextTick) {
+    launch();
+    start(0);
+    // Row 0 and column 4 full but for the cell where both meet.
+    setBoard({"....#.....", "....#.....", "....#.....", "....#.....", "....#.....", "....#.....",
+              "....#.....", "....#.....", "....#.....", "####.#####"});
+    offer({0, 0, 0});
+    ASSERT_TRUE(waitForClock("0:05"));
+    place(0, 4, 0);
+    EXPECT_EQ(GameData::faddScore + GameData::fcurScore, 31u) << "one square and two lines";
+    EXPECT_EQ(clock(), "0:05") << "the bonus shows at the next tick";
+    ASSERT_TRUE(waitForClock("0:07", 1.1));
+}
+
+TEST_F(BoardModesTest, TheClockRunningOutEndsWithTheSlowWhistleAndTheResult) {
+    launch();
+    start(0);
+    forgetSounds();
+    seconds(119);
+    EXPECT_EQ(clock(), "0:01");
+    EXPECT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr);
+    seconds(0.6);
+    EXPECT_EQ(clock(), "0:00");
+    GameOverLayer* result = GameOverLayer::sharedSettingsLayer();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->parent(), GameLayer::_layer);
+    EXPECT_EQ(soundCount(kWhistle), 1);
+    EXPECT_EQ(soundCount(kBang), 0);
+    EXPECT_TRUE(piecesFrozen());
+}
+
+// The end by the clock is a game over like any other: pause shows the result again, the clock
+// stays stopped, and the game is counted once. It is no blocked board, so it asks for no
+// interstitial.
+class TimeUpThenPause : public BoardModesTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    // Closes the result by its trophy button, or by a tap on its veil (nullptr).
+    void closeResult() {
+        GameOverLayer* result = GameOverLayer::sharedSettingsLayer();
+        ASSERT_NE(result, nullptr);
+        if (GetParam())
+            tapWidget(dialogWidget(result, GetParam()));
+        else
+            tapAt(kVeil);
+        seconds(0.4);
+        ASSERT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr) << "the result closed";
+    }
+};
+
+TEST_P(TimeUpThenPause, ReopensTheResultWithTheClockStoppedAndCountsTheGameOnce) {
+    launch();
+    record().incShowAd();
+    record().incShowAd();  // 2: one more counted game over would ask for an interstitial
+    start(0);
+    const int played = record().playTimes;
+    host.clear();
+    forgetSounds();
+    seconds(120);
+    ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
+    EXPECT_TRUE(GameData::fgameover);
+    EXPECT_EQ(record().showAd, 2) << "the clock's end is not counted for advertising";
+    EXPECT_EQ(hostMessages("NDKshowInterstitial"), 0);
+    seconds(0.7);  // the pop-in is over
+    closeResult();
+
+    tapPause();
+    EXPECT_NE(GameOverLayer::sharedSettingsLayer(), nullptr) << "pause shows the result again";
+    EXPECT_EQ(GameOptionLayer::sharedSettingsLayer(), nullptr);
+    seconds(0.7);
+    closeResult();
+    seconds(3);
+    EXPECT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr) << "no tick opens it again";
+    EXPECT_EQ(clock(), "0:00");
+    EXPECT_EQ(soundCount(kWhistle), 1);
+    EXPECT_EQ(record().playTimes, played + 1);
+    EXPECT_EQ(gamesPlayedReports(), 1);
+    EXPECT_EQ(record().showAd, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, TimeUpThenPause, ::testing::Values("Button_trophy", nullptr),
+                         [](const auto& test) { return test.param ? "TrophyButton" : "VeilTap"; });
+
+// --- the end by a blocked board in each mode ----------------------------------------------------
+
+struct BlockedEndCase {
+    int playType;
+    const char* sound;
+    const char* otherSound;
+};
+
+class BlockedBoardEnd : public BoardModesTest,
+                        public ::testing::WithParamInterface<BlockedEndCase> {};
+
+TEST_P(BlockedBoardEnd, PlaysTheModesSoundAndOpensTheResult) {
+    launch();
+    start(GetParam().playType);
+    forgetSounds();
+    endByBlockedBoard();
+    EXPECT_TRUE(GameData::fgameover);
+    ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
+    EXPECT_EQ(soundCount(GetParam().sound), 1);
+    EXPECT_EQ(soundCount(GetParam().otherSound), 0);
+    EXPECT_TRUE(piecesFrozen());
+    EXPECT_EQ(record().showAd, 1) << "a blocked board counts for advertising";
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BlockedBoardEnd,
+                         ::testing::Values(BlockedEndCase{0, kBang, kWhistle},
+                                           BlockedEndCase{1, kWhistle, kBang},
+                                           BlockedEndCase{2, kWhistle, kBang}));
+
+// --- hard mode and the clock outside time play --------------------------------------------------
+
+TEST_F(BoardModesTest, HardModeStartsWithTwentySingleSquares) {
+    launch();
+    start(2);
+    EXPECT_EQ(occupiedCells(), 20);
+    EXPECT_EQ(cellsTagged(rules::kOccupiedBit), 20);
+    for (int column = 0; column < 10; ++column)
+        for (int row = 0; row < 10; ++row)
+            if (rules::isOccupied(tag(column, row))) {
+                EXPECT_EQ(shownPicture(column, row), "1x1.png") << column << "," << row;
+            }
+}
+
+struct FewCellsCase {
+    int playType;
+    bool bonus;
+};
+
+class FewCellsLeft : public BoardModesTest, public ::testing::WithParamInterface<FewCellsCase> {};
+
+// A 2 x 2 block on an empty board leaves 4 occupied cells.
+TEST_P(FewCellsLeft, BringHardModesBonusAndNothingInOnePlayer) {
+    launch();
+    start(GetParam().playType);
+    setBoard(std::vector<std::string>(10, ".........."));
+    offer({3, 0, 0});
+    place(0, 4, 4);
+    const unsigned score = GetParam().bonus ? 104 : 4;
+    EXPECT_EQ(GameData::fcurScore, score);
+    seconds(0.5);
+    const int shown = std::stoi(GameLayer::fcurScoresLbl->text());
+    if (GetParam().bonus) {
+        EXPECT_GT(shown, 4) << "counting up";
+        EXPECT_LT(shown, 104) << "counting up";
+    }
+    seconds(1.2);  // 1.5 s after the move: before the blocks land
+    EXPECT_EQ(GameLayer::fcurScoresLbl->text(), std::to_string(score));
+    EXPECT_EQ(cellsTagged(rules::kOccupiedBit), 0);
+    EXPECT_EQ(occupiedCells(), 4);
+    seconds(0.6);
+    EXPECT_EQ(cellsTagged(rules::kOccupiedBit), GetParam().bonus ? 10 : 0);
+    EXPECT_EQ(GameData::fcurScore, score);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, FewCellsLeft,
+                         ::testing::Values(FewCellsCase{2, true}, FewCellsCase{1, false}),
+                         [](const auto& test) {
+                             return test.param.bonus ? "HardMode" : "OnePlayer";
+                         });
+
+class ClockOutsideTimePlay : public BoardModesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClockOutsideTimePlay, IsHiddenAtTheStartAndAfterATimePlayGame) {
+    launch();
+    start(GetParam());
+    EXPECT_FALSE(GameLayer::ftimePlaycountdownLbl->isVisible());
+    leaveByHomeButton();
+    start(0);
+    EXPECT_TRUE(GameLayer::ftimePlaycountdownLbl->isVisible());
+    leaveByHomeButton();
+    start(GetParam());
+    EXPECT_FALSE(GameLayer::ftimePlaycountdownLbl->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, ClockOutsideTimePlay, ::testing::Values(1, 2));
+
+}  // namespace
+}  // namespace quorvex::testing

@@ -1,0 +1,361 @@
+// Moves as a player makes them: picking a piece up, dropping it where it fits or where it does
+// not, the events and saves that follow a placement, and the preview while a piece is dragged.
+// standard library
+#include <cstring>
+#include <ostream>
+#include <set>
+
+// engine
+#include "engine/scene/Sprite.h"
+
+// tests
+#include "BoardFixture.h"
+
+namespace quorvex::testing {
+namespace {
+
+constexpr const char* kDropSound = "fishing-pole-whoosh-soft-01.mp3";
+constexpr const char* kReturnSound = "cartoon-sounds-slide-whistle-down-fast-01.mp3";
+constexpr const char* kCheck = "event_gamelayer_checkgameover";
+constexpr const char* kUpdate = "event_gamelayer_updatescores";
+constexpr const char* kDeliver = "event_gamelayer_deliverGroupBoxes";
+constexpr const char* kMoreBlocks = "event_gamelayer_moreblocks";
+
+const std::vector<std::string> kEmpty(10, "..........");
+// 20 occupied cells and no line near completion: a placement leaves more than 10 occupied.
+const std::vector<std::string> kTwentyCells = {
+    "#########.", "#########.", "##........", "..........", "..........",
+    "..........", "..........", "..........", "..........", ".........."};
+
+// A board event as it is posted, before the home scene reacts, with the pieces then waiting.
+struct Heard {
+    std::string event;
+    std::size_t waiting;
+    bool operator==(const Heard&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Heard& h) {
+    return out << h.event << " (" << h.waiting << " waiting)";
+}
+
+template <class Case>
+std::string nameOfCase(const ::testing::TestParamInfo<Case>& c) {
+    return c.param.name;
+}
+
+class BoardMoves : public BoardTest {
+  protected:
+    ~BoardMoves() override { engine.notices().unsubscribeAll(this); }
+
+    // Subscribed before launch, so these observers run ahead of the home scene's for each post.
+    void listenToTheBoard() {
+        for (const char* name : {kCheck, kUpdate, kDeliver, kMoreBlocks})
+            engine.notices().subscribe(this, name, [this, name](kiln::RefCounted*) {
+                heard.push_back({name, GameLayer::fgroupBoxeslist.size()});
+                if (std::string(name) == kUpdate) atScoreUpdate = storedRecord(store());
+            });
+    }
+    static GroupBoxSprite* piece(int slot) { return GameLayer::fpgroupbox[slot]; }
+    static bool isWaiting(int slot) {
+        const auto& list = GameLayer::fgroupBoxeslist;
+        return std::find(list.begin(), list.end(), piece(slot)->fgroupCode) != list.end();
+    }
+    // Back in its slot as it was offered: place, size, full opacity, tray z-order, still waiting.
+    static void expectRestingInSlot(int slot) {
+        GroupBoxSprite* p = piece(slot);
+        EXPECT_EQ(p->position(), GameLayer::fslotPoint[slot]);
+        EXPECT_FLOAT_EQ(p->scale(), p->ffullScale * GameData::fgroupBoxReduceScale);
+        EXPECT_EQ(p->opacity(), 255);
+        EXPECT_EQ(p->localZOrder(), GroupBoxSprite::kTrayZ);
+        EXPECT_TRUE(isWaiting(slot));
+        EXPECT_EQ(p->parent(), GameLayer::_layer);
+    }
+    static std::vector<int> allTags() {
+        std::vector<int> tags;
+        for (const BlockBtn* c : GameLayer::_bgBtn) tags.push_back(c->tag());
+        return tags;
+    }
+    // What the drop preview draws: the board layer's children at its z-order that are not cells.
+    static std::vector<kiln::Node*> previewSprites() {
+        std::vector<kiln::Node*> found;
+        const std::set<const kiln::Node*> cells(std::begin(GameLayer::_bgBtn),
+                                                std::end(GameLayer::_bgBtn));
+        for (kiln::Node* child : GameLayer::_layer->children())
+            if (child->localZOrder() == DropPreview::kZ && !cells.count(child))
+                found.push_back(child);
+        return found;
+    }
+    static bool previewCovers(int column, int row) {
+        const kiln::Point centre = cellCentre(column, row);
+        for (kiln::Node* s : previewSprites())
+            if (s->position().distanceTo(centre) < 0.5f) return true;
+        return false;
+    }
+    // Where the finger goes so that a dragged piece's reference square is over p.
+    static kiln::Point fingerFor(kiln::Point p) { return {p.x, p.y - GameData::fjumpY}; }
+
+    std::vector<Heard> heard;
+    NonVolRecord atScoreUpdate{};
+};
+
+// --- where a drop lands -----------------------------------------------------------------------
+
+enum class Aim { OnCell, GapToTheRight, GapAbove };
+
+struct DropCase {
+    const char* name;
+    std::vector<std::string> board;
+    int id;
+    int column, row;
+    Aim aim;
+    std::vector<int> takes;  // the cells the piece fills; none: it goes back to its slot
+};
+
+class BoardDrops : public BoardMoves, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(BoardDrops, APieceFillsExactlyItsCellsOrGoesBackAndChangesNothing) {
+    const DropCase& c = GetParam();
+    launch();
+    start(1);
+    listenToTheBoard();
+    setBoard(c.board);
+    offer({c.id, 0, 0});
+    const std::vector<int> before = allTags();
+    const NonVolRecord storedBefore = storedRecord(store());
+    forgetSounds();
+
+    kiln::Point aim = cellCentre(c.column, c.row);
+    const float toGap = GameData::fdynBoxWidth / 2 + 1;  // cells are 2 units apart
+    if (c.aim == Aim::GapToTheRight) aim.x += toGap;
+    if (c.aim == Aim::GapAbove) aim.y += toGap;
+    dragTo(0, fingerFor(aim));
+
+    std::vector<int> expected = before;
+    for (int index : c.takes) expected[index] = 0x1000 + c.id;
+    EXPECT_EQ(allTags(), expected);
+    if (c.takes.empty()) {
+        EXPECT_EQ(sounds(), std::vector<std::string>{kReturnSound});
+        expectRestingInSlot(0);
+        EXPECT_TRUE(heard.empty()) << heard.front();
+        EXPECT_EQ(GameData::fcurScore, 0u);
+        EXPECT_EQ(record().restoreGame, 1) << "no unfinished game yet";
+        const NonVolRecord storedAfter = storedRecord(store());
+        EXPECT_EQ(std::memcmp(&storedAfter, &storedBefore, sizeof storedAfter), 0)
+            << "nothing saved";
+    } else {
+        EXPECT_EQ(soundCount(kDropSound), 1);
+        EXPECT_EQ(soundCount(kReturnSound), 0);
+        EXPECT_FALSE(isWaiting(0));
+        EXPECT_EQ(piece(0)->parent(), nullptr) << "a placed piece leaves the scene";
+        EXPECT_EQ(GameData::fcurScore, c.takes.size());
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.front().event, kCheck);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, BoardDrops,
+    ::testing::Values(
+        DropCase{"LyingBarOfFiveOverColumnOne", kEmpty, 17, 1, 3, Aim::OnCell, {}},
+        DropCase{"LyingBarOfFiveOverColumnTwo", kEmpty, 17, 2, 3, Aim::OnCell, {3, 13, 23, 33, 43}},
+        DropCase{
+            "LyingBarOfFiveOverColumnSeven", kEmpty, 17, 7, 3, Aim::OnCell, {53, 63, 73, 83, 93}},
+        DropCase{"LyingBarOfFiveOverColumnEight", kEmpty, 17, 8, 3, Aim::OnCell, {}},
+        DropCase{"StandingDominoOverTheTopRow", kEmpty, 2, 4, 9, Aim::OnCell, {}},
+        DropCase{"StandingDominoBelowTheTopRow", kEmpty, 2, 4, 8, Aim::OnCell, {48, 49}},
+        // Column 2 would take the bar, yet the gap before it is no cell.
+        DropCase{
+            "LyingBarOfFiveOverTheGapAfterColumnOne", kEmpty, 17, 1, 3, Aim::GapToTheRight, {}},
+        DropCase{"SquareOverTheGapAboveACell", kEmpty, 0, 4, 4, Aim::GapAbove, {}},
+        DropCase{"SquareOnAnOccupiedCell", kTwentyCells, 0, 0, 7, Aim::OnCell, {}},
+        DropCase{"BlockWithOneSquareOnAnOccupiedCell", kTwentyCells, 3, 0, 6, Aim::OnCell, {}},
+        DropCase{"BlockBesideOccupiedCells", kTwentyCells, 3, 2, 6, Aim::OnCell, {26, 27, 36, 37}}),
+    nameOfCase<DropCase>);
+
+// --- touches that pick a piece up, or do not --------------------------------------------------
+
+enum class Release { Ended, Cancelled };
+
+struct TouchCase {
+    const char* name;
+    float fromX, fromY;  // where the touch begins, in cell widths from the slot's centre
+    double hold;         // seconds between touching and moving onto the board
+    Release release;
+    bool picksUp;
+    std::vector<std::string> sounds;
+};
+
+class BoardTouches : public BoardMoves, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(BoardTouches, OnlyAFinishedPickUpInsideTheClaimSquareDrops) {
+    const TouchCase& c = GetParam();
+    launch();
+    start(1);
+    listenToTheBoard();
+    setBoard(kEmpty);
+    offer({3, 0, 0});
+    forgetSounds();
+    const float w = GameData::fdynBoxWidth;
+    const kiln::Point slot = GameLayer::fslotPoint[0];
+    const kiln::Point finger = fingerFor(cellCentre(4, 4));  // a place where the block fits
+
+    engine.input().touchBegan(0, {slot.x + c.fromX * w, slot.y + c.fromY * w});
+    frames(1);
+    EXPECT_EQ(piece(0)->opacity() == 128, c.picksUp) << "a lifted piece is half transparent";
+    seconds(c.hold);
+    engine.input().touchMoved(0, finger);
+    frames(1);
+    if (c.release == Release::Ended)
+        engine.input().touchEnded(0, finger);
+    else
+        engine.input().touchCancelled(0, finger);
+    frames(1);
+
+    EXPECT_EQ(sounds(), c.sounds);
+    const bool placed = c.sounds == std::vector<std::string>{kDropSound};
+    EXPECT_EQ(tag(4, 4), placed ? 0x1000 + 3 : 20);
+    EXPECT_EQ(heard.size(), placed ? 3u : 0u) << "check, score and few cells left, or nothing";
+    if (!placed) expectRestingInSlot(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, BoardTouches,
+    ::testing::Values(
+        // The claim square belongs to the slot: its corner picks the small block up.
+        TouchCase{"InTheCornerOfTheClaimSquare",
+                  -1.45f,
+                  -1.45f,
+                  0.25,
+                  Release::Ended,
+                  true,
+                  {kDropSound}},
+        TouchCase{"JustRightOfTheClaimSquare", 1.55f, 0, 0.25, Release::Ended, false, {}},
+        TouchCase{"JustBelowTheClaimSquare", 0, -1.55f, 0.25, Release::Ended, false, {}},
+        TouchCase{"ReleasedBeforeThePickUpEnds", 0, 0, 0.1, Release::Ended, true, {kReturnSound}},
+        TouchCase{"Cancelled", 0, 0, 0.25, Release::Cancelled, true, {kReturnSound}}),
+    nameOfCase<TouchCase>);
+
+// --- the events and saves of a placement ------------------------------------------------------
+
+struct EventCase {
+    const char* name;
+    std::vector<std::string> board;
+    std::vector<int> offer;
+    int slot;
+    std::vector<Heard> heard;
+};
+
+class BoardMoveEvents : public BoardMoves, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(BoardMoveEvents, ComeInOrderAndTheGameIsSavedAfterEach) {
+    const EventCase& c = GetParam();
+    listenToTheBoard();
+    launch();
+    start(1);
+    setBoard(c.board);
+    offer(c.offer);
+    heard.clear();
+    place(c.slot, 4, 4);  // a 2 x 2 block, clear of the board's occupied cells
+    ASSERT_EQ(tag(5, 5), 0x1000 + 3);
+
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_FALSE(GameData::fgameover);
+    EXPECT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr);
+    // The check's save holds the new cells; the score is saved by the update's save.
+    EXPECT_EQ(atScoreUpdate.restoreGroupID[44], 3);
+    EXPECT_EQ(atScoreUpdate.restoreGame, 0);
+    EXPECT_EQ(atScoreUpdate.currentScores, 0);
+
+    const NonVolRecord saved = storedRecord(store());
+    EXPECT_EQ(saved.restoreGame, 0);
+    EXPECT_EQ(saved.currentScores, 4);
+    for (int i = 0; i < rules::kCellCount; ++i)
+        EXPECT_EQ(saved.restoreGroupID[i], GameLayer::_bgBtn[i]->tag() & 0xFF) << "cell " << i;
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::int32_t offered =
+            isWaiting(slot) ? static_cast<std::int32_t>(piece(slot)->fgroupCode) : 1;
+        EXPECT_EQ(saved.groupBox[slot], offered) << "slot " << slot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, BoardMoveEvents,
+    ::testing::Values(
+        EventCase{"NotTheLastPiece", kTwentyCells, {3, 0, 0}, 0, {{kCheck, 2}, {kUpdate, 2}}},
+        EventCase{"NotTheLastPieceOnAFewCells",
+                  kEmpty,
+                  {0, 3, 0},
+                  1,
+                  {{kCheck, 2}, {kUpdate, 2}, {kMoreBlocks, 2}}},
+        // The first check finds no piece waiting; the delivery's own check decides.
+        EventCase{"TheLastPiece",
+                  kTwentyCells,
+                  {-1, -1, 3},
+                  2,
+                  {{kCheck, 0}, {kUpdate, 0}, {kDeliver, 0}, {kCheck, 3}}},
+        EventCase{"TheLastPieceOnAFewCells",
+                  kEmpty,
+                  {3, -1, -1},
+                  0,
+                  {{kCheck, 0}, {kUpdate, 0}, {kDeliver, 0}, {kCheck, 3}, {kMoreBlocks, 3}}}),
+    nameOfCase<EventCase>);
+
+// --- the drop preview -------------------------------------------------------------------------
+
+TEST_F(BoardMoves, TheDragPreviewShowsWhereAPieceWouldLandAndChangesNothing) {
+    launch();
+    start(1);
+    listenToTheBoard();
+    setBoard({"..........", "..........", "..........", "..........", "..........", "..........",
+              "..........", "..........", "..........", "####..####"});
+    offer({1, 0, 0});  // a lying domino
+    const std::vector<int> before = allTags();
+    const NonVolRecord storedBefore = storedRecord(store());
+    auto dragOver = [&](int column, int row) {
+        engine.input().touchMoved(0, fingerFor(cellCentre(column, row)));
+        frames(1);
+    };
+
+    engine.input().touchBegan(0, GameLayer::fslotPoint[0]);
+    seconds(0.25);
+    dragOver(4, 5);
+    EXPECT_EQ(previewSprites().size(), 2u);
+    EXPECT_TRUE(previewCovers(4, 5));
+    EXPECT_TRUE(previewCovers(5, 5));
+    for (kiln::Node* s : previewSprites()) EXPECT_NE(dynamic_cast<kiln::Sprite*>(s), nullptr);
+
+    dragOver(4, 0);  // completes row 0: the row lights up besides the two squares
+    EXPECT_EQ(previewSprites().size(), 12u);
+    for (int column = 0; column < 10; ++column) EXPECT_TRUE(previewCovers(column, 0)) << column;
+    EXPECT_FALSE(previewCovers(4, 5)) << "the earlier place is no longer shown";
+
+    dragOver(9, 5);  // the domino would stick out on the right
+    EXPECT_TRUE(previewSprites().empty());
+    dragOver(0, 0);  // an occupied cell
+    EXPECT_TRUE(previewSprites().empty());
+
+    dragOver(4, 5);
+    EXPECT_EQ(previewSprites().size(), 2u);
+    engine.input().touchCancelled(0, fingerFor(cellCentre(4, 5)));
+    frames(1);
+    EXPECT_TRUE(previewSprites().empty()) << "a cancelled drag leaves no preview";
+
+    EXPECT_EQ(allTags(), before);
+    EXPECT_EQ(GameData::fcurScore, 0u);
+    EXPECT_EQ(GameData::faddScore, 0u);
+    EXPECT_TRUE(heard.empty());
+    const NonVolRecord storedAfter = storedRecord(store());
+    EXPECT_EQ(std::memcmp(&storedAfter, &storedBefore, sizeof storedAfter), 0);
+
+    // A real drop after a preview: the board changes and no preview is left behind.
+    engine.input().touchBegan(0, GameLayer::fslotPoint[0]);
+    seconds(0.25);
+    dragOver(4, 0);
+    ASSERT_EQ(previewSprites().size(), 12u);
+    engine.input().touchEnded(0, fingerFor(cellCentre(4, 0)));
+    frames(1);
+    EXPECT_TRUE(previewSprites().empty());
+    EXPECT_EQ(GameData::fcurScore, 12u) << "2 squares and one row";
+}
+
+}  // namespace
+}  // namespace quorvex::testing

@@ -1,0 +1,283 @@
+// Saving and resuming across launches: an unfinished game comes back as it was left, in its own
+// mode; a time-play or fresh game does not; a damaged record resumes without broken cells.
+#include "BoardFixture.h"
+
+// standard library
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// game
+#include "screens/MainTurnLayer.h"
+
+namespace quorvex::testing {
+namespace {
+
+constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+// What the player sees of a game: every cell's code and picture, the tray and the labels.
+struct Position {
+    rules::Cells cells;
+    std::vector<std::string> pictures;
+    std::vector<unsigned> tray;
+    std::uint32_t score;
+    std::string scoreText, bestText;
+
+    bool operator==(const Position&) const = default;
+};
+
+class BoardResumeTest : public BoardSessionTest {
+  protected:
+    // A new process on the same data folder. The engine is replaced where it stands, so every
+    // helper of the fixture works on the new one; the statics a new process starts with are put
+    // back first, and nothing unsaved survives: the record is read again from the store.
+    void relaunch() {
+        std::destroy_at(&engine);
+        std::construct_at(&engine);
+        engine.files().setWritableDir(dataDir);
+        engine.device().setLocale("en_US");
+        auto player = std::make_unique<kiln::SilentSoundPlayer>();
+        soundPlayer = player.get();
+        engine.setSoundPlayer(std::move(player));
+        HomeScene::fCurLayer = 0;
+        *NonVolSettings::getInstance() = NonVolSettings{};
+        host.clear();
+        launch();
+    }
+    // Stores a record as a damaged or hand-edited one would lie in the store, sealed with its CRC.
+    void storeRecord(const std::function<void(NonVolSettings&)>& edit) {
+        NonVolSettings record;
+        record.read();  // a fresh device's defaults
+        edit(record);
+        record.crc = record.computeCrc();
+        const auto* bytes =
+            reinterpret_cast<const std::uint8_t*>(static_cast<const NonVolRecord*>(&record));
+        store().setBytes(NonVolSettings::kStoreKey, std::span(bytes, sizeof(NonVolRecord)));
+        store().flush();
+    }
+    static Position position() {
+        Position p{GameLayer::cells(),
+                   {},
+                   GameLayer::fgroupBoxeslist,
+                   GameData::fcurScore,
+                   GameLayer::fcurScoresLbl->text(),
+                   GameLayer::fhighestScoresLbl->text()};
+        for (int column = 0; column < 10; ++column)
+            for (int row = 0; row < 10; ++row) p.pictures.push_back(shownPicture(column, row));
+        return p;
+    }
+    static bool onBoard() {
+        return HomeScene::fCurLayer == 1 && GameLayer::_layer->position() == kiln::Point(0, 0) &&
+               MainTurnLayer::_layer->position() != kiln::Point(0, 0);
+    }
+    static bool onMenu() {
+        return HomeScene::fCurLayer == 0 &&
+               MainTurnLayer::_layer->position() == kiln::Point(0, 0) &&
+               GameLayer::_layer->position() != kiln::Point(0, 0);
+    }
+    // A move that fits every piece on an empty board: its squares stay within columns 0 to 4 and
+    // rows 0 to 4.
+    void anyMove() {
+        const std::size_t waiting = GameLayer::fgroupBoxeslist.size();
+        place(rules::slotOf(GameLayer::fgroupBoxeslist.front()), 2, 0);
+        ASSERT_NE(GameLayer::fgroupBoxeslist.size(), waiting) << "the move was taken";
+    }
+};
+
+// --- what comes back --------------------------------------------------------------------------
+
+TEST_F(BoardResumeTest, AOnePlayerGameLeftAfterThreeMovesComesBackAsItWas) {
+    launch();
+    record().setHighestScores(1, 250);
+    record().write();
+    start(1);
+    offer({0, -1, 3});
+    place(0, 0, 9);
+    place(2, 8, 8);  // the tray is empty: three new pieces come
+    ASSERT_EQ(GameLayer::fgroupBoxeslist.size(), 3u);
+    place(1, 4, 2);
+    ASSERT_EQ(GameLayer::fgroupBoxeslist.size(), 2u) << "the middle piece was taken";
+    seconds(1);  // the count-up is over
+    const Position left = position();
+    ASSERT_EQ(left.bestText, "250");
+
+    relaunch();
+    seconds(0.4);  // the pieces slide in
+    EXPECT_TRUE(onBoard());
+    EXPECT_EQ(position(), left);
+    for (unsigned code : GameLayer::fgroupBoxeslist) {
+        const int slot = rules::slotOf(code);
+        EXPECT_EQ(GameLayer::fpgroupbox[slot]->fgroupCode, code);
+        EXPECT_EQ(GameLayer::fpgroupbox[slot]->position(), GameLayer::fslotPoint[slot]);
+    }
+    EXPECT_EQ(hostMessages("NDKshowBanner"), 1);
+
+    const std::uint32_t score = GameData::fcurScore;
+    place(0, 2, 0);
+    EXPECT_GT(GameData::fcurScore, score) << "the resumed pieces play";
+}
+
+struct FreshGameCase {
+    const char* name;
+    bool unfinishedGameBefore;  // left with the home button, then a new game started
+};
+
+class FreshGameQuit : public BoardResumeTest,
+                      public ::testing::WithParamInterface<FreshGameCase> {};
+
+TEST_P(FreshGameQuit, RelaunchesIntoTheMenu) {
+    launch();
+    start(1);
+    if (GetParam().unfinishedGameBefore) {
+        anyMove();
+        leaveByHomeButton();
+        start(1);
+    }
+    relaunch();
+    EXPECT_TRUE(onMenu());
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, FreshGameQuit,
+                         ::testing::Values(FreshGameCase{"FirstGame", false},
+                                           FreshGameCase{"AfterAnUnfinishedGame", true}),
+                         [](const auto& test) { return test.param.name; });
+
+// --- the stored game's own mode -----------------------------------------------------------------
+
+// The menu stores its front mode at every launch; that must not turn the stored time-play game
+// into a one-player game resumed at the launch after.
+TEST_F(BoardResumeTest, ATimePlayGameIsNeverResumed) {
+    launch();
+    start(0);
+    anyMove();
+    ASSERT_EQ(record().restoreGame, 0);
+    relaunch();
+    EXPECT_TRUE(onMenu());
+    relaunch();
+    EXPECT_TRUE(onMenu());
+    tapAt(HomeScene::instance()->mainLayer().slotPosition(0));  // one player, in front
+    seconds(0.4);
+    ASSERT_TRUE(onBoard());
+    rules::Cells empty;
+    empty.fill(rules::kEmptyCode);
+    EXPECT_EQ(GameLayer::cells(), empty) << "a new game";
+}
+
+struct ModeChangeCase {
+    const char* name;
+    bool bySwipe;  // else the record's playType is changed by hand
+};
+
+class ModeChangedOnTheMenu : public BoardResumeTest,
+                             public ::testing::WithParamInterface<ModeChangeCase> {};
+
+TEST_P(ModeChangedOnTheMenu, LeavesTheStoredOnePlayerGameOnePlayer) {
+    launch();
+    start(1);
+    anyMove();
+    seconds(1);
+    const Position left = position();
+    leaveByHomeButton();
+    if (GetParam().bySwipe) {
+        const kiln::Point from{GameData::SCREEN_WIDTH / 2, GameData::SCREEN_HEIGHT / 2};
+        engine.input().touchBegan(0, from);
+        frames(1);
+        engine.input().touchMoved(0, {from.x - 0.2f * GameData::SCREEN_WIDTH, from.y});
+        frames(1);
+        engine.input().touchEnded(0, {from.x - 0.2f * GameData::SCREEN_WIDTH, from.y});
+        seconds(0.4);
+    } else {
+        record().setPlayType(2);
+        record().write();
+    }
+    ASSERT_EQ(record().playType, 2) << "the menu's mode is hard mode";
+
+    relaunch();
+    EXPECT_TRUE(onBoard());
+    EXPECT_EQ(record().playType, 1);
+    EXPECT_EQ(GameLayer::cells(), left.cells) << "no hard-mode prefill";
+    EXPECT_EQ(GameLayer::fgroupBoxeslist, left.tray);
+    EXPECT_EQ(GameLayer::fcurScoresLbl->fontFile(), "1player.fnt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, ModeChangedOnTheMenu,
+                         ::testing::Values(ModeChangeCase{"Swipe", true},
+                                           ModeChangeCase{"RecordEdited", false}),
+                         [](const auto& test) { return test.param.name; });
+
+// --- a damaged record ---------------------------------------------------------------------------
+
+struct DamagedRecordCase {
+    const char* name;
+    bool modeKnown;  // the record keeps the stored game's mode, one player
+};
+
+class DamagedRecord : public BoardResumeTest,
+                      public ::testing::WithParamInterface<DamagedRecordCase> {};
+
+// A stored game whose record holds codes that name no piece, counters at their limits and a menu
+// mode that does not exist. Launching shows no broken cell: a game of known mode resumes with only
+// what is sound, one of unknown mode is dropped. Neither a reward nor a game over then runs past
+// a limit.
+TEST_P(DamagedRecord, LaunchesWithoutBrokenCellsAndNothingOverflows) {
+    storeRecord([](NonVolSettings& r) {
+        r.restoreGame = 0;
+        r.setGamePlayType(GetParam().modeKnown ? 1 : -1);
+        r.playType = 5;
+        r.currentScores = 42;
+        r.groupBox[0] = 0x20FF;               // no piece 255
+        r.groupBox[1] = 0x4000 | 0x2000 | 3;  // two slots
+        r.groupBox[2] = 0x8000 | 5;           // sound
+        for (int i = 0; i < rules::kCellCount; ++i)
+            r.restoreGroupID[i] = static_cast<std::uint8_t>(i % 4 == 0   ? 77
+                                                            : i % 4 == 1 ? 5
+                                                                         : rules::kEmptyCode);
+        r.hearts = kIntMax;
+        r.showAd = 9;
+        r.playTimes = kIntMax;
+    });
+    launch();
+    for (int i = 0; i < rules::kCellCount; ++i) {
+        const int code = GameLayer::_bgBtn[i]->tag();
+        EXPECT_TRUE(code == rules::kEmptyCode ||
+                    (code >= rules::kOccupiedBit && code < rules::kOccupiedBit + 19))
+            << "cell " << i << " has code " << code;
+        EXPECT_FALSE(shownPicture(i / 10, i % 10).empty()) << "cell " << i;
+    }
+    if (GetParam().modeKnown) {
+        ASSERT_TRUE(onBoard());
+        EXPECT_EQ(record().playType, 1);
+        for (int i = 0; i < rules::kCellCount; ++i)
+            EXPECT_EQ(GameLayer::_bgBtn[i]->tag(),
+                      i % 4 == 1 ? rules::kOccupiedBit + 5 : rules::kEmptyCode)
+                << "cell " << i;
+        EXPECT_EQ(GameLayer::fgroupBoxeslist, std::vector<unsigned>{0x8000 | 5});
+        EXPECT_EQ(GameLayer::fcurScoresLbl->text(), "42");
+    } else {
+        ASSERT_TRUE(onMenu());
+        start(1);
+    }
+
+    host_entry::rewardedAdvertWatched(1);
+    EXPECT_GE(record().hearts, NonVolSettings::kMaxHearts) << "a reward at the limit stays there";
+
+    endByBlockedBoard();
+    ASSERT_TRUE(GameData::fgameover);
+    EXPECT_EQ(record().playTimes, kIntMax);
+    EXPECT_GE(record().showAd, 0);
+    EXPECT_LE(record().showAd, 2);
+    EXPECT_EQ(hostMessages(R"("NDKupdateLeaderboard_score":"2147483647")"), 1)
+        << "games played, at the limit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, DamagedRecord,
+                         ::testing::Values(DamagedRecordCase{"ModeKnown", true},
+                                           DamagedRecordCase{"ModeUnknown", false}),
+                         [](const auto& test) { return test.param.name; });
+
+}  // namespace
+}  // namespace quorvex::testing
