@@ -2,6 +2,7 @@
 #include "screens/MainTurnLayer.h"
 
 // standard library
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/GameData.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "screens/ScoreFont.h"
 #include "services/AndroidGPG.h"
 #include "services/FacebookKit.h"
 
@@ -35,13 +37,11 @@ constexpr const char* kClick = "computer-mouse-click-01.mp3";
 constexpr const char* kPublishPermission = "publish_actions";
 constexpr int kPictureSize = 128;
 constexpr int kFacebookAudience = 3, kFacebookLoginBehaviour = 0;
-
-// The best-score font of each play type. Play types outside the table (3 is stored by no mode)
-// show in the one-player font rather than reading past the table.
-const char* scoreFont(int playType) {
-    static const char* const fonts[] = {"timeplay.fnt", "1player.fnt", "2player.fnt"};
-    return playType >= 0 && playType < 3 ? fonts[playType] : fonts[1];
-}
+// The title and the caption are pictures with their own outline or plate, so they read on the
+// white and the black theme alike; both show at this factor of the width factor.
+constexpr float kTitleScale = 0.3f, kCaptionScale = 0.36f;
+// Room between the caption and the best score's digits, in design units of the 768-wide screen.
+constexpr float kCaptionGap = 4;
 
 int bestScore(int playType) {
     const NonVolSettings* s = NonVolSettings::getInstance();
@@ -83,30 +83,38 @@ MainTurnLayer::MainTurnLayer() {
     }
 
     const float w = GameData::fScaleFactorW;
-    ftrophyBtn = makeButton("UI_mainlayer_1/trophy.png", 0.3f * w, &MainTurnLayer::menuTrophyCB);
+    ftrophyBtn = makeButton("Button_rate", "UI_mainlayer_1/trophy.png", 0.3f * w,
+                            &MainTurnLayer::menuTrophyCB);
     fhighestScoresLbl = kiln::BitmapLabel::create(
         "0", scoreFont(NonVolSettings::getInstance()->playType), kiln::TextAlign::Left);
     fhighestScoresLbl->setScale(fhighestScoresLbl->scale() * 0.5f * w * 1.2f);
-    fleaderboardBtn = makeButton("UI_mainlayer_1/leaderboard.png", 0.3f * w * 0.7f,
-                                 &MainTurnLayer::menuLeaderboardCB);
+    fleaderboardBtn = makeButton("Button_leaderboard", "UI_mainlayer_1/leaderboard.png",
+                                 0.3f * w * 0.7f, &MainTurnLayer::menuLeaderboardCB);
     fleaderboardBtn->setVisible(false);
     fleaderboardBtn->setEnabled(false);
-    fgameCenterBtn = makeButton("UI_mainlayer_1/leaderboard_unlogin.png", 0.3f * w * 0.7f,
-                                &MainTurnLayer::menuConnectGameCenterCB);
-    ffbConnectBtn =
-        makeButton("UI_mainlayer_1/fbconnect.png", 0.75f * w, &MainTurnLayer::menuConnectFBCB);
+    fgameCenterBtn = makeButton("Button_signin", "UI_mainlayer_1/leaderboard_unlogin.png",
+                                0.3f * w * 0.7f, &MainTurnLayer::menuConnectGameCenterCB);
+    ffbConnectBtn = makeButton("Button_connect", "UI_mainlayer_1/fbconnect.png", 0.75f * w,
+                               &MainTurnLayer::menuConnectFBCB);
     favatar = kiln::Sprite::create("UI_facebooklayer_1/fb-default.png");
     favatar->setAnchorPoint({0, 0});
     updateAvatar();
-    ffbAvatarBtn =
-        makeButton("UI_facebooklayer_1/fb-default.png", 2 * w, &MainTurnLayer::menuFBLayerCB);
+    ffbAvatarBtn = makeButton("Button_avatar", "UI_facebooklayer_1/fb-default.png", 2 * w,
+                              &MainTurnLayer::menuFBLayerCB);
     ffbAvatarBtn->addChild(favatar);
-    fsettingsBtn =
-        makeButton("UI_mainlayer_1/BtnInfo.png", 0.42f * w * 0.7f, &MainTurnLayer::menuSettingsCB);
+    fsettingsBtn = makeButton("Button_settings", "UI_mainlayer_1/BtnInfo.png", 0.42f * w * 0.7f,
+                              &MainTurnLayer::menuSettingsCB);
     for (kiln::Node* node : std::initializer_list<kiln::Node*>{
              ftrophyBtn, fhighestScoresLbl, fleaderboardBtn, fgameCenterBtn, ffbConnectBtn,
              ffbAvatarBtn, fsettingsBtn})
         _layer->addChild(node);
+    ftitle = kiln::Sprite::create("UI_mainlayer_1/title.png");
+    ftitle->setScale(kTitleScale * w);
+    fbestCaption = kiln::Sprite::create("UI_mainlayer_1/best.png");
+    fbestCaption->setScale(kCaptionScale * w);
+    fbestCaption->setAnchorPoint({1, 0.5f});
+    _layer->addChild(ftitle);
+    _layer->addChild(fbestCaption);
 
     updateHighestScores();
     enableTouch();
@@ -116,9 +124,10 @@ MainTurnLayer::MainTurnLayer() {
     updateFacebookBtns();
 }
 
-kiln::Button* MainTurnLayer::makeButton(const char* picture, float scale,
+kiln::Button* MainTurnLayer::makeButton(const char* name, const char* picture, float scale,
                                         void (MainTurnLayer::*callback)()) {
     kiln::Button* button = kiln::Button::create(picture);
+    button->setName(name);
     button->setScale(button->scale() * scale);
     button->addClickListener([this, callback](kiln::Button*) { (this->*callback)(); });
     return button;
@@ -161,8 +170,35 @@ void MainTurnLayer::orientation_Layer(int orientation) {
         ffbAvatarBtn->setPosition(size(ffbAvatarBtn).width * 0.5f,
                                   fH - size(ffbAvatarBtn).height * 0.5f - gap);
     }
+    placeBestCaption();
+    placeTitle(orientation);
     // A hidden menu stays hidden: the board may be in front of it.
     if (baseLayer::orientation_Layer(_layer, orientation)) show_Layer(_layer);
+}
+
+// In portrait the title sits midway between the side cards' tops and the foot of the best score's
+// digits, which fill about the middle half of the label's line. In landscape the screen is H wide
+// and W high and the menu keeps its portrait places, so the title moves to the free strip right of
+// the menu.
+void MainTurnLayer::placeTitle(int orientation) {
+    if (orientation == 3 || orientation == 4) {
+        ftitle->setPosition((fW + fH) / 2, fW / 2);
+        return;
+    }
+    float cardsTop = 0;
+    for (kiln::Sprite* item : fitems)
+        cardsTop =
+            std::max(cardsTop, fslotPos[1].y + fslotScale[1] * item->contentSize().height / 2);
+    const float digitsFoot =
+        fhighestScoresLbl->position().y - fhighestScoresLbl->boundingBox().size.height / 4;
+    ftitle->setPosition(fW / 2, (cardsTop + digitsFoot) / 2);
+}
+
+// The caption follows the best score's left edge, which moves with the number of digits.
+void MainTurnLayer::placeBestCaption() {
+    fbestCaption->setPosition(
+        fhighestScoresLbl->boundingBox().minX() - kCaptionGap * GameData::fScaleFactorW,
+        fhighestScoresLbl->position().y);
 }
 
 // --- carousel -----------------------------------------------------------------------------------
@@ -182,6 +218,7 @@ void MainTurnLayer::updateHighestScores() {
     }
     fhighestScoresLbl->setFontFile(scoreFont(settings->playType));
     fhighestScoresLbl->setText(std::to_string(bestScore(settings->playType)));
+    placeBestCaption();
 }
 
 void MainTurnLayer::runLeftRight(int dir) {

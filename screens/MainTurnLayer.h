@@ -12,7 +12,7 @@
 namespace quorvex {
 
 class MainTurnLayer : public baseLayer {
-public:
+  public:
     static kiln::ColorLayer* _layer;
     static float fswipeThreshold;  // 0.1 x W: how far a finger moves to turn the carousel
     static float fangleStep;       // degrees between carousel slots
@@ -53,10 +53,12 @@ public:
     // Read by tests and the state dump.
     kiln::Sprite* item(int index) const { return fitems[index]; }
     kiln::BitmapLabel* highestScoresLabel() const { return fhighestScoresLbl; }
+    kiln::Sprite* title() const { return ftitle; }
+    kiln::Sprite* bestCaption() const { return fbestCaption; }
     kiln::Point slotPosition(int slot) const { return fslotPos[slot]; }
     int frontPlayType() const;
 
-private:
+  private:
     struct Mode {
         const char* picture;
         int playType;
@@ -64,9 +66,13 @@ private:
     };
     static const Mode kModes[kItemCount];
 
-    kiln::Button* makeButton(const char* picture, float scale, void (MainTurnLayer::*callback)());
+    // A button built in code, named as the runner and the tests find it.
+    kiln::Button* makeButton(const char* name, const char* picture, float scale,
+                             void (MainTurnLayer::*callback)());
     void startMode(int playType);
     void openFacebookLayer();
+    void placeTitle(int orientation);
+    void placeBestCaption();
 
     float fW = 0, fH = 0;
     kiln::Sprite* fitems[kItemCount] = {};
@@ -84,6 +90,8 @@ private:
     kiln::Button* ffbAvatarBtn = nullptr;
     kiln::BitmapLabel* fhighestScoresLbl = nullptr;
     kiln::Sprite* favatar = nullptr;
+    kiln::Sprite* ftitle = nullptr;        // the game's name above the carousel
+    kiln::Sprite* fbestCaption = nullptr;  // "BEST", left of the best score
 };
 
 }  // namespace quorvex

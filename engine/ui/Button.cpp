@@ -1,6 +1,10 @@
 // Button states from touches, the picture of each state, and the centred title.
 #include "engine/ui/Button.h"
 
+// standard library
+#include <cmath>
+#include <cstdint>
+
 // engine
 #include "engine/scene/Label.h"
 
@@ -92,11 +96,23 @@ void Button::onTouchCancelled(const Touch&) {
 
 const Texture* Button::shownPicture() const {
     if (!isEnabled() && disabled_) return disabled_.get();
-    if (isEnabled() && held_ && fingerOnIt_ && pressed_) return pressed_.get();
+    if (isPressedDown() && pressed_) return pressed_.get();
     return normal_.get();
 }
 
+namespace {
+
+std::uint8_t darkened(std::uint8_t channel) {
+    return static_cast<std::uint8_t>(std::lround(channel * Button::kPressedBrightness));
+}
+
+}  // namespace
+
+// Only the button's own picture darkens: children such as a dialog panel hung under a button
+// keep their look.
 void Button::draw(Canvas& canvas, const Affine& world, Rgba tint) {
+    if (isPressedDown() && !pressed_)
+        tint = {darkened(tint.r), darkened(tint.g), darkened(tint.b), tint.a};
     drawPicture(canvas, shownPicture(), world, tint);
 }
 

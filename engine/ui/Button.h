@@ -15,8 +15,9 @@ namespace kiln {
 
 class Label;
 
-// Clicks when a touch that began on it ends on it. It shows the pressed picture while held with
-// the finger on it, and the disabled picture while disabled. Touch is enabled from the start.
+// Clicks when a touch that began on it ends on it. While held with the finger on it, it shows the
+// pressed picture, or without one its normal picture darkened, so every button answers a press;
+// while disabled it shows the disabled picture. Touch is enabled from the start.
 class Button : public Widget {
   public:
     // Pictures by resource name; "" stands for the normal picture. A missing picture stops the
@@ -39,6 +40,11 @@ class Button : public Widget {
     void addClickListener(ClickListener listener);
 
     void setContentSize(Size size) override;
+
+    // Held down by a finger that is on it now, while enabled: drawn in its pressed look.
+    bool isPressedDown() const { return isEnabled() && held_ && fingerOnIt_; }
+    // The brightness of the normal picture standing in for a missing pressed picture.
+    static constexpr float kPressedBrightness = 0.7f;
 
   protected:
     bool onTouchBegan(const Touch& touch) override;

@@ -8,6 +8,7 @@
 
 // engine
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 
 // tests
 #include "UiFixture.h"
@@ -139,6 +140,40 @@ TEST_F(ButtonTest, ShowsThePressedPictureWhileHeldWithTheFingerOnIt) {
     plain->setEnabled(false);
     scene->addChild(plain);
     EXPECT_EQ(pixelAt({500, 500}), kRed);
+}
+
+TEST_F(ButtonTest, WithoutAPressedPictureItDarkensItsOwnPictureWhileHeldWithTheFingerOnIt) {
+    Button* button = Button::create("normal.png");
+    button->setPosition(200, 200);
+    scene->addChild(button);
+    Sprite* badge = Sprite::create("pressed.png");  // a child, such as a panel hung under it
+    badge->setScale(0.1f);
+    badge->setPosition(10, 10);
+    button->addChild(badge, 1);
+    const Point centre{200, 200}, onBadge{160, 180};
+    auto darkRed = [](Rgba c) {
+        EXPECT_NEAR(c.r, 255 * Button::kPressedBrightness, 1);
+        EXPECT_EQ(c.g, 0);
+        EXPECT_EQ(c.b, 0);
+    };
+
+    down(centre);
+    EXPECT_TRUE(button->isPressedDown());
+    darkRed(pixelAt(centre));
+    EXPECT_EQ(pixelAt(onBadge), kGreen) << "children keep their look";
+    moveTo({400, 400});
+    EXPECT_FALSE(button->isPressedDown());
+    EXPECT_EQ(pixelAt(centre), kRed);
+    moveTo({210, 210});
+    darkRed(pixelAt(centre));
+    up({210, 210});
+    EXPECT_EQ(pixelAt(centre), kRed);
+
+    button->setEnabled(false);
+    down(centre);  // a disabled button takes no touch and does not darken
+    EXPECT_FALSE(button->isPressedDown());
+    EXPECT_EQ(pixelAt(centre), kRed);
+    up(centre);
 }
 
 TEST_F(ButtonTest, AClickListenerMayRemoveTheButtonAndTheOthersStillHearTheClick) {

@@ -2,11 +2,13 @@
 import icons
 import layout
 from draw import Canvas, darker, lighter
-from style import BUTTON_COLOURS, WHITE, round_button
+from style import BUTTON_COLOURS, WHITE, padded, round_button, touch_pixels
 
 FOLDER = "UI_layers"
 SUB = "UI_gamelayer_1/"
 BUTTON_PX = 192  # drawn at twice the size shown, scaled by 0.5 in the layout
+SCALE = 0.5
+PAUSE_PX = touch_pixels(SCALE)  # the pause picture, padded round the button to a fingertip
 BAR_Y = 960  # the game moves the bar to just above the board in portrait; this is landscape's
 
 
@@ -36,15 +38,16 @@ def friend_panel(width=180, height=150):
 
 
 def build(out):
-    pause = round_button(BUTTON_PX, BUTTON_COLOURS["home"], icons.pause)
+    pause = padded(round_button(BUTTON_PX, BUTTON_COLOURS["home"], icons.pause), PAUSE_PX)
     out.picture(FOLDER, SUB + "pause.png", pause)
     out.picture(FOLDER, SUB + "pause_pressed.png",
-                round_button(BUTTON_PX, BUTTON_COLOURS["home"], icons.pause, pressed=True))
+                padded(round_button(BUTTON_PX, BUTTON_COLOURS["home"], icons.pause, pressed=True),
+                       PAUSE_PX))
     trophy_size = out.picture(FOLDER, SUB + "trophy.png", trophy_badge())
     out.picture(FOLDER, SUB + "empty_info.png", friend_panel())
 
     doc = layout.document([
-        layout.button("Button_pause", 11, (56, BAR_Y), SUB + "pause.png", pause.size, 0.5,
+        layout.button("Button_pause", 11, (56, BAR_Y), SUB + "pause.png", pause.size, SCALE,
                       pressed=SUB + "pause_pressed.png"),
         layout.placeholder("AtlasLabel_current_score", 12, (250, BAR_Y), (240, 60)),
         layout.button("Button_trophy", 13, (468, BAR_Y), SUB + "trophy.png", trophy_size, 0.5),

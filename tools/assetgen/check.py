@@ -120,6 +120,32 @@ class Checker:
         for child in widget.get("children", []):
             self._check_widgets(layout_name, child)
 
+    def check_touch_areas(self):
+        """Every button a finger can press is at least MIN_TOUCH_UNITS wide and high."""
+        def check(where, size, scale):
+            w, h = size[0] * scale[0], size[1] * scale[1]
+            if min(w, h) < manifest.MIN_TOUCH_UNITS - 1e-9:
+                self.fault(f"{where}: touch area {w:.1f} x {h:.1f} units, "
+                           f"under {manifest.MIN_TOUCH_UNITS:.1f}")
+
+        for name, scale in manifest.MENU_BUTTON_SCALES.items():
+            im = self.picture(name)
+            if im is not None:
+                check(name, im.size, (scale, scale))
+        for name in manifest.LAYOUTS:
+            path = self.find(name)
+            if path is None:
+                continue
+            try:
+                doc = json.loads(path.read_text(encoding="utf-8"))
+            except ValueError:
+                continue  # check_layout reports it
+            for widget in doc.get("root", {}).get("children", []):
+                if widget.get("kind") == "Button" and \
+                        widget.get("name") not in manifest.UNTOUCHABLE_BUTTONS.get(name, ()):
+                    check(f"{name}: {widget.get('name')}", widget.get("size", [0, 0]),
+                          widget.get("scale", [1, 1]))
+
     def check_sounds(self):
         for name in manifest.SOUNDS:
             path = self.find(name)
@@ -168,6 +194,7 @@ class Checker:
             self.check_bitmap_font(name)
         for name, wanted in manifest.LAYOUTS.items():
             self.check_layout(name, wanted)
+        self.check_touch_areas()
         self.check_sounds()
         self.check_font_map()
         return self.faults

@@ -3,11 +3,13 @@ import icons
 import layout
 import options_dialog
 from draw import lighter
-from style import BUTTON_COLOURS, header_mark, panel, round_button
+from style import BUTTON_COLOURS, header_mark, panel, touch_pixels
 
 FOLDER = "UI_layers"
 SUB = "UI_gameoverlayer_1/"
-BUTTON_PX = 240
+SHARE_SCALE = 0.3
+# The share button is shown small, so its pictures carry more padding for the same touch area.
+SHARE_PX = touch_pixels(SHARE_SCALE)
 PANEL_CENTRE = (384, 540)
 PANEL_UNITS = (560, 440)
 SCORE_Y = 590  # centre of the score well, where the game puts the score label
@@ -35,24 +37,28 @@ def score_panel():
 
 
 def build(out):
+    sizes = {}
     for key, (colour, icon) in BUTTONS.items():
-        out.picture(FOLDER, f"{SUB}{key}.png", round_button(BUTTON_PX, colour, icon))
+        picture_px = SHARE_PX if key == "share" else options_dialog.PICTURE_PX
+        sizes[key] = out.picture(FOLDER, f"{SUB}{key}.png",
+                                 options_dialog.dialog_button(colour, icon, False, picture_px))
         out.picture(FOLDER, f"{SUB}{key}_pressed.png",
-                    round_button(BUTTON_PX, colour, icon, pressed=True))
+                    options_dialog.dialog_button(colour, icon, True, picture_px))
+    sizes["home"] = out.pictures[f"{FOLDER}/{options_dialog.picture_name('home')}"].size
     panel_size = out.picture(FOLDER, SUB + "scorebg.png", score_panel())
-    size = (BUTTON_PX, BUTTON_PX)
 
     def button(name, tag, position, key, scale, sub=SUB):
-        return layout.button(name, tag, position, f"{sub}{key}.png", size, scale,
+        return layout.button(name, tag, position, f"{sub}{key}.png", sizes[key], scale,
                              pressed=f"{sub}{key}_pressed.png")
 
     row_y = 410
     doc = layout.document([
         layout.image("Image_scorebg", 31, PANEL_CENTRE, SUB + "scorebg.png", panel_size, 0.5),
         layout.placeholder("AtlasLabel_score", 32, (384, SCORE_Y), (320, 80)),
-        button("Button_home", 33, (244, row_y), "home", 0.42, sub=options_dialog.SUB),
+        button("Button_home", 33, (244, row_y), "home", options_dialog.SMALL_SCALE,
+               sub=options_dialog.SUB),
         button("Button_restart", 34, (384, row_y), "restart", 0.55),
-        button("Button_trophy", 35, (524, row_y), "trophy", 0.42),
-        button("Button_share", 36, (606, 716), "share", 0.3),
+        button("Button_trophy", 35, (524, row_y), "trophy", options_dialog.SMALL_SCALE),
+        button("Button_share", 36, (606, 716), "share", SHARE_SCALE),
     ])
     out.json(FOLDER, SUB + "UI_gameoverlayer_1.json", doc)

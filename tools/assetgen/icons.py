@@ -56,6 +56,13 @@ def star(c, cx, cy, s, fill_ratio=0.42):
     return m
 
 
+def rating_stars(c, cx, cy, s):
+    """Three stars in an arch, the middle one large: the sign of rating something."""
+    middle = star(c, cx, cy - 0.1 * s, 0.74 * s)
+    sides = [star(c, cx + dx * 0.36 * s, cy + 0.2 * s, 0.42 * s) for dx in (-1, 1)]
+    return union(middle, *sides)
+
+
 def restart(c, cx, cy, s):
     """A clockwise circular arrow, its head at twelve o'clock pointing right."""
     m, d = c.mask()

@@ -9,7 +9,7 @@ PICTURES = BOARD_PICTURES + [
     "UI_mainlayer_1/1player.png", "UI_mainlayer_1/hardmode2.png", "UI_mainlayer_1/timeplay.png",
     "UI_mainlayer_1/trophy.png", "UI_mainlayer_1/leaderboard.png",
     "UI_mainlayer_1/leaderboard_unlogin.png", "UI_mainlayer_1/fbconnect.png",
-    "UI_mainlayer_1/BtnInfo.png",
+    "UI_mainlayer_1/BtnInfo.png", "UI_mainlayer_1/title.png", "UI_mainlayer_1/best.png",
     "UI_gamelayer_1/empty_info.png",
     "UI_facebooklayer_1/fb-default.png", "UI_facebooklayer_1/fbshare.jpg",
     "UI_facebooklayer_1/fbinvite.png", "UI_facebooklayer_1/fblogout.png",
@@ -39,6 +39,21 @@ SOUNDS = [
 ]
 LONG_SOUNDS = {"cartoon-sounds-slide-whistle-down-slow-01.mp3", "magic-chime-01.mp3"}
 
+# The smallest touch area of a button, in design units of the 768-wide screen: 48 of 360 screen
+# widths, a fingertip on a phone.
+MIN_TOUCH_UNITS = 768 * 48 / 360
+
+# The scales the main menu's code gives its buttons, as factors of the screen's width factor;
+# a button's touch area is its picture's size times that.
+MENU_BUTTON_SCALES = {
+    "UI_mainlayer_1/trophy.png": 0.3,
+    "UI_mainlayer_1/leaderboard.png": 0.3 * 0.7,
+    "UI_mainlayer_1/leaderboard_unlogin.png": 0.3 * 0.7,
+    "UI_mainlayer_1/fbconnect.png": 0.75,
+    "UI_mainlayer_1/BtnInfo.png": 0.42 * 0.7,
+    "UI_facebooklayer_1/fb-default.png": 2,
+}
+
 # Layout files and the widgets looked up in each, by name and kind.
 LAYOUTS = {
     "UI_gamelayer_1/UI_gamelayer_1.json": {
@@ -54,6 +69,12 @@ LAYOUTS = {
         "Button_restart": "Button", "Button_home": "Button", "Button_trophy": "Button",
         "Button_share": "Button", "Image_scorebg": "Image", "AtlasLabel_score": "Widget",
     },
+}
+
+# Layout buttons that never take a touch: the screens turn their touch off or keep them hidden.
+UNTOUCHABLE_BUTTONS = {
+    "UI_gamelayer_1/UI_gamelayer_1.json": {"Button_trophy"},
+    "UI_gameoptionlayer_1/UI_gameoptionlayer_1.json": {"Button_home_disable"},
 }
 
 # Font names the game asks for, and a text each must be able to show.

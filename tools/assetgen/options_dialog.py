@@ -1,12 +1,17 @@
 # The pause dialog: its panel, its seven buttons and their layout file.
 import icons
 import layout
-from style import BUTTON_COLOURS, header_mark, panel, round_button
+from style import BUTTON_COLOURS, header_mark, padded, panel, round_button, touch_pixels
 
 FOLDER = "UI_layers"
 SUB = "UI_gameoptionlayer_1/"
-BUTTON_PX = 240   # shown at 120 units (scale 0.5)
+BUTTON_PX = 240   # the drawn button, shown at 120 units (scale 0.5)
 SCALE = 0.5
+# The smallest scale the dialogs show a round button at (the game-over dialog's home button,
+# which shows these pictures, and its trophy); every button picture is padded to a fingertip
+# there, and its drawn button stays BUTTON_PX.
+SMALL_SCALE = 0.42
+PICTURE_PX = touch_pixels(SMALL_SCALE)
 ROW_Y = 500
 PANEL_CENTRE = (384, 545)
 PANEL_UNITS = (540, 330)  # the panel body, drawn at twice this size
@@ -35,14 +40,18 @@ def picture_name(key, pressed=False):
     return f"{SUB}{key}{'_pressed' if pressed else ''}.png"
 
 
+def dialog_button(colour, icon, pressed=False, picture_px=PICTURE_PX):
+    """A dialog's round button in a picture padded for the touch area."""
+    return padded(round_button(BUTTON_PX, colour, icon, pressed=pressed), picture_px)
+
+
 def build(out):
     for key, (colour, icon) in BUTTONS.items():
-        out.picture(FOLDER, picture_name(key), round_button(BUTTON_PX, colour, icon))
+        out.picture(FOLDER, picture_name(key), dialog_button(colour, icon))
         if key != "home_disable":
-            out.picture(FOLDER, picture_name(key, True),
-                        round_button(BUTTON_PX, colour, icon, pressed=True))
+            out.picture(FOLDER, picture_name(key, True), dialog_button(colour, icon, True))
     panel_size = out.picture(FOLDER, SUB + "panel.png", pause_panel())
-    size = (BUTTON_PX, BUTTON_PX)
+    size = (PICTURE_PX, PICTURE_PX)
 
     def button(name, tag, x, key, y=ROW_Y, z=1, children=None, pressed=True):
         return layout.button(name, tag, (x, y), picture_name(key), size, SCALE,
@@ -53,7 +62,7 @@ def build(out):
     # The panel hangs under the home button, which stays visible while the dialog is open, so
     # it follows the button's scaling and shift on every screen. Positions of a child are in
     # the button's own picture pixels, measured from its lower left corner.
-    half = BUTTON_PX * SCALE / 2
+    half = PICTURE_PX * SCALE / 2
     panel_child = layout.image(
         "Image_panel", 20,
         (round((PANEL_CENTRE[0] - (home_x - half)) / SCALE),

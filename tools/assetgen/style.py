@@ -1,8 +1,30 @@
 # The house look shared by every picture: colours, bevelled squares, round buttons and panels.
+import math
+
+from PIL import Image
+
 from draw import Canvas, darker, lighter, mix
+from manifest import MIN_TOUCH_UNITS
 
 WHITE = (255, 255, 255)
 INK = (40, 44, 56)
+
+
+def touch_pixels(scale):
+    """The even picture size in pixels whose touch area reaches MIN_TOUCH_UNITS at the given
+    scale (even, so a button of even size sits exactly in the middle of its padding)."""
+    return 2 * math.ceil(MIN_TOUCH_UNITS / scale / 2)
+
+
+def padded(picture, width, height=None):
+    """The picture centred on a transparent canvas of width x height: a button's touch area is
+    its picture's size, so this widens the area while the drawn button keeps its size."""
+    height = width if height is None else height
+    if picture.width > width or picture.height > height:
+        raise ValueError(f"{picture.size} does not fit in {width}x{height}")
+    canvas = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    canvas.paste(picture, ((width - picture.width) // 2, (height - picture.height) // 2))
+    return canvas
 
 # One clear hue per piece picture, spaced round the colour wheel.
 PIECE_COLOURS = {
