@@ -1,46 +1,21 @@
-// The script grammar: a command word, then numbers or one text argument as the command needs.
+// The script grammar: a command word, then numbers or one text argument as its verb wants.
 #include "host/Script.h"
 
 // standard library
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <sstream>
 
 namespace quorvex::desktop {
 
 namespace {
 
-enum class Args { None, Numbers, Text, OptionalText };
-
-struct Grammar {
-    Args kind;
-    std::size_t count = 0;  // numbers wanted
-    bool integers = false;
-};
-
-const std::map<std::string, Grammar>& grammar() {
-    static const std::map<std::string, Grammar> table = {
-        {"wait", {Args::Numbers, 1}},
-        {"down", {Args::Numbers, 2}},
-        {"move", {Args::Numbers, 2}},
-        {"up", {Args::Numbers, 2}},
-        {"cancel", {Args::Numbers, 2}},
-        {"tap", {Args::Numbers, 2}},
-        {"drag", {Args::Numbers, 4}},
-        {"place", {Args::Numbers, 3, true}},
-        {"key", {Args::Text}},
-        {"orientation", {Args::Numbers, 1, true}},
-        {"signin", {Args::Numbers, 1, true}},
-        {"reward", {Args::Numbers, 1, true}},
-        {"version", {Args::OptionalText}},
-        {"background", {Args::None}},
-        {"foreground", {Args::None}},
-        {"screenshot", {Args::Text}},
-        {"dump", {Args::Text}},
-        {"quit", {Args::None}},
-    };
-    return table;
+const ScriptVerb* findVerb(const std::string& name) {
+    std::span<const ScriptVerb> verbs = scriptVerbs();
+    auto it = std::find_if(verbs.begin(), verbs.end(),
+                           [&](const ScriptVerb& v) { return name == v.name; });
+    return it == verbs.end() ? nullptr : &*it;
 }
 
 bool parseNumber(const std::string& word, double& out) {
@@ -48,41 +23,52 @@ bool parseNumber(const std::string& word, double& out) {
     return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
 }
 
-std::string checkCommand(ScriptCommand& c, const std::string& rest) {
-    auto it = grammar().find(c.name);
-    if (it == grammar().end()) return "unknown command '" + c.name + "'";
-    const Grammar& g = it->second;
+// Fills the command's arguments from the rest of its line; the problem, or "".
+std::string readArguments(ScriptCommand& c, const std::string& rest) {
+    const ScriptVerb& v = *c.verb;
     std::istringstream words(rest);
     std::vector<std::string> args;
     for (std::string w; words >> w;) args.push_back(w);
-    switch (g.kind) {
-        case Args::None:
+    switch (v.args) {
+        case ScriptVerb::Args::None:
             if (!args.empty()) return c.name + " takes no arguments";
             return {};
-        case Args::OptionalText:
+        case ScriptVerb::Args::OptionalText:
             c.text = rest;
             return {};
-        case Args::Text:
+        case ScriptVerb::Args::Text:
             if (rest.empty()) return c.name + " needs an argument";
             c.text = rest;
-            if (c.name == "key" && c.text != "back")
-                return "key knows only 'back', got '" + c.text + "'";
             return {};
-        case Args::Numbers:
-            if (args.size() != g.count)
-                return c.name + " takes " + std::to_string(g.count) + " numbers, got " +
+        case ScriptVerb::Args::Numbers:
+        case ScriptVerb::Args::WholeNumbers:
+            if (args.size() != v.count)
+                return c.name + " takes " + std::to_string(v.count) + " numbers, got " +
                        std::to_string(args.size());
             for (const std::string& a : args) {
-                double v = 0;
-                if (!parseNumber(a, v)) return c.name + ": '" + a + "' is not a number";
-                if (g.integers && (v != std::floor(v) || std::fabs(v) > 2147483647.0))
+                double n = 0;
+                if (!parseNumber(a, n)) return c.name + ": '" + a + "' is not a number";
+                if (v.args == ScriptVerb::Args::WholeNumbers &&
+                    (n != std::floor(n) || std::fabs(n) > 2147483647.0))
                     return c.name + ": '" + a + "' is not a whole number";
-                c.numbers.push_back(v);
+                c.numbers.push_back(n);
             }
-            if (c.name == "wait" && c.numbers[0] < 0) return "wait wants seconds of 0 or more";
             return {};
     }
     return {};
+}
+
+// rest: the line after the command word and one space.
+std::string checkCommand(ScriptCommand& c, std::string rest) {
+    c.verb = findVerb(c.name);
+    if (!c.verb) return "unknown command '" + c.name + "'";
+    // an optional text is kept as it stands, possibly empty; other arguments lose outer blanks
+    if (c.verb->args != ScriptVerb::Args::OptionalText) {
+        std::size_t a = rest.find_first_not_of(" \t"), b = rest.find_last_not_of(" \t");
+        rest = a == std::string::npos ? "" : rest.substr(a, b - a + 1);
+    }
+    if (std::string problem = readArguments(c, rest); !problem.empty()) return problem;
+    return c.verb->check ? c.verb->check(c) : std::string();
 }
 
 }  // namespace
@@ -98,13 +84,8 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::istream& in, std::str
         ScriptCommand c;
         c.line = number;
         c.name = line.substr(start, end - start);
-        // the rest of the line after one space ("version" keeps it as it is, possibly empty)
         std::string rest = end == std::string::npos ? "" : line.substr(end + 1);
-        if (c.name != "version") {
-            std::size_t a = rest.find_first_not_of(" \t"), b = rest.find_last_not_of(" \t");
-            rest = a == std::string::npos ? "" : rest.substr(a, b - a + 1);
-        }
-        if (std::string problem = checkCommand(c, rest); !problem.empty()) {
+        if (std::string problem = checkCommand(c, std::move(rest)); !problem.empty()) {
             error = "script line " + std::to_string(number) + ": " + problem;
             return std::nullopt;
         }

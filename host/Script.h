@@ -2,19 +2,41 @@
 #pragma once
 
 // standard library
+#include <cstddef>
 #include <istream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace quorvex::desktop {
 
+class ScriptRunner;
+struct ScriptVerb;
+
 struct ScriptCommand {
     int line = 0;
-    std::string name;             // wait, down, move, up, cancel, tap, drag, place, key, ...
-    std::vector<double> numbers;  // numeric arguments
-    std::string text;             // FILE, TEXT or the key name
+    std::string name;                  // wait, down, move, up, cancel, tap, drag, place, key, ...
+    std::vector<double> numbers;       // numeric arguments
+    std::string text;                  // FILE, TEXT, NAME or the key name
+    const ScriptVerb* verb = nullptr;  // the table entry of name
 };
+
+// One command of the script language: its word, how its arguments are written, and what running
+// it does. The one table of them lives beside the runner's handlers.
+struct ScriptVerb {
+    enum class Args { None, Numbers, WholeNumbers, Text, OptionalText };
+
+    const char* name = "";
+    Args args = Args::None;
+    std::size_t count = 0;  // numbers wanted
+    // Further rules for the parsed arguments: the problem, or "" when there is none.
+    std::string (*check)(const ScriptCommand&) = nullptr;
+    void (ScriptRunner::*run)(const ScriptCommand&) = nullptr;
+};
+
+// Every command the language knows (defined with the runner, host/ScriptRunner.cpp).
+std::span<const ScriptVerb> scriptVerbs();
 
 // Reads one command per line; blank lines and lines starting with '#' are skipped. On a bad line
 // returns nullopt with error naming the line.

@@ -1,7 +1,9 @@
-// Each command's touches and frames, as a player's finger and the clock would give them.
+// The command table, and each command's touches and frames as a player's finger and the clock
+// would give them.
 #include "host/ScriptRunner.h"
 
 // standard library
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -11,12 +13,19 @@
 
 // game
 #include "app/HostEntryPoints.h"
+#include "core/BoardRules.h"
+#include "core/GameData.h"
+#include "core/GameLayer.h"
+
+// host
+#include "host/NamedWidgets.h"
 
 namespace quorvex::desktop {
 
 namespace {
 constexpr int kTouchId = 0;
 constexpr double kFrame = 1.0 / 60;
+constexpr double kPickUpSeconds = 0.25;  // a finger rests this long before it drags
 
 int framesFor(double seconds) {
     return static_cast<int>(std::lround(seconds / kFrame));
@@ -24,7 +33,81 @@ int framesFor(double seconds) {
 kiln::InputRouter& input() {
     return kiln::Engine::get().input();
 }
+kiln::Point pointAt(const ScriptCommand& c, std::size_t i) {
+    return {static_cast<float>(c.numbers[i]), static_cast<float>(c.numbers[i + 1])};
+}
+
+// --- argument rules checked at parse time --------------------------------------------------------
+
+std::string nonNegativeSeconds(const ScriptCommand& c) {
+    return c.numbers[0] < 0 ? "wait wants seconds of 0 or more" : "";
+}
+
+std::string knownKey(const ScriptCommand& c) {
+    return c.text == "back" ? "" : "key knows only 'back', got '" + c.text + "'";
+}
+
+std::string onTheBoard(const ScriptCommand& c) {
+    struct Range {
+        const char* what;
+        int last;
+    };
+    const Range ranges[] = {
+        {"slot", 2}, {"column", rules::kColumns - 1}, {"row", rules::kRows - 1}};
+    for (std::size_t i = 0; i < std::size(ranges); ++i) {
+        const double v = c.numbers[i];
+        if (v < 0 || v > ranges[i].last)
+            return "place: " + std::string(ranges[i].what) + " " +
+                   std::to_string(static_cast<long>(v)) + " is not in 0 to " +
+                   std::to_string(ranges[i].last);
+    }
+    return "";
+}
+
 }  // namespace
+
+std::span<const ScriptVerb> scriptVerbs() {
+    using A = ScriptVerb::Args;
+    using R = ScriptRunner;
+    static const ScriptVerb verbs[] = {
+        {"wait", A::Numbers, 1, nonNegativeSeconds, &R::wait},
+        {"down", A::Numbers, 2, nullptr, &R::down},
+        {"move", A::Numbers, 2, nullptr, &R::move},
+        {"up", A::Numbers, 2, nullptr, &R::up},
+        {"cancel", A::Numbers, 2, nullptr, &R::cancel},
+        {"tap", A::Numbers, 2, nullptr, &R::tap},
+        {"drag", A::Numbers, 4, nullptr, &R::drag},
+        {"place", A::WholeNumbers, 3, onTheBoard, &R::place},
+        {"press", A::Text, 0, nullptr, &R::press},
+        {"key", A::Text, 0, knownKey, &R::key},
+        {"orientation", A::WholeNumbers, 1, nullptr, &R::orientation},
+        {"signin", A::WholeNumbers, 1, nullptr, &R::signin},
+        {"reward", A::WholeNumbers, 1, nullptr, &R::reward},
+        {"version", A::OptionalText, 0, nullptr, &R::version},
+        {"background", A::None, 0, nullptr, &R::background},
+        {"foreground", A::None, 0, nullptr, &R::foreground},
+        {"screenshot", A::Text, 0, nullptr, &R::screenshot},
+        {"dump", A::Text, 0, nullptr, &R::dump},
+        {"quit", A::None, 0, nullptr, &R::quit},
+    };
+    return verbs;
+}
+
+// --- running -------------------------------------------------------------------------------------
+
+ScriptRunner::Outcome ScriptRunner::run(const std::vector<ScriptCommand>& commands,
+                                        std::string& error) {
+    for (const ScriptCommand& c : commands) {
+        (this->*c.verb->run)(c);
+        if (stopped_) {
+            if (*stopped_ == Outcome::Failed || *stopped_ == Outcome::ScriptError)
+                error = "script line " + std::to_string(c.line) + ": " + error_;
+            return *stopped_;
+        }
+        if (ended_) return Outcome::EngineEnded;
+    }
+    return Outcome::Finished;
+}
 
 bool ScriptRunner::frames(int count) {
     for (int i = 0; i < count && !ended_; ++i) {
@@ -34,97 +117,154 @@ bool ScriptRunner::frames(int count) {
     return !ended_;
 }
 
-ScriptRunner::Outcome ScriptRunner::run(const std::vector<ScriptCommand>& commands,
-                                        std::string& error) {
-    for (const ScriptCommand& c : commands) {
-        if (c.name == "quit") return Outcome::Quit;
-        if (!execute(c, error)) {
-            error = "script line " + std::to_string(c.line) + ": " + error;
-            return Outcome::Failed;
-        }
-        if (ended_) return Outcome::EngineEnded;
-    }
-    return Outcome::Finished;
+void ScriptRunner::stop(Outcome outcome, std::string message) {
+    stopped_ = outcome;
+    error_ = std::move(message);
 }
 
-bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
-    const auto& n = c.numbers;
-    auto at = [&](std::size_t i) {
-        return kiln::Point(static_cast<float>(n[i]), static_cast<float>(n[i + 1]));
-    };
-    if (c.name == "wait") {
-        frames(framesFor(n[0]));
-    } else if (c.name == "down") {
-        input().touchBegan(kTouchId, at(0));
-        frames(1);
-    } else if (c.name == "move") {
-        input().touchMoved(kTouchId, at(0));
-        frames(1);
-    } else if (c.name == "up") {
-        input().touchEnded(kTouchId, at(0));
-        frames(1);
-    } else if (c.name == "cancel") {
-        input().touchCancelled(kTouchId, at(0));
-        frames(1);
-    } else if (c.name == "tap") {
-        input().touchBegan(kTouchId, at(0));
-        if (!frames(1)) return true;
-        input().touchEnded(kTouchId, at(0));
-        frames(1);
-    } else if (c.name == "drag") {
-        kiln::Point from = at(0), to = at(2);
-        input().touchBegan(kTouchId, from);
-        if (!frames(framesFor(0.25))) return true;
-        // ten moves spread over 0.1 s of frames
-        const int moveFrames = framesFor(0.1);
-        int done = 0;
-        for (int k = 1; k <= 10; ++k) {
-            input().touchMoved(kTouchId, from + (to - from) * (static_cast<float>(k) / 10));
-            int due = moveFrames * k / 10;
-            if (!frames(due - done)) return true;
-            done = due;
-        }
-        input().touchEnded(kTouchId, to);
-        frames(1);
-    } else if (c.name == "place") {
-        error = "place: the board has no pieces yet";
-        return false;
-    } else if (c.name == "key") {
-        input().keyPressed(kiln::Key::Back);
-        input().keyReleased(kiln::Key::Back);
-        frames(1);
-    } else if (c.name == "orientation") {
-        host_entry::orientationChanged(static_cast<int>(n[0]));
-    } else if (c.name == "signin") {
-        host_entry::signInResult(static_cast<int>(n[0]));
-    } else if (c.name == "reward") {
-        host_entry::rewardedAdvertWatched(static_cast<int>(n[0]));
-    } else if (c.name == "version") {
-        host_entry::buildVersion(c.text);
-    } else if (c.name == "background") {
-        kiln::Engine::get().enterBackground();
-    } else if (c.name == "foreground") {
-        kiln::Engine::get().enterForeground();
-    } else if (c.name == "screenshot") {
-        if (!hooks_.screenshot(c.text)) {
-            error = "screenshot: cannot write " + c.text;
-            return false;
-        }
-    } else if (c.name == "dump") {
-        std::string text = hooks_.dump();
-        if (c.text == "-") {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fflush(stdout);
-        } else {
-            std::ofstream out(c.text, std::ios::binary);
-            out << text;
-            if (!out.flush()) {
-                error = "dump: cannot write " + c.text;
-                return false;
-            }
-        }
+void ScriptRunner::touchPhase(void (kiln::InputRouter::*phase)(int, kiln::Point), kiln::Point at) {
+    (input().*phase)(kTouchId, at);
+    frames(1);
+}
+
+void ScriptRunner::tapAt(kiln::Point at) {
+    input().touchBegan(kTouchId, at);
+    if (!frames(1)) return;
+    input().touchEnded(kTouchId, at);
+    frames(1);
+}
+
+// --- touches -------------------------------------------------------------------------------------
+
+void ScriptRunner::wait(const ScriptCommand& c) {
+    frames(framesFor(c.numbers[0]));
+}
+
+void ScriptRunner::down(const ScriptCommand& c) {
+    touchPhase(&kiln::InputRouter::touchBegan, pointAt(c, 0));
+}
+
+void ScriptRunner::move(const ScriptCommand& c) {
+    touchPhase(&kiln::InputRouter::touchMoved, pointAt(c, 0));
+}
+
+void ScriptRunner::up(const ScriptCommand& c) {
+    touchPhase(&kiln::InputRouter::touchEnded, pointAt(c, 0));
+}
+
+void ScriptRunner::cancel(const ScriptCommand& c) {
+    touchPhase(&kiln::InputRouter::touchCancelled, pointAt(c, 0));
+}
+
+void ScriptRunner::tap(const ScriptCommand& c) {
+    tapAt(pointAt(c, 0));
+}
+
+void ScriptRunner::drag(const ScriptCommand& c) {
+    const kiln::Point from = pointAt(c, 0), to = pointAt(c, 2);
+    input().touchBegan(kTouchId, from);
+    if (!frames(framesFor(kPickUpSeconds))) return;
+    // ten moves spread over 0.1 s of frames
+    const int moveFrames = framesFor(0.1);
+    int done = 0;
+    for (int k = 1; k <= 10; ++k) {
+        input().touchMoved(kTouchId, from + (to - from) * (static_cast<float>(k) / 10));
+        int due = moveFrames * k / 10;
+        if (!frames(due - done)) return;
+        done = due;
     }
-    return true;
+    input().touchEnded(kTouchId, to);
+    frames(1);
+}
+
+// The finger picks the piece up at its slot and lets go where the piece, drawn fjumpY above the
+// finger, has its reference square on the cell's centre.
+void ScriptRunner::place(const ScriptCommand& c) {
+    const int slot = static_cast<int>(c.numbers[0]);
+    const int cellIndex =
+        static_cast<int>(c.numbers[1]) * rules::kRows + static_cast<int>(c.numbers[2]);
+    BlockBtn* cell = GameLayer::_bgBtn[cellIndex];
+    if (!GameLayer::_layer || !cell)
+        return stop(Outcome::ScriptError, "place: there is no board yet");
+    const auto& waiting = GameLayer::fgroupBoxeslist;
+    if (std::none_of(waiting.begin(), waiting.end(),
+                     [slot](unsigned code) { return rules::slotOf(code) == slot; }))
+        return stop(Outcome::ScriptError, "place: no piece waits in slot " + std::to_string(slot));
+    // The pieces live in the board layer's space, which a landscape view scales and shifts: the
+    // finger's offset is taken there, then the point goes back to the world.
+    const kiln::Node* board = GameLayer::_layer;
+    const kiln::Point from = board->convertToWorldSpace(GameLayer::fslotPoint[slot]);
+    const kiln::Size cellSize = cell->contentSize();
+    const kiln::Point cellCentre = board->convertToNodeSpace(
+        cell->convertToWorldSpace({cellSize.width / 2, cellSize.height / 2}));
+    const kiln::Point to =
+        board->convertToWorldSpace(cellCentre - kiln::Point(0, GameData::fjumpY));
+    input().touchBegan(kTouchId, from);
+    if (!frames(framesFor(kPickUpSeconds))) return;
+    input().touchMoved(kTouchId, to);
+    if (!frames(1)) return;
+    input().touchEnded(kTouchId, to);
+    frames(1);
+}
+
+void ScriptRunner::press(const ScriptCommand& c) {
+    std::optional<NamedWidget> target = topmostVisibleWidget(c.text);
+    if (!target) return stop(Outcome::ScriptError, "press: no visible widget named " + c.text);
+    tapAt(target->centre);
+}
+
+void ScriptRunner::key(const ScriptCommand&) {
+    input().keyPressed(kiln::Key::Back);
+    input().keyReleased(kiln::Key::Back);
+    frames(1);
+}
+
+// --- host entry points and lifecycle -------------------------------------------------------------
+
+void ScriptRunner::orientation(const ScriptCommand& c) {
+    host_entry::orientationChanged(static_cast<int>(c.numbers[0]));
+}
+
+void ScriptRunner::signin(const ScriptCommand& c) {
+    host_entry::signInResult(static_cast<int>(c.numbers[0]));
+}
+
+void ScriptRunner::reward(const ScriptCommand& c) {
+    host_entry::rewardedAdvertWatched(static_cast<int>(c.numbers[0]));
+}
+
+void ScriptRunner::version(const ScriptCommand& c) {
+    host_entry::buildVersion(c.text);
+}
+
+void ScriptRunner::background(const ScriptCommand&) {
+    kiln::Engine::get().enterBackground();
+}
+
+void ScriptRunner::foreground(const ScriptCommand&) {
+    kiln::Engine::get().enterForeground();
+}
+
+// --- output --------------------------------------------------------------------------------------
+
+void ScriptRunner::screenshot(const ScriptCommand& c) {
+    if (!hooks_.screenshot(c.text)) stop(Outcome::Failed, "screenshot: cannot write " + c.text);
+}
+
+void ScriptRunner::dump(const ScriptCommand& c) {
+    std::string text = hooks_.dump();
+    if (c.text == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    std::ofstream out(c.text, std::ios::binary);
+    out << text;
+    if (!out.flush()) stop(Outcome::Failed, "dump: cannot write " + c.text);
+}
+
+void ScriptRunner::quit(const ScriptCommand&) {
+    stop(Outcome::Quit);
 }
 
 }  // namespace quorvex::desktop

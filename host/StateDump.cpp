@@ -2,6 +2,7 @@
 #include "host/StateDump.h"
 
 // standard library
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,8 +18,12 @@
 // game
 #include "app/HomeScene.h"
 #include "core/GameData.h"
+#include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
 #include "screens/Notification.h"
+
+// host
+#include "host/NamedWidgets.h"
 
 namespace quorvex::desktop {
 
@@ -71,6 +76,7 @@ json_t* settings() {
         json_object_set_new(o, name, json_integer(v));
     };
     put("version", s.version);
+    put("gamePlayType", s.gamePlayType);
     json_object_set_new(o, "highestScores", intArray(s.highestScores, 4));
     put("currentScores", s.currentScores);
     json_object_set_new(o, "groupBox", intArray(s.groupBox, 3));
@@ -110,6 +116,17 @@ json_t* storedRecord() {
     return json_string(hex.c_str());
 }
 
+std::string labelText(const kiln::BitmapLabel* label) {
+    return label ? label->text() : "";
+}
+
+// Visible, and so is every node above it.
+bool shownInTree(const kiln::Node* node) {
+    for (; node; node = node->parent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
 json_t* game() {
     json_t* g = json_object();
     json_object_set_new(g, "fcurScore", json_integer(GameData::fcurScore));
@@ -117,14 +134,61 @@ json_t* game() {
     json_object_set_new(g, "fgameEndScore", json_integer(GameData::fgameEndScore));
     json_object_set_new(g, "fgameover", json_boolean(GameData::fgameover));
     json_object_set_new(g, "ftimeplay_time", json_integer(GameData::ftimeplay_time));
-    json_object_set_new(g, "fcountdown", json_integer(0));
+    json_object_set_new(g, "fcountdown", json_integer(GameLayer::fcountdown));
     json_object_set_new(g, "fhasBlinkForHighestScores",
                         json_boolean(GameData::fhasBlinkForHighestScores));
-    json_object_set_new(g, "score_label", json_string(""));
-    json_object_set_new(g, "best_label", json_string(""));
-    json_object_set_new(g, "clock_label", json_string(""));
-    json_object_set_new(g, "clock_visible", json_false());
+    json_object_set_new(g, "score_label", json_string(labelText(GameLayer::fcurScoresLbl).c_str()));
+    json_object_set_new(g, "best_label",
+                        json_string(labelText(GameLayer::fhighestScoresLbl).c_str()));
+    json_object_set_new(g, "clock_label",
+                        json_string(labelText(GameLayer::ftimePlaycountdownLbl).c_str()));
+    json_object_set_new(g, "clock_visible",
+                        json_boolean(GameLayer::ftimePlaycountdownLbl &&
+                                     shownInTree(GameLayer::ftimePlaycountdownLbl)));
     return g;
+}
+
+// The cell tags, or null while the board has not been built.
+json_t* board() {
+    const auto& cells = GameLayer::_bgBtn;
+    if (std::any_of(std::begin(cells), std::end(cells), [](BlockBtn* c) { return !c; }))
+        return json_null();
+    json_t* tags = json_array();
+    for (const BlockBtn* cell : cells) json_array_append_new(tags, json_integer(cell->tag()));
+    return tags;
+}
+
+json_t* tray() {
+    json_t* codes = json_array();
+    for (unsigned code : GameLayer::fgroupBoxeslist)
+        json_array_append_new(codes, json_integer(code));
+    return codes;
+}
+
+json_t* slots() {
+    json_t* points = json_array();
+    for (kiln::Point p : GameLayer::fslotPoint) json_array_append_new(points, pair(p.x, p.y));
+    return points;
+}
+
+json_t* dialogs() {
+    json_t* names = json_array();
+    for (const WidgetOwner& dialog : liveDialogs())
+        json_array_append_new(names, json_string(dialog.name));
+    return names;
+}
+
+json_t* widgets() {
+    json_t* list = json_array();
+    for (const NamedWidget& w : namedWidgets()) {
+        json_array_append_new(
+            list, json_pack("{s:s,s:s,s:f,s:f,s:f,s:f,s:b,s:b}", "owner", w.owner, "name",
+                            w.widget->name().c_str(), "x", static_cast<double>(w.centre.x), "y",
+                            static_cast<double>(w.centre.y), "w", static_cast<double>(w.size.width),
+                            "h", static_cast<double>(w.size.height), "visible", w.visible,
+                            "enabled", w.enabled));
+    }
+    return list;
 }
 
 json_t* toasts() {
@@ -171,15 +235,16 @@ std::string dumpState(const DumpSources& sources) {
     json_object_set_new(root, "metrics", metrics());
     json_object_set_new(root, "settings", settings());
     json_object_set_new(root, "stored_record", storedRecord());
-    json_object_set_new(root, "board", json_null());
-    json_object_set_new(root, "tray", json_array());
-    json_object_set_new(root, "slots", json_array());
+    json_object_set_new(root, "board", board());
+    json_object_set_new(root, "tray", tray());
+    json_object_set_new(root, "slots", slots());
     json_object_set_new(root, "game", game());
     json_object_set_new(root, "menu", menu());
-    json_object_set_new(root, "dialogs", json_array());
+    json_object_set_new(root, "dialogs", dialogs());
     json_object_set_new(root, "host_messages", textArray(sources.hostMessages));
     json_object_set_new(root, "sounds", textArray(sources.sounds));
     json_object_set_new(root, "toasts", toasts());
+    json_object_set_new(root, "widgets", widgets());
     char* text = json_dumps(root, JSON_INDENT(1) | JSON_PRESERVE_ORDER);
     json_decref(root);
     std::string result = text ? text : "{}";

@@ -127,6 +127,7 @@ bool screenshot(kiln::Engine& engine, const std::string& path) {
 
 int outcomeStatus(ScriptRunner::Outcome outcome, const std::string& error) {
     if (outcome == ScriptRunner::Outcome::Failed) return fail(kExitFailure, error);
+    if (outcome == ScriptRunner::Outcome::ScriptError) return fail(kExitUsage, error);
     return kExitDone;
 }
 

@@ -60,18 +60,25 @@ TEST(CommandLine, RejectsMistakesWithAMessage) {
 
 TEST(Script, ParsesCommandsSkippingCommentsAndBlankLines) {
     std::istringstream in(
-        "# a comment\n\nwait 0.5\ntap 100 200\r\ndrag 1 2 3 4\nplace 0 5 5\nkey back\n"
-        "version\nversion 1.2 beta\ndump -\nscreenshot /tmp/a b.png\nquit\n");
+        "# a comment\n\nwait 0.5\ntap 100 200\r\ndrag 1 2 3 4\nplace 2 9 9\nkey back\n"
+        "version\nversion 1.2 beta\ndump -\nscreenshot /tmp/a b.png\npress  Button_settings \n"
+        "quit\n");
     std::string error;
     auto script = parseScript(in, error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->size(), 10u);
+    ASSERT_EQ(script->size(), 11u);
     EXPECT_EQ((*script)[0].line, 3);
     EXPECT_EQ((*script)[0].numbers, std::vector<double>{0.5});
     EXPECT_EQ((*script)[1].numbers, (std::vector<double>{100, 200}));
+    EXPECT_EQ((*script)[3].numbers, (std::vector<double>{2, 9, 9})) << "the far corner is on";
     EXPECT_EQ((*script)[5].text, "");
     EXPECT_EQ((*script)[6].text, "1.2 beta");
     EXPECT_EQ((*script)[8].text, "/tmp/a b.png");
+    EXPECT_EQ((*script)[9].text, "Button_settings");
+    for (const ScriptCommand& c : *script) {
+        ASSERT_NE(c.verb, nullptr) << c.name;
+        EXPECT_EQ(c.verb->name, c.name) << "each command carries its own table entry";
+    }
 }
 
 struct BadLine {
@@ -89,6 +96,12 @@ TEST(Script, ABadLineIsNamed) {
         {"quit now\n", "script line 1: quit takes no arguments"},
         {"dump\n", "script line 1: dump needs an argument"},
         {"wait -1\n", "script line 1: wait wants seconds of 0 or more"},
+        {"press\n", "script line 1: press needs an argument"},
+        {"place 0 1\n", "script line 1: place takes 3 numbers, got 2"},
+        {"place 3 0 0\n", "script line 1: place: slot 3 is not in 0 to 2"},
+        {"place -1 0 0\n", "script line 1: place: slot -1 is not in 0 to 2"},
+        {"place 0 10 0\n", "script line 1: place: column 10 is not in 0 to 9"},
+        {"wait 0\nplace 1 4 -1\n", "script line 2: place: row -1 is not in 0 to 9"},
     };
     for (const BadLine& c : cases) {
         std::istringstream in(c.script);

@@ -4,14 +4,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // libraries
 #include <gtest/gtest.h>
 #include <jansson.h>
 #include <zlib.h>
+
+// game
+#include "core/BoardRules.h"
 
 namespace {
 
@@ -66,6 +71,53 @@ json_t* parseJson(const std::string& text) {
     return root;
 }
 
+struct JsonRelease {
+    void operator()(json_t* value) const { json_decref(value); }
+};
+using Json = std::unique_ptr<json_t, JsonRelease>;
+
+// Every dump a run wrote to standard output, in order.
+std::vector<Json> parseDumps(const std::string& out) {
+    std::vector<Json> dumps;
+    for (std::size_t at = out.find_first_not_of(" \n"); at != std::string::npos;
+         at = out.find_first_not_of(" \n", at)) {
+        json_error_t error;
+        json_t* root = json_loadb(out.data() + at, out.size() - at, JSON_DISABLE_EOF_CHECK, &error);
+        EXPECT_NE(root, nullptr) << error.text << "\n" << out.substr(at);
+        if (!root) break;
+        dumps.emplace_back(root);
+        at += static_cast<std::size_t>(error.position);
+    }
+    return dumps;
+}
+
+// How many of the dump's host messages call method.
+int hostCalls(json_t* dump, const std::string& method) {
+    json_t* messages = json_object_get(dump, "host_messages");
+    const std::string call = R"("calling_method_name":")" + method + '"';
+    int count = 0;
+    for (std::size_t k = 0; k < json_array_size(messages); ++k)
+        count += std::string(json_string_value(json_array_get(messages, k))).find(call) !=
+                 std::string::npos;
+    return count;
+}
+
+// The dump's "widgets" entries of one owner, by name.
+std::map<std::string, json_t*> widgetsOf(json_t* dump, const std::string& owner) {
+    std::map<std::string, json_t*> found;
+    json_t* widgets = json_object_get(dump, "widgets");
+    for (std::size_t k = 0; k < json_array_size(widgets); ++k) {
+        json_t* w = json_array_get(widgets, k);
+        if (json_string_value(json_object_get(w, "owner")) == owner)
+            found[json_string_value(json_object_get(w, "name"))] = w;
+    }
+    return found;
+}
+
+double number(json_t* object, const char* key) {
+    return json_number_value(json_object_get(object, key));
+}
+
 TEST_F(ScenarioTest, HelpVersionAndABadCommandLine) {
     Outcome help = quorvex("--help");
     EXPECT_EQ(help.status, 0);
@@ -103,9 +155,12 @@ TEST_F(ScenarioTest, TheDumpDescribesAFreshLaunch) {
     EXPECT_EQ(json_array_size(json_object_get(settings, "restoreGroupID")), 100u);
     EXPECT_EQ(json_is_false(json_object_get(settings, "dirty")), true);
     EXPECT_EQ(std::string(json_string_value(json_object_get(root, "stored_record"))).size(), 2040u);
-    EXPECT_TRUE(json_is_null(json_object_get(root, "board")));
+    json_t* board = json_object_get(root, "board");
+    ASSERT_EQ(json_array_size(board), 100u) << "the board is built with the home scene";
+    EXPECT_EQ(json_integer_value(json_array_get(board, 99)), 20);
     EXPECT_EQ(json_integer_value(json_object_get(json_object_get(root, "menu"), "front")), 1);
-    for (const char* field : {"tray", "slots", "dialogs", "host_messages", "sounds", "toasts"})
+    for (const char* field :
+         {"tray", "slots", "dialogs", "host_messages", "sounds", "toasts", "widgets"})
         EXPECT_TRUE(json_is_array(json_object_get(root, field))) << field;
     json_decref(root);
 }
@@ -217,10 +272,37 @@ TEST_F(ScenarioTest, TheHostAnswersSignInAsToldAndTheMenuReportsTheBestScores) {
     }
 }
 
-TEST_F(ScenarioTest, ACommandForAScreenNotBuiltYetSaysSo) {
-    Outcome run = quorvex(headless(), "place 0 1 1\n");
+struct Refusal {
+    const char* script;
+    const char* message;
+};
+
+TEST_F(ScenarioTest, ACommandTheGameCannotCarryOutStopsWithStatus2NamingTheLine) {
+    const Refusal cases[] = {
+        {"press Button_nothing\n", "script line 1: press: no visible widget named Button_nothing"},
+        // the board's button is in the tree and visible, but its screen is moved off the screen
+        {"wait 0.1\npress Button_pause\n",
+         "script line 2: press: no visible widget named Button_pause"},
+        // hidden until the player has signed in
+        {"press Button_leaderboard\n",
+         "script line 1: press: no visible widget named Button_leaderboard"},
+        {"place 0 4 0\n", "script line 1: place: no piece waits in slot 0"},
+    };
+    for (const Refusal& c : cases) {
+        Outcome run = quorvex(headless(), std::string(c.script) + "dump -\n");
+        EXPECT_EQ(run.status, 2) << c.script;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << "the script stopped there: " << c.script;
+    }
+}
+
+TEST_F(ScenarioTest, AFileThatCannotBeWrittenStopsWithStatus1NamingTheLine) {
+    const std::string nowhere = (dir / "missing" / "state.json").string();
+    Outcome run = quorvex(headless(), "wait 0\ndump " + nowhere + "\ndump -\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("script line 1: place"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("script line 2: dump: cannot write " + nowhere), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(run.out.empty());
 }
 
 TEST_F(ScenarioTest, SwipeTheCarouselStartAModeAndKeepTheModeAcrossARelaunch) {
@@ -255,5 +337,177 @@ TEST_F(ScenarioTest, SwipeTheCarouselStartAModeAndKeepTheModeAcrossARelaunch) {
         << "the carousel starts with one player in front and stores it";
     json_decref(root);
 }
+
+TEST_F(ScenarioTest, TheDumpListsTheMainMenusNamedButtonsWhereTheyAreDrawn) {
+    Outcome run = quorvex(headless(), "wait 0.1\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    auto menu = widgetsOf(dumps[0].get(), "MainTurnLayer");
+    std::vector<std::string> names;
+    for (const auto& [name, w] : menu) names.push_back(name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Button_avatar", "Button_connect", "Button_leaderboard",
+                                        "Button_rate", "Button_settings", "Button_signin"}));
+    for (const auto& [name, w] : menu) {
+        EXPECT_GT(number(w, "w"), 20) << name;
+        EXPECT_LT(number(w, "w"), 1080) << name;
+        EXPECT_GT(number(w, "h"), 20) << name;
+        EXPECT_LT(number(w, "h"), 1920) << name;
+        EXPECT_GT(number(w, "x"), 0) << name;
+        EXPECT_LT(number(w, "x"), 1080) << name;
+        EXPECT_GT(number(w, "y"), 0) << name;
+        EXPECT_LT(number(w, "y"), 1920) << name;
+    }
+    ASSERT_EQ(menu.size(), 6u);
+    // at 1080 x 1920 the menu puts rate at (W/2, 0.9 H), sign-in and settings at 0.4 W and 0.6 W
+    EXPECT_NEAR(number(menu["Button_rate"], "x"), 540, 0.5);
+    EXPECT_NEAR(number(menu["Button_rate"], "y"), 1728, 0.5);
+    EXPECT_NEAR(number(menu["Button_signin"], "x"), 432, 0.5);
+    EXPECT_NEAR(number(menu["Button_settings"], "x"), 648, 0.5);
+    EXPECT_NEAR(number(menu["Button_settings"], "y"), number(menu["Button_signin"], "y"), 0.5);
+    // before any sign-in: the sign-in and connect buttons stand where leaderboard and avatar hide
+    for (const char* name : {"Button_signin", "Button_connect", "Button_rate", "Button_settings"}) {
+        EXPECT_TRUE(json_is_true(json_object_get(menu[name], "visible"))) << name;
+        EXPECT_TRUE(json_is_true(json_object_get(menu[name], "enabled"))) << name;
+    }
+    for (const char* name : {"Button_leaderboard", "Button_avatar"}) {
+        EXPECT_TRUE(json_is_false(json_object_get(menu[name], "visible"))) << name;
+        EXPECT_TRUE(json_is_false(json_object_get(menu[name], "enabled"))) << name;
+    }
+    EXPECT_EQ(widgetsOf(dumps[0].get(), "GameLayer").count("Button_pause"), 1u)
+        << "the board's widgets are listed while the board is off screen";
+}
+
+TEST_F(ScenarioTest, PressTapsTheNamedButtonAsAFingerWould) {
+    Outcome run = quorvex(headless(), "wait 0.1\npress Button_rate\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(hostCalls(dumps[0].get(), "NDKrateapp"), 1) << "one tap, one request";
+}
+
+TEST_F(ScenarioTest, OnePlayerFromTheMenuThenPlaceAPieceOnTheBoard) {
+    // the front card starts one player; place drops slot 0's piece with its reference square on
+    // column 4, row 0, where every piece fits on an empty board
+    Outcome run = quorvex(headless("--seed 7"),
+                          "tap 540 726\nwait 0.5\ndump -\nplace 0 4 0\ndump -\nwait 2\ndump -\n"
+                          "place 0 4 5\n");
+    EXPECT_EQ(run.status, 2) << "slot 0 waits for the next delivery: " << run.err;
+    EXPECT_NE(run.err.find("script line 8: place: no piece waits in slot 0"), std::string::npos)
+        << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 3u);
+    json_t* started = dumps[0].get();
+    json_t* placed = dumps[1].get();
+    json_t* settled = dumps[2].get();
+
+    EXPECT_EQ(json_integer_value(json_object_get(started, "screen")), 1);
+    json_t* board = json_object_get(started, "board");
+    ASSERT_EQ(json_array_size(board), 100u);
+    for (std::size_t i = 0; i < 100; ++i)
+        EXPECT_EQ(json_integer_value(json_array_get(board, i)), 20) << "cell " << i;
+    json_t* tray = json_object_get(started, "tray");
+    ASSERT_EQ(json_array_size(tray), 3u);
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        const auto code = static_cast<unsigned>(json_integer_value(json_array_get(tray, slot)));
+        EXPECT_EQ(code & ~0xFFu, quorvex::rules::kSlotBits[slot]) << "slot " << slot;
+        EXPECT_LT(code & 0xFFu, 19u) << "slot " << slot;
+    }
+    json_t* slots = json_object_get(started, "slots");
+    ASSERT_EQ(json_array_size(slots), 3u);
+    EXPECT_NEAR(json_real_value(json_array_get(json_array_get(slots, 1), 0)), 540, 0.5)
+        << "the middle slot is centred";
+    EXPECT_EQ(json_string_value(json_object_get(json_object_get(started, "game"), "score_label")),
+              std::string("0"));
+
+    const int id = static_cast<int>(json_integer_value(json_array_get(tray, 0)) & 0xFF);
+    const int squares = quorvex::rules::squareCount(id);
+    ASSERT_GT(squares, 1) << "seed 7 deals a piece of several squares first";
+    board = json_object_get(placed, "board");
+    int filled = 0;
+    for (std::size_t i = 0; i < json_array_size(board); ++i)
+        filled += (json_integer_value(json_array_get(board, i)) & 0x1000) != 0;
+    EXPECT_EQ(filled, squares);
+    EXPECT_EQ(json_integer_value(json_array_get(board, 40)), 0x1000 + id)
+        << "the reference square lies on column 4, row 0";
+    json_t* left = json_object_get(placed, "tray");
+    ASSERT_EQ(json_array_size(left), 2u);
+    EXPECT_TRUE(json_equal(json_array_get(left, 0), json_array_get(tray, 1)));
+    EXPECT_TRUE(json_equal(json_array_get(left, 1), json_array_get(tray, 2)));
+    json_t* game = json_object_get(placed, "game");
+    EXPECT_EQ(json_integer_value(json_object_get(game, "fgameEndScore")), squares);
+    const int shown = std::stoi(json_string_value(json_object_get(game, "score_label")));
+    EXPECT_LT(shown, squares) << "the score label counts up";
+
+    game = json_object_get(settled, "game");
+    EXPECT_EQ(json_string_value(json_object_get(game, "score_label")), std::to_string(squares));
+    EXPECT_EQ(json_integer_value(json_object_get(game, "fcurScore")), squares);
+}
+
+TEST_F(ScenarioTest, PlaceAimsThroughTheLandscapeView) {
+    // in landscape the board layer is scaled and shifted; the finger's offset above the piece
+    // must be taken in the board's space or the piece lands rows away from the cell
+    Outcome run = quorvex(headless("--seed 7"),
+                          "tap 540 726\nwait 0.5\norientation 3\nwait 0.5\ndump -\nplace 0 4 0\n"
+                          "dump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    const int id = static_cast<int>(
+        json_integer_value(json_array_get(json_object_get(dumps[0].get(), "tray"), 0)) & 0xFF);
+    EXPECT_EQ(json_integer_value(json_array_get(json_object_get(dumps[1].get(), "board"), 40)),
+              0x1000 + id)
+        << "the reference square lies on column 4, row 0";
+}
+
+struct WholeGame {
+    const char* script;  // in tests/host/scenarios, made by generate.py with seed 2024
+    int playType;
+    int bestSlot;     // the best-score slot of the mode
+    int restoreGame;  // 1: nothing to resume after a finished game
+};
+
+class WholeGameScript : public ScenarioTest, public ::testing::WithParamInterface<WholeGame> {};
+
+TEST_P(WholeGameScript, EndsInTheGameOverDialogRecordedOnce) {
+    const WholeGame& g = GetParam();
+    std::ifstream file(fs::path(QX_TEST_DIR) / "host" / "scenarios" / g.script);
+    ASSERT_TRUE(file) << g.script;
+    std::string script(std::istreambuf_iterator<char>(file), {});
+    Outcome run = quorvex(headless("--seed 2024"), script + "dump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    json_t* end = dumps[0].get();
+    json_t* dialogs = json_object_get(end, "dialogs");
+    ASSERT_EQ(json_array_size(dialogs), 1u);
+    EXPECT_EQ(json_string_value(json_array_get(dialogs, 0)), std::string("GameOverLayer"));
+    json_t* game = json_object_get(end, "game");
+    EXPECT_TRUE(json_is_true(json_object_get(game, "fgameover")));
+    const json_int_t score = json_integer_value(json_object_get(game, "fcurScore"));
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(json_string_value(json_object_get(game, "score_label")), std::to_string(score));
+    json_t* settings = json_object_get(end, "settings");
+    EXPECT_EQ(json_integer_value(json_object_get(settings, "playType")), g.playType);
+    EXPECT_EQ(json_integer_value(json_object_get(settings, "playTimes")), 1);
+    EXPECT_EQ(json_integer_value(json_object_get(settings, "restoreGame")), g.restoreGame);
+    EXPECT_EQ(
+        json_integer_value(json_array_get(json_object_get(settings, "highestScores"), g.bestSlot)),
+        score)
+        << "a first game's score is the best";
+    EXPECT_EQ(hostCalls(end, "NDKupdateLeaderboard"), 2) << "games played and the mode's best";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WholeGameScript,
+                         ::testing::Values(WholeGame{"one_player.txt", 1, 1, 1},
+                                           WholeGame{"hard_mode.txt", 2, 2, 1},
+                                           WholeGame{"time_play.txt", 0, 0, 1}),
+                         [](const auto& test) {
+                             std::string name = test.param.script;
+                             name = name.substr(0, name.find('.'));
+                             std::erase(name, '_');
+                             return name;
+                         });
 
 }  // namespace
