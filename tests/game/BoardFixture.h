@@ -28,10 +28,21 @@
 
 namespace quorvex::testing {
 
+// The sounds the board and its dialogs play, as the recorder lists them.
+inline constexpr const char* kClick = "computer-mouse-click-01.mp3";
+inline constexpr const char* kDropSound = "fishing-pole-whoosh-soft-01.mp3";
+inline constexpr const char* kReturnSound = "cartoon-sounds-slide-whistle-down-fast-01.mp3";
+inline constexpr const char* kColumnsSound = "cartoon-sounds-piano-gliss-up-01.mp3";
+inline constexpr const char* kRowsSound = "cartoon-sounds-piano-gliss-down-01.mp3";
+inline constexpr const char* kBestScoreSound = "magic-chime-01.mp3";
+inline constexpr const char* kSlowWhistle = "cartoon-sounds-slide-whistle-down-slow-01.mp3";
+inline constexpr const char* kComicBang = "comical-sounds-comic-bang-01.mp3";
+
+// Rows from the top for setBoard: nothing occupied.
+inline const std::vector<std::string> kEmptyBoard(10, "..........");
+
 class BoardTest : public GameTest, public HostChannel {
   protected:
-    static constexpr double kFrame = 1.0 / 60;
-
     BoardTest() {
         auto player = std::make_unique<kiln::SilentSoundPlayer>();
         soundPlayer = player.get();
@@ -58,11 +69,6 @@ class BoardTest : public GameTest, public HostChannel {
         engine.notices().post("event_mainlayer_start");
         seconds(0.4);
     }
-
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) engine.frame(kFrame);
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
     static BlockBtn* cell(int column, int row) { return GameLayer::_bgBtn[column * 10 + row]; }
     static int tag(int column, int row) { return cell(column, row)->tag(); }
@@ -107,12 +113,6 @@ class BoardTest : public GameTest, public HostChannel {
         engine.input().touchMoved(0, finger);
         frames(1);
         engine.input().touchEnded(0, finger);
-        frames(1);
-    }
-    void tapAt(kiln::Point p) {
-        engine.input().touchBegan(0, p);
-        frames(1);
-        engine.input().touchEnded(0, p);
         frames(1);
     }
 

@@ -9,9 +9,6 @@
 namespace quorvex::testing {
 namespace {
 
-constexpr const char* kSlowWhistle = "cartoon-sounds-slide-whistle-down-slow-01.mp3";
-constexpr const char* kComicBang = "comical-sounds-comic-bang-01.mp3";
-constexpr const char* kReturnSound = "cartoon-sounds-slide-whistle-down-fast-01.mp3";
 constexpr const char* kInterstitial = "\"NDKshowInterstitial\"";
 
 template <class Case>

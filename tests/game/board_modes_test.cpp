@@ -13,9 +13,6 @@
 namespace quorvex::testing {
 namespace {
 
-constexpr const char* kWhistle = "cartoon-sounds-slide-whistle-down-slow-01.mp3";
-constexpr const char* kBang = "comical-sounds-comic-bang-01.mp3";
-
 class BoardModesTest : public BoardSessionTest {
   protected:
     static std::string clock() { return GameLayer::ftimePlaycountdownLbl->text(); }
@@ -90,8 +87,8 @@ TEST_F(BoardModesTest, TheClockRunningOutEndsWithTheSlowWhistleAndTheResult) {
     GameOverLayer* result = GameOverLayer::sharedSettingsLayer();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->parent(), GameLayer::_layer);
-    EXPECT_EQ(soundCount(kWhistle), 1);
-    EXPECT_EQ(soundCount(kBang), 0);
+    EXPECT_EQ(soundCount(kSlowWhistle), 1);
+    EXPECT_EQ(soundCount(kComicBang), 0);
     EXPECT_TRUE(piecesFrozen());
 }
 
@@ -137,7 +134,7 @@ TEST_P(TimeUpThenPause, ReopensTheResultWithTheClockStoppedAndCountsTheGameOnce)
     seconds(3);
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr) << "no tick opens it again";
     EXPECT_EQ(clock(), "0:00");
-    EXPECT_EQ(soundCount(kWhistle), 1);
+    EXPECT_EQ(soundCount(kSlowWhistle), 1);
     EXPECT_EQ(record().playTimes, played + 1);
     EXPECT_EQ(gamesPlayedReports(), 1);
     EXPECT_EQ(record().showAd, 2);
@@ -171,9 +168,9 @@ TEST_P(BlockedBoardEnd, PlaysTheModesSoundAndOpensTheResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, BlockedBoardEnd,
-                         ::testing::Values(BlockedEndCase{0, kBang, kWhistle},
-                                           BlockedEndCase{1, kWhistle, kBang},
-                                           BlockedEndCase{2, kWhistle, kBang}));
+                         ::testing::Values(BlockedEndCase{0, kComicBang, kSlowWhistle},
+                                           BlockedEndCase{1, kSlowWhistle, kComicBang},
+                                           BlockedEndCase{2, kSlowWhistle, kComicBang}));
 
 // --- hard mode and the clock outside time play --------------------------------------------------
 

@@ -14,14 +14,11 @@
 namespace quorvex::testing {
 namespace {
 
-constexpr const char* kDropSound = "fishing-pole-whoosh-soft-01.mp3";
-constexpr const char* kReturnSound = "cartoon-sounds-slide-whistle-down-fast-01.mp3";
 constexpr const char* kCheck = "event_gamelayer_checkgameover";
 constexpr const char* kUpdate = "event_gamelayer_updatescores";
 constexpr const char* kDeliver = "event_gamelayer_deliverGroupBoxes";
 constexpr const char* kMoreBlocks = "event_gamelayer_moreblocks";
 
-const std::vector<std::string> kEmpty(10, "..........");
 // 20 occupied cells and no line near completion: a placement leaves more than 10 occupied.
 const std::vector<std::string> kTwentyCells = {
     "#########.", "#########.", "##........", "..........", "..........",
@@ -155,17 +152,28 @@ TEST_P(BoardDrops, APieceFillsExactlyItsCellsOrGoesBackAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Board, BoardDrops,
     ::testing::Values(
-        DropCase{"LyingBarOfFiveOverColumnOne", kEmpty, 17, 1, 3, Aim::OnCell, {}},
-        DropCase{"LyingBarOfFiveOverColumnTwo", kEmpty, 17, 2, 3, Aim::OnCell, {3, 13, 23, 33, 43}},
+        DropCase{"LyingBarOfFiveOverColumnOne", kEmptyBoard, 17, 1, 3, Aim::OnCell, {}},
         DropCase{
-            "LyingBarOfFiveOverColumnSeven", kEmpty, 17, 7, 3, Aim::OnCell, {53, 63, 73, 83, 93}},
-        DropCase{"LyingBarOfFiveOverColumnEight", kEmpty, 17, 8, 3, Aim::OnCell, {}},
-        DropCase{"StandingDominoOverTheTopRow", kEmpty, 2, 4, 9, Aim::OnCell, {}},
-        DropCase{"StandingDominoBelowTheTopRow", kEmpty, 2, 4, 8, Aim::OnCell, {48, 49}},
+            "LyingBarOfFiveOverColumnTwo", kEmptyBoard, 17, 2, 3, Aim::OnCell, {3, 13, 23, 33, 43}},
+        DropCase{"LyingBarOfFiveOverColumnSeven",
+                 kEmptyBoard,
+                 17,
+                 7,
+                 3,
+                 Aim::OnCell,
+                 {53, 63, 73, 83, 93}},
+        DropCase{"LyingBarOfFiveOverColumnEight", kEmptyBoard, 17, 8, 3, Aim::OnCell, {}},
+        DropCase{"StandingDominoOverTheTopRow", kEmptyBoard, 2, 4, 9, Aim::OnCell, {}},
+        DropCase{"StandingDominoBelowTheTopRow", kEmptyBoard, 2, 4, 8, Aim::OnCell, {48, 49}},
         // Column 2 would take the bar, yet the gap before it is no cell.
-        DropCase{
-            "LyingBarOfFiveOverTheGapAfterColumnOne", kEmpty, 17, 1, 3, Aim::GapToTheRight, {}},
-        DropCase{"SquareOverTheGapAboveACell", kEmpty, 0, 4, 4, Aim::GapAbove, {}},
+        DropCase{"LyingBarOfFiveOverTheGapAfterColumnOne",
+                 kEmptyBoard,
+                 17,
+                 1,
+                 3,
+                 Aim::GapToTheRight,
+                 {}},
+        DropCase{"SquareOverTheGapAboveACell", kEmptyBoard, 0, 4, 4, Aim::GapAbove, {}},
         DropCase{"SquareOnAnOccupiedCell", kTwentyCells, 0, 0, 7, Aim::OnCell, {}},
         DropCase{"BlockWithOneSquareOnAnOccupiedCell", kTwentyCells, 3, 0, 6, Aim::OnCell, {}},
         DropCase{"BlockBesideOccupiedCells", kTwentyCells, 3, 2, 6, Aim::OnCell, {26, 27, 36, 37}}),
@@ -191,7 +199,7 @@ TEST_P(BoardTouches, OnlyAFinishedPickUpInsideTheClaimSquareDrops) {
     launch();
     start(1);
     listenToTheBoard();
-    setBoard(kEmpty);
+    setBoard(kEmptyBoard);
     offer({3, 0, 0});
     forgetSounds();
     const float w = GameData::fdynBoxWidth;
@@ -282,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EventCase{"NotTheLastPiece", kTwentyCells, {3, 0, 0}, 0, {{kCheck, 2}, {kUpdate, 2}}},
         EventCase{"NotTheLastPieceOnAFewCells",
-                  kEmpty,
+                  kEmptyBoard,
                   {0, 3, 0},
                   1,
                   {{kCheck, 2}, {kUpdate, 2}, {kMoreBlocks, 2}}},
@@ -293,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   {{kCheck, 0}, {kUpdate, 0}, {kDeliver, 0}, {kCheck, 3}}},
         EventCase{"TheLastPieceOnAFewCells",
-                  kEmpty,
+                  kEmptyBoard,
                   {3, -1, -1},
                   0,
                   {{kCheck, 0}, {kUpdate, 0}, {kDeliver, 0}, {kCheck, 3}, {kMoreBlocks, 3}}}),

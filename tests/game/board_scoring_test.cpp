@@ -13,11 +13,6 @@
 namespace quorvex::testing {
 namespace {
 
-constexpr const char* kColumnsSound = "cartoon-sounds-piano-gliss-up-01.mp3";
-constexpr const char* kRowsSound = "cartoon-sounds-piano-gliss-down-01.mp3";
-constexpr const char* kBestScoreSound = "magic-chime-01.mp3";
-
-const std::vector<std::string> kEmpty(10, "..........");
 // Column 0 and row 0 wait for the large corner with its corner on cell 0 (id 11).
 const std::vector<std::string> kCornerMissing = {
     "#.........", "#.........", "#.........", "#.........", "#.........",
@@ -179,7 +174,7 @@ TEST_P(BoardBestScoreBlink, OnceAGameOnTheFirstMoveThatPassesAStoredBest) {
     for (int game = 0; game < 2; ++game) {
         SCOPED_TRACE("game " + std::to_string(game + 1));
         start(1);
-        setBoard(kEmpty);
+        setBoard(kEmptyBoard);
         offer({3, 14, 3});
         for (int m = 0; m < 3; ++m) {
             SCOPED_TRACE("move " + std::to_string(m + 1));

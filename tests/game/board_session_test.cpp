@@ -14,8 +14,6 @@
 namespace quorvex::testing {
 namespace {
 
-constexpr const char* kClick = "computer-mouse-click-01.mp3";
-
 class BoardSessionDialogs : public BoardSessionTest {
   protected:
     // Pauses and waits for the options dialog's pop-in to end.

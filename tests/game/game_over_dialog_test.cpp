@@ -23,7 +23,6 @@
 namespace quorvex::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 constexpr const char* kClick = "computer-mouse-click-01.mp3";
 constexpr const char* kReportEvent = "event_facebook_report_scores";
 const kiln::Point kVeil{60, 60};  // far from every widget
@@ -85,22 +84,13 @@ class GameOverDialogTest : public GameTest, public HostChannel {
         engine.frame(kFrame);
         return dialog;
     }
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.frame(kFrame);
-    }
-    void tap(kiln::Point p) {
-        engine.input().touchBegan(0, p);
-        engine.frame(kFrame);
-        engine.input().touchEnded(0, p);
-        engine.frame(kFrame);
-    }
     static kiln::Widget* widget(GameOverLayer* dialog, const char* name) {
         auto* root = static_cast<kiln::Widget*>(dialog->childByTag(GameOverLayer::kLayoutTag));
         return kiln::childWidget(root, name);
     }
     void tap(GameOverLayer* dialog, const char* name) {
         kiln::Widget* w = widget(dialog, name);
-        tap(w->convertToWorldSpace({w->contentSize().width / 2, w->contentSize().height / 2}));
+        tapAt(w->convertToWorldSpace({w->contentSize().width / 2, w->contentSize().height / 2}));
     }
     std::vector<std::string> played() const {
         std::vector<std::string> files;
@@ -213,7 +203,7 @@ TEST_P(Reopening, ShowsTheSameResultAndCountsTheGameOnce) {
         if (GetParam().button)
             tap(dialog, GetParam().button);
         else
-            tap(kVeil);
+            tapAt(kVeil);
         seconds(0.3);
         ASSERT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr) << "closed";
         openAndSettle();
@@ -245,13 +235,13 @@ INSTANTIATE_TEST_SUITE_P(GameOver, Reopening,
 TEST_F(GameOverDialogTest, AVeilTouchDuringThePopInLeavesItOpenAndALaterOneClosesIt) {
     GameOverLayer* dialog = open();
     seconds(0.1);
-    tap(kVeil);
+    tapAt(kVeil);
     seconds(0.6);
     EXPECT_EQ(dialog->parent(), scene);
     EXPECT_TRUE(dialog->isShown());
     EXPECT_FLOAT_EQ(dialog->scale(), 1.0f);
 
-    tap(kVeil);
+    tapAt(kVeil);
     seconds(0.3);
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr);
     EXPECT_TRUE(played().empty()) << "the veil makes no sound";

@@ -20,7 +20,6 @@
 namespace quorvex::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 constexpr const char* kClick = "computer-mouse-click-01.mp3";
 const kiln::Point kVeil{60, 60};  // far from every button
 
@@ -57,15 +56,6 @@ class OptionsDialogTest : public GameTest {
         seconds(0.6);
         return dialog;
     }
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.frame(kFrame);
-    }
-    void tap(kiln::Point p) {
-        engine.input().touchBegan(0, p);
-        engine.frame(kFrame);
-        engine.input().touchEnded(0, p);
-        engine.frame(kFrame);
-    }
     static kiln::Button* button(GameOptionLayer* dialog, const char* name) {
         auto* root = static_cast<kiln::Widget*>(dialog->childByTag(GameOptionLayer::kLayoutTag));
         return kiln::childButton(root, name);
@@ -73,7 +63,7 @@ class OptionsDialogTest : public GameTest {
     static kiln::Point centre(kiln::Widget* w) {
         return w->convertToWorldSpace({w->contentSize().width / 2, w->contentSize().height / 2});
     }
-    void tap(GameOptionLayer* dialog, const char* name) { tap(centre(button(dialog, name))); }
+    void tap(GameOptionLayer* dialog, const char* name) { tapAt(centre(button(dialog, name))); }
     std::vector<std::string> played() const {
         std::vector<std::string> files;
         for (const auto& request : sounds->requests()) files.push_back(request.file);
@@ -143,7 +133,7 @@ TEST_P(SoundToggle, TheClickFollowsTheOldSettingAndTheSwitchIsWrittenAtOnce) {
     EXPECT_TRUE(log.empty()) << "no resume, no event";
 
     sounds->clearRequests();
-    tap(kVeil);  // the next click follows the new setting
+    tapAt(kVeil);  // the next click follows the new setting
     EXPECT_EQ(played().empty(), !wasOff) << c.label;
 }
 
@@ -198,7 +188,7 @@ TEST_F(OptionsDialogTest, HomeEndsThePauseThenGoesBackToTheMenu) {
 
 TEST_F(OptionsDialogTest, ATouchOnTheVeilResumesWithAClick) {
     GameOptionLayer* dialog = open();
-    tap(kVeil);
+    tapAt(kVeil);
     EXPECT_EQ(log, std::vector<std::string>{"optionHide"});
     EXPECT_EQ(played(), std::vector<std::string>{kClick});
     EXPECT_LT(dialog->scale(), 1.0f) << "shrinking";
