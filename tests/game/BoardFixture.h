@@ -116,11 +116,7 @@ class BoardTest : public GameTest, public HostChannel {
         frames(1);
     }
 
-    std::vector<std::string> sounds() const {
-        std::vector<std::string> files;
-        for (const auto& request : soundPlayer->requests()) files.push_back(request.file);
-        return files;
-    }
+    std::vector<std::string> sounds() const { return soundFiles(*soundPlayer); }
     int soundCount(const std::string& file) const {
         auto all = sounds();
         return static_cast<int>(std::count(all.begin(), all.end(), file));
@@ -133,16 +129,6 @@ class BoardTest : public GameTest, public HostChannel {
     std::vector<std::string> host;
 };
 
-// The settings record as it lies in the store: what the next launch of the game reads.
-inline NonVolRecord storedRecord(const kiln::KeyValueStore& store) {
-    NonVolRecord record{};
-    const auto bytes = store.bytes(NonVolSettings::kStoreKey);
-    EXPECT_TRUE(bytes && bytes->size() == sizeof record) << "no settings record is stored";
-    if (bytes && bytes->size() == sizeof record)
-        std::copy_n(bytes->data(), sizeof record, reinterpret_cast<std::uint8_t*>(&record));
-    return record;
-}
-
 // Whole sessions: the pause button, the dialogs' widgets, a game ended by a blocked board.
 class BoardSessionTest : public BoardTest {
   protected:
@@ -152,11 +138,6 @@ class BoardSessionTest : public BoardTest {
     // A launch starts on the main menu, as in a new process, whatever an earlier test left.
     BoardSessionTest() { HomeScene::fCurLayer = 0; }
 
-    // Taps the centre of a widget, wherever its parents put it.
-    void tapWidget(const kiln::Node* widget) {
-        const kiln::Size size = widget->contentSize();
-        tapAt(widget->convertToWorldSpace({size.width / 2, size.height / 2}));
-    }
     void tapPause() {
         tapWidget(kiln::childButton(GameLayer::pfinstance->layoutRoot(), "Button_pause"));
     }

@@ -2,8 +2,11 @@
 #pragma once
 
 // standard library
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // libraries
 #include <gtest/gtest.h>
@@ -12,8 +15,30 @@
 #include "engine/app/Engine.h"
 #include "engine/base/Geometry.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/SoundPlayer.h"
+#include "engine/scene/Node.h"
+
+// game
+#include "data/NonVolSettings.h"
 
 namespace quorvex::testing {
+
+// The settings record as it lies in the store: what the next launch of the game reads.
+inline NonVolRecord storedRecord(const kiln::KeyValueStore& store) {
+    NonVolRecord record{};
+    const auto bytes = store.bytes(NonVolSettings::kStoreKey);
+    EXPECT_TRUE(bytes && bytes->size() == sizeof record) << "no settings record is stored";
+    if (bytes && bytes->size() == sizeof record)
+        std::copy_n(bytes->data(), sizeof record, reinterpret_cast<std::uint8_t*>(&record));
+    return record;
+}
+
+// The files a recorder was asked to play, in order.
+inline std::vector<std::string> soundFiles(const kiln::SilentSoundPlayer& player) {
+    std::vector<std::string> files;
+    for (const auto& request : player.requests()) files.push_back(request.file);
+    return files;
+}
 
 class GameTest : public ::testing::Test {
   protected:
@@ -42,6 +67,11 @@ class GameTest : public ::testing::Test {
         frames(1);
         engine.input().touchEnded(0, p);
         frames(1);
+    }
+    // Taps the centre of a widget, wherever its parents put it.
+    void tapWidget(const kiln::Node* widget) {
+        const kiln::Size size = widget->contentSize();
+        tapAt(widget->convertToWorldSpace({size.width / 2, size.height / 2}));
     }
     // The game's own asset folders, searched as at launch.
     void useGameAssets() {

@@ -88,23 +88,9 @@ class GameOverDialogTest : public GameTest, public HostChannel {
         auto* root = static_cast<kiln::Widget*>(dialog->childByTag(GameOverLayer::kLayoutTag));
         return kiln::childWidget(root, name);
     }
-    void tap(GameOverLayer* dialog, const char* name) {
-        kiln::Widget* w = widget(dialog, name);
-        tapAt(w->convertToWorldSpace({w->contentSize().width / 2, w->contentSize().height / 2}));
-    }
-    std::vector<std::string> played() const {
-        std::vector<std::string> files;
-        for (const auto& request : sounds->requests()) files.push_back(request.file);
-        return files;
-    }
-    NonVolRecord stored() {
-        NonVolRecord record{};
-        auto bytes = store().bytes(NonVolSettings::kStoreKey);
-        EXPECT_TRUE(bytes && bytes->size() == sizeof record);
-        if (bytes && bytes->size() == sizeof record)
-            std::memcpy(&record, bytes->data(), sizeof record);
-        return record;
-    }
+    void tap(GameOverLayer* dialog, const char* name) { tapWidget(widget(dialog, name)); }
+    std::vector<std::string> played() const { return soundFiles(*sounds); }
+    NonVolRecord stored() { return storedRecord(store()); }
     // The settings as they are when a game of this play type ends with this score.
     static void endGame(int playType, std::int32_t best, std::uint32_t score) {
         NonVolSettings* settings = NonVolSettings::getInstance();

@@ -60,23 +60,9 @@ class OptionsDialogTest : public GameTest {
         auto* root = static_cast<kiln::Widget*>(dialog->childByTag(GameOptionLayer::kLayoutTag));
         return kiln::childButton(root, name);
     }
-    static kiln::Point centre(kiln::Widget* w) {
-        return w->convertToWorldSpace({w->contentSize().width / 2, w->contentSize().height / 2});
-    }
-    void tap(GameOptionLayer* dialog, const char* name) { tapAt(centre(button(dialog, name))); }
-    std::vector<std::string> played() const {
-        std::vector<std::string> files;
-        for (const auto& request : sounds->requests()) files.push_back(request.file);
-        return files;
-    }
-    NonVolRecord stored() {
-        NonVolRecord record{};
-        auto bytes = store().bytes(NonVolSettings::kStoreKey);
-        EXPECT_TRUE(bytes && bytes->size() == sizeof record);
-        if (bytes && bytes->size() == sizeof record)
-            std::memcpy(&record, bytes->data(), sizeof record);
-        return record;
-    }
+    void tap(GameOptionLayer* dialog, const char* name) { tapWidget(button(dialog, name)); }
+    std::vector<std::string> played() const { return soundFiles(*sounds); }
+    NonVolRecord stored() { return storedRecord(store()); }
     // Shown and clickable, or hidden and not.
     static void expectShown(kiln::Button* b, bool shown, const char* name) {
         EXPECT_EQ(b->isVisible(), shown) << name;
