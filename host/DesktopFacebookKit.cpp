@@ -1,5 +1,11 @@
-// Without an account every request ends at once, as a failed one would.
+// The desktop kit: without a network every request ends at once, as a failed one would; with one,
+// requests answer after their delay and what the network keeps is written to the data folder.
 #include "host/DesktopFacebookKit.h"
+
+// standard library
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 // engine
 #include "engine/app/Engine.h"
@@ -7,38 +13,310 @@
 namespace quorvex::desktop {
 
 namespace {
-constexpr int kNotLoggedIn = 1;  // the error code of dialogs that need a session
-void post(const char* event) {
-    kiln::Engine::get().input().dispatchCustom(event);
+constexpr const char* kAppId = "quorvex-local-network";
+constexpr const char* kDefaultPicture = "fb-default.png";
+
+void post(const char* event, void* data = nullptr) {
+    kiln::Engine::get().input().dispatchCustom(event, data);
+}
+
+std::filesystem::path dataFolder() {
+    return kiln::Engine::get().files().writableDir();
+}
+
+std::vector<FacebookProfile> bestFirst(std::vector<FacebookProfile> profiles) {
+    std::stable_sort(profiles.begin(), profiles.end(),
+                     [](const auto& a, const auto& b) { return a.score > b.score; });
+    return profiles;
 }
 }  // namespace
 
+// --- answers ------------------------------------------------------------------------------------
+
+void DesktopFacebookKit::later(std::string_view kind, std::function<void(Result)> answer) {
+    const SocialAnswer a = network_->answerFor(kind);
+    pending_.push_back({clock_() + a.delay, nextOrder_++,
+                        [answer = std::move(answer), result = a.result] { answer(result); }});
+}
+
+void DesktopFacebookKit::postLater(const char* event) {
+    pending_.push_back({clock_(), nextOrder_++, [event] { post(event); }});
+}
+
+void DesktopFacebookKit::deliverAnswers() {
+    const double now = clock_();
+    std::vector<Pending> due;
+    auto split = std::stable_partition(pending_.begin(), pending_.end(),
+                                       [now](const Pending& p) { return p.due > now; });
+    std::move(split, pending_.end(), std::back_inserter(due));
+    pending_.erase(split, pending_.end());
+    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (Pending& p : due) p.run();
+}
+
+int DesktopFacebookKit::errorCode(Result result) {
+    switch (result) {
+        case Result::Ok:
+            return 0;
+        case Result::Fail:
+            return kFailed;
+        case Result::Offline:
+            return kOffline;
+    }
+    return kFailed;
+}
+
+// --- session ------------------------------------------------------------------------------------
+
+SocialNetworkRecord& DesktopFacebookKit::memory() {
+    if (!record_) record_ = SocialNetworkRecord::load(dataFolder(), network_->player.id);
+    return *record_;
+}
+
+void DesktopFacebookKit::start() {
+    if (!network_) return;
+    const bool reopen = memory().sessionOpen().value_or(network_->storedLogin);
+    if (reopen) {
+        openSession();
+        postLater(facebook_events::kLoginStatusChanged);
+    }
+}
+
+void DesktopFacebookKit::openSession() {
+    open_ = true;
+    granted_ = network_->permissions;
+    memory().setSessionOpen(true);
+    memory().save();
+    fetchPlayerIfMissing();
+}
+
 void DesktopFacebookKit::open(bool, const std::vector<std::string>&, int, int) {
+    if (!network_) {
+        post(facebook_events::kLoginStatusChanged);
+        return;
+    }
+    if (open_) return;
+    pending_.push_back({clock_() + network_->defaultAnswer.delay, nextOrder_++, [this] {
+                            if (network_->login == SocialNetwork::Login::Open && !open_)
+                                openSession();
+                            post(facebook_events::kLoginStatusChanged);
+                        }});
+}
+
+bool DesktopFacebookKit::hasPermission(const std::string& permission) const {
+    return open_ && std::find(granted_.begin(), granted_.end(), permission) != granted_.end();
+}
+
+void DesktopFacebookKit::close() {
+    if (!open_) return;
+    open_ = false;
+    granted_.clear();
+    player_.reset();
+    friends_.clear();
+    memory().setSessionOpen(false);
+    memory().save();
     post(facebook_events::kLoginStatusChanged);
 }
 
+std::string DesktopFacebookKit::appId() const {
+    return network_ ? kAppId : "";
+}
+
+// --- cache --------------------------------------------------------------------------------------
+
+std::int64_t DesktopFacebookKit::networkScore() const {
+    std::int64_t score = network_->player.score;
+    if (record_)
+        for (std::int64_t posted : record_->postedScores()) score = std::max(score, posted);
+    return score;
+}
+
+FacebookProfile DesktopFacebookKit::profileOf(const SocialUser& user) const {
+    const bool isPlayer = &user == &network_->player;
+    return {user.id, user.name, user.firstName, isPlayer ? networkScore() : user.score};
+}
+
+std::vector<FacebookProfile> DesktopFacebookKit::friends() const {
+    return bestFirst(friends_);
+}
+
+std::vector<FacebookProfile> DesktopFacebookKit::allProfiles() const {
+    std::vector<FacebookProfile> all = friends_;
+    if (player_) all.push_back(*player_);
+    return bestFirst(std::move(all));
+}
+
+// --- fetches ------------------------------------------------------------------------------------
+
+void DesktopFacebookKit::fetch(const char* kind, std::function<void(Result)> answer) {
+    if (!pendingFetches_.insert(kind).second) return;
+    later(kind, [this, kind, answer = std::move(answer)](Result result) {
+        pendingFetches_.erase(kind);
+        answer(open_ ? result : Result::Fail);
+    });
+}
+
+void DesktopFacebookKit::fetchPlayerIfMissing() {
+    if (!player_) fetchUserDetails();
+}
+
+void DesktopFacebookKit::fetchUserDetails() {
+    if (!network_ || !open_) return;
+    fetch("fetch_user", [this](Result result) {
+        if (result != Result::Ok) return;
+        player_ = profileOf(network_->player);
+        post(facebook_events::kUserDetailFetched);
+    });
+}
+
 void DesktopFacebookKit::fetchFriends() {
-    post(facebook_events::kFriendsFetched);
+    if (!network_) {
+        post(facebook_events::kFriendsFetched);
+        return;
+    }
+    fetch("fetch_friends", [this](Result result) {
+        if (result == Result::Ok) {
+            friends_.clear();
+            for (const SocialUser& f : network_->friends) friends_.push_back(profileOf(f));
+        }
+        post(facebook_events::kFriendsFetched);
+    });
 }
+
+// A fetch of scores brings the player's entry with the friends' scores.
 void DesktopFacebookKit::fetchScores() {
-    post(facebook_events::kScoresFetched);
+    if (!network_) {
+        post(facebook_events::kScoresFetched);
+        return;
+    }
+    fetch("fetch_scores", [this](Result result) {
+        if (result == Result::Ok) {
+            player_ = profileOf(network_->player);
+            for (FacebookProfile& f : friends_)
+                if (const SocialUser* user = network_->user(f.id)) f.score = user->score;
+        }
+        post(facebook_events::kScoresFetched);
+    });
 }
 
-void DesktopFacebookKit::presentShareDialog(const ShareParams&,
+void DesktopFacebookKit::postScore(std::int64_t score) {
+    if (!network_ || !open_) return;
+    later("post_score", [this, score](Result result) {
+        if (result != Result::Ok || !open_ || score <= networkScore()) return;
+        memory().addPostedScore(score);
+        memory().save();
+        if (player_) player_->score = score;
+    });
+}
+
+// --- pictures -----------------------------------------------------------------------------------
+
+bool DesktopFacebookKit::isPictureStored(const std::string& userId, int) const {
+    std::error_code ec;
+    return network_ && std::filesystem::is_regular_file(dataFolder() / pictureFileName(userId), ec);
+}
+
+std::string DesktopFacebookKit::loadPicture(const std::string& userId, int size) const {
+    if (!isPictureStored(userId, size)) return kDefaultPicture;
+    return (dataFolder() / pictureFileName(userId)).string();
+}
+
+void DesktopFacebookKit::downloadPicture(const std::string& userId, int) {
+    downloadPictureFor(userId, facebook_events::kPhotoLoaded);
+}
+
+void DesktopFacebookKit::downloadCellPicture(const std::string& userId, int) {
+    downloadPictureFor(userId, facebook_events::kPhotoCellLoaded);
+}
+
+void DesktopFacebookKit::downloadPictureFor(const std::string& userId, const char* event) {
+    if (!network_ || !open_ || !loadingPictures_.insert(userId).second) return;
+    later("picture", [this, userId, event](Result result) {
+        loadingPictures_.erase(userId);
+        const SocialUser* user = network_->user(userId);
+        if (result != Result::Ok || !open_ || !user || user->picture.empty()) return;
+        const std::filesystem::path target = dataFolder() / pictureFileName(userId);
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        std::filesystem::copy_file(user->picture, target,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) return;
+        std::string id = userId;
+        post(event, &id);
+    });
+}
+
+// --- dialogs ------------------------------------------------------------------------------------
+
+void DesktopFacebookKit::remember(SocialDialogRecord dialog) {
+    memory().addDialog(std::move(dialog));
+    memory().save();
+}
+
+// "offline" for shares means the share dialog is not there, so the game falls back to the feed.
+bool DesktopFacebookKit::canPresentShareDialog(const ShareParams&) const {
+    return network_ && open_ && network_->answerFor("share").result != Result::Offline;
+}
+
+void DesktopFacebookKit::presentShareDialog(const ShareParams& params,
                                             std::function<void(int, int)> done) {
-    if (done) done(0, kNotLoggedIn);
+    if (!network_) {
+        if (done) done(0, kNotLoggedIn);
+        return;
+    }
+    later("share", [this, params, done](Result result) {
+        if (!open_) result = Result::Fail;
+        if (result == Result::Ok)
+            remember({"share", {{"link", params.link}, {"description", params.description}}});
+        if (done) done(result == Result::Ok ? 1 : 0, open_ ? errorCode(result) : kNotLoggedIn);
+    });
 }
 
-void DesktopFacebookKit::presentFeedDialog(const std::string&, const std::string&,
-                                           const std::string&,
+void DesktopFacebookKit::presentFeedDialog(const std::string& link, const std::string& description,
+                                           const std::string& caption,
                                            std::function<void(int, const std::string&)> done) {
-    if (done) done(kNotLoggedIn, "");
+    if (!network_) {
+        if (done) done(kNotLoggedIn, "");
+        return;
+    }
+    later("feed", [this, link, description, caption, done](Result result) {
+        if (!open_) result = Result::Fail;
+        std::string postId;
+        if (result == Result::Ok) {
+            remember(
+                {"feed", {{"link", link}, {"description", description}, {"caption", caption}}});
+            postId = "post-" + std::to_string(memory().dialogs().size());
+        }
+        if (done) done(open_ ? errorCode(result) : kNotLoggedIn, postId);
+    });
 }
 
 void DesktopFacebookKit::presentRequestDialog(
-    const RequestParams&,
+    const RequestParams& params,
     std::function<void(int, const std::string&, const std::vector<std::string>&)> done) {
-    if (done) done(kNotLoggedIn, "", {});
+    if (!network_) {
+        if (done) done(kNotLoggedIn, "", {});
+        return;
+    }
+    later("request", [this, params, done](Result result) {
+        if (!open_) result = Result::Fail;
+        std::string requestId;
+        std::vector<std::string> recipients;
+        if (result == Result::Ok) {
+            remember({"request",
+                      {{"title", params.title},
+                       {"message", params.message},
+                       {"filters", params.filters},
+                       {"app_id", params.appId},
+                       {"recipient", params.recipient},
+                       {"action_type", params.actionType}}});
+            requestId = "request-" + std::to_string(memory().dialogs().size());
+            if (!params.recipient.empty()) recipients.push_back(params.recipient);
+        }
+        if (done) done(open_ ? errorCode(result) : kNotLoggedIn, requestId, recipients);
+    });
 }
 
 }  // namespace quorvex::desktop

@@ -7,9 +7,12 @@
 
 namespace quorvex::desktop {
 
+class DesktopFacebookKit;
+
 struct DumpSources {
     const std::vector<std::string>* hostMessages = nullptr;
     const std::vector<std::string>* sounds = nullptr;
+    const DesktopFacebookKit* social = nullptr;
 };
 
 std::string dumpState(const DumpSources& sources);

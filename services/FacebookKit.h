@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvex {
@@ -28,6 +29,12 @@ inline constexpr const char* kScoresFetched = "FacebookScoresDidFetchNotificatio
 inline constexpr const char* kPhotoLoaded = "PhotoLoaderLoadedNotification";
 inline constexpr const char* kPhotoCellLoaded = "PhotoLoaderCellLoadedNotification";
 }  // namespace facebook_events
+
+// The stored picture of a user, relative to the writable folder: "facebook-images/<id>.png". User
+// identifiers come from the network, so only letters, digits, '_' and '-' pass as they are; every
+// other byte becomes "%XX" (no separator, dot or control character reaches the file system), an
+// empty identifier becomes "%", and a long one is cut and ends in '~' and a hash of the whole.
+std::string pictureFileName(std::string_view userId);
 
 class FacebookKit {
   public:
