@@ -1,0 +1,119 @@
+// The language dialog. It has no layout file: its buttons are built here, one picture each.
+//
+// Portrait: four language buttons fill a row across the middle of the screen, with equal gaps
+// between them and at both edges, and the automatic button sits centred one row below.
+// Landscape: the same grid at the same size and spacing (the width of the portrait screen),
+// centred in the wider view, its two rows centred on the view's middle; the veil covers the
+// whole landscape view.
+#include "screens/LanguageLayer.h"
+
+// standard library
+#include <string>
+
+// engine
+#include "engine/app/Engine.h"
+
+namespace quorvex {
+
+const float LANGLAYER_GAP_X = 50.0f;
+const float LANGLAYER_GAP_Y = 150.0f;
+
+namespace {
+
+constexpr kiln::Rgb kVeilColour{0, 0, 0};
+constexpr std::uint8_t kVeilOpacity = 150;
+constexpr float kRussianAutoScale = 1.5f;  // room for the two-line Russian title
+constexpr float kRussianTitleSize = 100;
+constexpr float kTitleSize = 200;
+
+// Scripts and tests press a language's button by this name.
+std::string buttonName(LanguageType language) {
+    return "Button_language_" + std::to_string(language);
+}
+
+bool isLandscape(int orientation) {
+    return orientation == 3 || orientation == 4;
+}
+
+}  // namespace
+
+void LanguageLayer::initDialog() {
+    setColor(kVeilColour);
+    setContentSize({fwidth, fheight});
+    setOpacity(kVeilOpacity);
+    fshown = false;
+
+    for (std::size_t i = 0; i < flangBtn.size(); ++i) {
+        const LanguageType language = LanguageManager::SUPPORT_LANG[i];
+        kiln::Button* button = kiln::Button::create(LanguageManager::getPngName(language));
+        button->setScale(GameData::fScaleFactorW * kButtonScale);
+        button->addClickListener([this](kiln::Button* clicked) { menuLangCB(clicked); });
+        button->setTag(language + kButtonTagBase);
+        button->setName(buttonName(language));
+        addChild(button);
+        flangBtn[i] = button;
+        if (language != LanguageManager::kAutomatic) continue;
+        button->setTitleText(LanguageManager::getStrByKey(LANG_AUTO));
+        if (LanguageManager::getLang() == 7) {
+            button->setScale(button->scale() * kRussianAutoScale);
+            button->setTitleFont(LanguageManager::getFont(), kRussianTitleSize);
+        } else {
+            button->setTitleFont(LanguageManager::getFont(), kTitleSize);
+        }
+    }
+    orientation_Layer(GameData::forientation);
+    animationShow();
+}
+
+void LanguageLayer::show() {
+    animationShow();
+}
+
+void LanguageLayer::hide() {
+    animationHide(kHideSeconds);
+}
+
+void LanguageLayer::orientation_Layer(int orientation) {
+    fshowPos = {0, 0};
+    fbasePos = {0, 0};
+    const float rowStep = LANGLAYER_GAP_Y * GameData::fScaleFactorW;
+    if (isLandscape(orientation)) {
+        const kiln::Size view{GameData::SCREEN_HEIGHT, GameData::SCREEN_WIDTH};
+        setContentSize(view);
+        layOutGrid((view.width - GameData::SCREEN_WIDTH) / 2, view.height / 2 + rowStep / 2);
+    } else {
+        setContentSize({fwidth, fheight});
+        layOutGrid(0, GameData::fshiftY + GameData::SCREEN_HEIGHT / 2);
+    }
+    setPosition(fbasePos);
+}
+
+void LanguageLayer::layOutGrid(float left, float firstRowY) {
+    const float s = GameData::fScaleFactorW;
+    const float gap = LANGLAYER_GAP_X * s;
+    const float column = (GameData::SCREEN_WIDTH - (kColumns + 1) * gap) / kColumns;
+    for (std::size_t i = 0; i < flangBtn.size(); ++i) {
+        const auto col = static_cast<float>(i % kColumns), row = static_cast<float>(i / kColumns);
+        flangBtn[i]->setPosition(left + gap + column / 2 + (gap + column) * col,
+                                 firstRowY - row * LANGLAYER_GAP_Y * s);
+        if (LanguageManager::SUPPORT_LANG[i] == LanguageManager::kAutomatic && i > 0)
+            flangBtn[i]->setPosition(left + GameData::SCREEN_WIDTH / 2,
+                                     flangBtn[i - 1]->position().y - LANGLAYER_GAP_Y * s);
+    }
+}
+
+void LanguageLayer::menuLangCB(kiln::Button* button) {
+    const int language = button->tag() - kButtonTagBase;
+    MusicSound::getInstance()->playSound(kClickSound, false);
+    LanguageManager::setLang(language);
+    if (fdelegate) fdelegate->cb_exit(language);
+    kiln::Engine::get().notices().post("event_languagelayer_set");
+    hide();
+}
+
+// A touch on the veil closes the dialog without a choice and without a sound.
+void LanguageLayer::onTouchEnded(const kiln::Touch&) {
+    hide();
+}
+
+}  // namespace quorvex
