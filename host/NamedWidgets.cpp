@@ -12,6 +12,7 @@
 #include "core/GameLayer.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
+#include "screens/LanguageLayer.h"
 #include "screens/MainTurnLayer.h"
 
 namespace quorvex::desktop {
@@ -78,6 +79,8 @@ std::vector<WidgetOwner> liveDialogs() {
         list.push_back({"GameOptionLayer", d});
     if (GameOverLayer* d = GameOverLayer::sharedSettingsLayer())
         list.push_back({"GameOverLayer", d});
+    if (LanguageLayer* d = LanguageLayer::sharedSettingsLayer())
+        list.push_back({"LanguageLayer", d});
     return list;
 }
 

@@ -84,6 +84,7 @@ std::span<const ScriptVerb> scriptVerbs() {
         {"signin", A::WholeNumbers, 1, nullptr, &R::signin},
         {"reward", A::WholeNumbers, 1, nullptr, &R::reward},
         {"version", A::OptionalText, 0, nullptr, &R::version},
+        {"device-language", A::Text, 0, nullptr, &R::deviceLanguage},
         {"background", A::None, 0, nullptr, &R::background},
         {"foreground", A::None, 0, nullptr, &R::foreground},
         {"screenshot", A::Text, 0, nullptr, &R::screenshot},
@@ -235,6 +236,11 @@ void ScriptRunner::reward(const ScriptCommand& c) {
 
 void ScriptRunner::version(const ScriptCommand& c) {
     host_entry::buildVersion(c.text);
+}
+
+// As a phone's settings would: the next lookup of the device language sees the new one.
+void ScriptRunner::deviceLanguage(const ScriptCommand& c) {
+    kiln::Engine::get().device().setLocale(c.text);
 }
 
 void ScriptRunner::background(const ScriptCommand&) {

@@ -56,6 +56,7 @@ class ScriptRunner {
     void signin(const ScriptCommand& c);
     void reward(const ScriptCommand& c);
     void version(const ScriptCommand& c);
+    void deviceLanguage(const ScriptCommand& c);
     void background(const ScriptCommand& c);
     void foreground(const ScriptCommand& c);
     void screenshot(const ScriptCommand& c);

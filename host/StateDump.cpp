@@ -20,6 +20,7 @@
 #include "core/GameData.h"
 #include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
+#include "screens/LanguageLayer.h"
 #include "screens/Notification.h"
 
 // host
@@ -213,6 +214,22 @@ json_t* menu() {
     return m;
 }
 
+// The language dialog's buttons while it lives: language id, centre, scale and title.
+json_t* languageDialog() {
+    LanguageLayer* dialog = LanguageLayer::sharedSettingsLayer();
+    if (!dialog) return nullptr;
+    json_t* buttons = json_array();
+    for (int i = 0; i < LanguageManager::MAX_SUPPORT_LANG; ++i) {
+        const kiln::Button* b = dialog->languageButton(i);
+        json_array_append_new(
+            buttons, json_pack("{s:i,s:f,s:f,s:f,s:s}", "id", LanguageManager::SUPPORT_LANG[i], "x",
+                               static_cast<double>(b->position().x), "y",
+                               static_cast<double>(b->position().y), "scale",
+                               static_cast<double>(b->scale()), "title", b->titleText().c_str()));
+    }
+    return json_pack("{s:o}", "buttons", buttons);
+}
+
 std::string sceneName(kiln::Scene* scene) {
     if (!scene) return "";
     for (kiln::Node* child : scene->children())
@@ -245,6 +262,7 @@ std::string dumpState(const DumpSources& sources) {
     json_object_set_new(root, "sounds", textArray(sources.sounds));
     json_object_set_new(root, "toasts", toasts());
     json_object_set_new(root, "widgets", widgets());
+    if (json_t* dialog = languageDialog()) json_object_set_new(root, "language_dialog", dialog);
     char* text = json_dumps(root, JSON_INDENT(1) | JSON_PRESERVE_ORDER);
     json_decref(root);
     std::string result = text ? text : "{}";
