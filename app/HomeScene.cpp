@@ -108,8 +108,9 @@ void HomeScene::initListener() {
     };
     kiln::NoticeBoard& notices = kiln::Engine::get().notices();
     for (const auto& [name, handler] : table)
-        notices.subscribe(this, name,
-                          [this, handler](kiln::RefCounted* object) { (this->*handler)(object); });
+        notices.subscribe(this, name, [this, handler = handler](kiln::RefCounted* object) {
+            (this->*handler)(object);
+        });
 }
 
 // The social-network session events are handled with the friend race.
