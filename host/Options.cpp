@@ -22,6 +22,8 @@ const char* const kUsage =
     "ru_RU ...)\n"
     "  --script FILE     run the script in FILE (- for standard input)\n"
     "  --signin ok|fail  how the host answers a sign-in request (default: no answer)\n"
+    "  --autoplay N      headless: a bot plays N whole games through the real input path\n"
+    "  --chaos           with --autoplay: mix in what real players do wrong\n"
     "  --help, --version\n";
 
 namespace {
@@ -96,6 +98,16 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.signIn = std::strcmp(v, "ok") == 0;
+        } else if (arg == "--autoplay") {
+            const char* v = value("--autoplay");
+            if (!v) return std::nullopt;
+            if (!parseNumber(std::string_view(v), o.autoplay) || o.autoplay < 1) {
+                error =
+                    "--autoplay wants a number of games of 1 or more, got '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--chaos") {
+            o.chaos = true;
         } else if (arg == "save") {
             if (i + 2 >= argc || argc != i + 3) {
                 error = "save wants 'export FILE' or 'import FILE' at the end of the command line";
@@ -115,6 +127,18 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         }
     }
     if (headless) o.mode = Options::Mode::Headless;
+    if (o.autoplay && !headless) {
+        error = "--autoplay plays headless only: add --headless";
+        return std::nullopt;
+    }
+    if (o.chaos && !o.autoplay) {
+        error = "--chaos goes with --autoplay N";
+        return std::nullopt;
+    }
+    if (o.autoplay && !o.script.empty()) {
+        error = "--autoplay and --script cannot be used together";
+        return std::nullopt;
+    }
     return o;
 }
 

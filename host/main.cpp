@@ -5,6 +5,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <random>
 
 // engine
 #include "engine/app/Engine.h"
@@ -23,6 +24,7 @@
 #include "services/HostBridge.h"
 
 // host
+#include "host/Autoplay.h"
 #include "host/DesktopFacebookKit.h"
 #include "host/DesktopHostChannel.h"
 #include "host/Options.h"
@@ -178,6 +180,33 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script) {
     return kExitDone;
 }
 
+// The bot's games. Every launch, each relaunch included, is a new engine with new host stand-ins
+// on the same data folder; the random source is seeded once, at the first launch.
+int runAutoplayGames(const Options& o) {
+    Options launchOptions = o;
+    if (!launchOptions.seed) launchOptions.seed = std::random_device{}();
+    const AutoplaySettings settings{o.autoplay, o.chaos, *launchOptions.seed};
+    std::optional<kiln::Engine> engine;
+    std::optional<Session> session;
+    AutoplayHooks hooks{
+        [&] {
+            session.reset();
+            engine.reset();
+            engine.emplace();
+            configureEngine(*engine, launchOptions,
+                            {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
+                             static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
+            launchOptions.seed.reset();
+            session.emplace(launchOptions);
+            return launch(*engine, *session, std::make_unique<kiln::SilentSoundPlayer>());
+        },
+        [&] {
+            session->channel.deliverAnswers();
+            engine->frame(1.0 / 60);
+        }};
+    return runAutoplay(settings, hooks, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +230,7 @@ int main(int argc, char** argv) {
         case Options::Mode::Window:
             break;
     }
+    if (options->autoplay) return runAutoplayGames(*options);
     std::optional<std::vector<ScriptCommand>> script = loadScript(options->script, error);
     if (!script) return fail(kExitUsage, error);
     return options->mode == Options::Mode::Headless ? runHeadless(*options, *script)

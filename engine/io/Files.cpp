@@ -2,13 +2,16 @@
 #include "engine/io/Files.h"
 
 // standard library
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <system_error>
 
 // system
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -19,19 +22,50 @@ namespace {
 
 constexpr const char* kAppFolder = "quorvex";
 
-// Reads a regular file into a byte container; nullopt for a missing file, a folder or a short read.
+// Reads a regular file into a byte container. The file is opened without waiting (a pipe put in
+// its place would block the open until a writer came) and examined through the opened handle, so
+// what is read is what was checked.
+template <class Container>
+std::optional<Container> readWhole(const fs::path& path, std::string& problem) {
+    if (path.empty()) {
+        problem = "no file name";
+        return std::nullopt;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<Container> content;
+    if (::fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        problem = "is a folder, not a file";
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "is not a regular file";
+    } else {
+        content.emplace(static_cast<std::size_t>(info.st_size), typename Container::value_type{});
+        std::size_t done = 0;
+        while (done < content->size()) {
+            const ssize_t n = ::read(fd, content->data() + done, content->size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                problem = n < 0 ? std::strerror(errno) : "it shrank while being read";
+                content.reset();
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    return content;
+}
+
 template <class Container>
 std::optional<Container> readWhole(const fs::path& path) {
-    if (path.empty()) return std::nullopt;
-    std::error_code error;
-    const auto size = fs::file_size(path, error);
-    if (error) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    Container content(size, {});
-    in.read(reinterpret_cast<char*>(content.data()), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
-    return content;
+    std::string problem;
+    return readWhole<Container>(path, problem);
 }
 
 fs::path homeDir() {
@@ -57,10 +91,10 @@ fs::path Files::fullPath(std::string_view name) const {
     if (name.empty()) return {};
     const fs::path relative(name);
     std::error_code error;
-    if (relative.is_absolute()) return fs::exists(relative, error) ? relative : fs::path();
+    if (relative.is_absolute()) return fs::is_regular_file(relative, error) ? relative : fs::path();
     for (const auto& dir : searchPaths_) {
         fs::path candidate = dir / relative;
-        if (fs::exists(candidate, error)) return candidate;
+        if (fs::is_regular_file(candidate, error)) return candidate;
     }
     return {};
 }
@@ -75,20 +109,33 @@ std::optional<std::string> Files::readText(std::string_view name) const {
 
 const fs::path& Files::writableDir() const {
     if (!writableDirReady_) {
-        if (writableDir_.empty()) writableDir_ = defaultWritableDir();
-        std::error_code error;
-        fs::create_directories(writableDir_, error);
-        if (error)
-            std::fprintf(stderr, "quorvex: cannot create the data folder %s: %s\n",
-                         writableDir_.c_str(), error.message().c_str());
+        if (std::string problem = prepareWritableDir(); !problem.empty())
+            std::fprintf(stderr, "quorvex: cannot use the data folder %s: %s\n",
+                         writableDir_.c_str(), problem.c_str());
         writableDirReady_ = true;
     }
     return writableDir_;
 }
 
+std::string Files::prepareWritableDir() const {
+    if (writableDir_.empty()) writableDir_ = defaultWritableDir();
+    std::error_code error;
+    if (fs::exists(writableDir_, error) && !fs::is_directory(writableDir_, error))
+        return "it is not a folder";
+    fs::create_directories(writableDir_, error);
+    if (error) return error.message();
+    if (::access(writableDir_.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
 void Files::setWritableDir(fs::path dir) {
     writableDir_ = std::move(dir);
     writableDirReady_ = false;
+}
+
+std::optional<std::vector<std::uint8_t>> readRegularFile(const fs::path& path,
+                                                         std::string& problem) {
+    return readWhole<std::vector<std::uint8_t>>(path, problem);
 }
 
 }  // namespace kiln

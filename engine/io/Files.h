@@ -18,6 +18,8 @@ class Files {
 
     // Full path of a resource name such as "UI_mainlayer_1/1player.png": the name under the first
     // search folder that has it; an absolute name that exists, as is; empty when found nowhere.
+    // Only regular files count: a folder, a pipe or a device under the name is not the resource
+    // (reading a pipe would wait forever).
     std::filesystem::path fullPath(std::string_view name) const;
     bool exists(std::string_view name) const { return !fullPath(name).empty(); }
 
@@ -29,11 +31,19 @@ class Files {
     // absolute path, else ~/.local/share/quorvex, unless set. Created on first use.
     const std::filesystem::path& writableDir() const;
     void setWritableDir(std::filesystem::path dir);
+    // Creates the writable folder when missing: "" when it is a folder the program may write to,
+    // else what is wrong with it.
+    std::string prepareWritableDir() const;
 
   private:
     std::vector<std::filesystem::path> searchPaths_;
     mutable std::filesystem::path writableDir_;  // empty until first use or set
     mutable bool writableDirReady_ = false;      // created (or creation reported) already
 };
+
+// The whole content of a regular file, opened so that a pipe or a device in its place is refused
+// rather than waited on; nullopt with the reason in problem when it cannot be had.
+std::optional<std::vector<std::uint8_t>> readRegularFile(const std::filesystem::path& path,
+                                                         std::string& problem);
 
 }  // namespace kiln

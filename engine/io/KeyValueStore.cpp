@@ -35,12 +35,14 @@ constexpr int kSchemaVersion = 1;
 // only made durable by synchronous=EXTRA, so a power cut just after flush() returned could undo
 // that flush. A crash mid-flush leaves a hot journal that the next open rolls back.
 constexpr const char* kSetUp = "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=FULL;";
+// The one table of a store, as SQLite keeps its text in the schema.
+constexpr std::string_view kCreateTable =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID";
 // The header fields are written in the same transaction as the table, so a store that exists
 // at all has both.
 std::string createSql() {
     std::string sql = "BEGIN IMMEDIATE;";
-    sql += "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)";
-    sql += " WITHOUT ROWID;";
+    sql += std::string(kCreateTable) + ";";
     sql += "PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
     sql += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
     return sql + "COMMIT;";
@@ -117,6 +119,38 @@ int pragmaInt(sqlite3* db, const char* sql, int& out) {
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
     out = sqlite3_column_int(query.get(), 0);
     return SQLITE_OK;
+}
+
+// A file from outside may carry a schema made to harm whoever opens it: SQL functions in views or
+// triggers, or a schema that ordinary statements could rewrite. Defensive mode forbids writing
+// the schema and other file-damaging statements; an untrusted schema may call no function with
+// side effects.
+void openDefensively(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+// "" when the schema is exactly the store's one table, as created to the letter; else what is
+// in its place. Anything more is not ours and may be made to harm: a view named like the table
+// can yield rows without end, a trigger can quietly drop every write, a constraint can refuse it.
+std::string schemaProblem(sqlite3* db, int& rc) {
+    Statement query(db, "SELECT type, name, sql FROM sqlite_schema");
+    rc = query.prepared();
+    if (rc != SQLITE_OK) return {};
+    bool tableSeen = false;
+    std::string problem;
+    while (problem.empty() && (rc = sqlite3_step(query.get())) == SQLITE_ROW) {
+        const std::string type = columnBytes(query.get(), 0), name = columnBytes(query.get(), 1);
+        if (type != "table" || name != "entries")
+            problem = "holds a " + type + " \"" + name + "\", which a store does not have";
+        else if (columnBytes(query.get(), 2) != kCreateTable)
+            problem = "has a table of entries of another shape";
+        else
+            tableSeen = true;
+    }
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    if (problem.empty() && !tableSeen) problem = "has no table of entries";
+    return problem;
 }
 
 // Makes a rename or a new file in the folder durable; best effort.
@@ -253,6 +287,7 @@ KeyValueStore::Opened KeyValueStore::openExisting(std::string& problem) {
         return fail(Opened::unusable, std::string("cannot ") + doing + ": " + describe(db_, code));
     };
     if (rc != SQLITE_OK) return failSql(rc, "open it");
+    openDefensively(db_);
     sqlite3_busy_timeout(db_, 2000);  // another process flushing the same store
 
     // The first read also rolls back a flush that a crash interrupted.
@@ -283,6 +318,8 @@ KeyValueStore::Opened KeyValueStore::openExisting(std::string& problem) {
         return damaged("has layout version " + std::to_string(version) + ", not " +
                        std::to_string(kSchemaVersion));
     }
+    if (std::string shape = schemaProblem(db_, rc); !shape.empty()) return damaged(shape);
+    if (rc != SQLITE_OK) return failSql(rc, "read it");
     {
         Statement check(db_, "PRAGMA integrity_check(1)");
         rc = check.prepared();
@@ -343,7 +380,10 @@ bool KeyValueStore::createFresh(std::string& problem) {
     int rc = sqlite3_open_v2(building.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
                              nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSetUp, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        openDefensively(db);
+        rc = sqlite3_exec(db, kSetUp, nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, createSql().c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         problem = "cannot create the file: " + describe(db, rc);

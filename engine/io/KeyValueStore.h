@@ -24,6 +24,9 @@ namespace kiln {
 // flush(), which commits the changes made since the previous flush in one SQLite transaction.
 // After a crash at any instant the file holds the last flushed state or the one before it.
 //
+// The file is opened defensively, as outside bytes: its schema must be the store's one plain
+// table exactly (a view, trigger, index or changed table is not a store).
+//
 // A file that is damaged or is not a store is reported once on standard error, moved aside to
 // "<file>.damaged" (never overwritten, never deleted) and replaced by an empty store. When no
 // file can be used at all, the store works in memory only, says so once, and flush() returns

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+// system
+#include <sys/stat.h>
+
 // test framework
 #include <gtest/gtest.h>
 
@@ -69,16 +72,23 @@ TEST_F(FilesTest, AbsoluteNameIsUsedAsIsWhenItExists) {
 }
 
 TEST_F(FilesTest, NamesFoundNowhereGiveNothing) {
-    // "" must not resolve to a search folder itself, nor "UI_mainlayer_1" read as a file.
-    for (std::string_view name : {"absent.txt", "UI_mainlayer_1/absent.png", ""}) {
+    // "" must not resolve to a search folder itself, nor a folder read as a file; a pipe under a
+    // picture's name is no picture (opening it to read would wait for a writer forever).
+    ASSERT_EQ(mkfifo((second() / "pipe.png").c_str(), 0600), 0);
+    for (std::string_view name :
+         {"absent.txt", "UI_mainlayer_1/absent.png", "", "UI_mainlayer_1", "pipe.png"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(files.fullPath(name).empty());
         EXPECT_FALSE(files.exists(name));
         EXPECT_EQ(files.readBytes(name), std::nullopt);
         EXPECT_EQ(files.readText(name), std::nullopt);
+        std::string problem;
+        EXPECT_EQ(kiln::readRegularFile(second() / name, problem), std::nullopt);
+        EXPECT_FALSE(problem.empty());
     }
-    EXPECT_TRUE(files.exists("UI_mainlayer_1"));
-    EXPECT_EQ(files.readBytes("UI_mainlayer_1"), std::nullopt);
+    std::string problem;
+    EXPECT_EQ(kiln::readRegularFile(second() / "only-second.txt", problem),
+              std::vector<std::uint8_t>({'s', 'e', 'c', 'o', 'n', 'd', ' ', 'o', 'n', 'l', 'y'}));
 }
 
 TEST_F(FilesTest, ReadsBinaryContentExactlyAndEmptyFilesAsEmpty) {

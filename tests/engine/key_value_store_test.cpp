@@ -229,6 +229,28 @@ TEST_F(KeyValueStoreTest, DamagedFileIsReportedOnceMovedAsideAndReplaced) {
                      "CREATE TABLE entries(name TEXT, data BLOB);"
                      "PRAGMA application_id=1364740950; PRAGMA user_version=1;");
          }},
+        // Crafted files with the right header fields: their schema is not the store's.
+        {"a view in place of the table",
+         [](const fs::path& f) {
+             execSql(f,
+                     "CREATE VIEW entries(key, value) AS WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                     "ALL SELECT i + 1 FROM n LIMIT 5) SELECT 'key' || i, zeroblob(9) FROM n;"
+                     "PRAGMA application_id=1364740950; PRAGMA user_version=1;");
+         }},
+        {"a trigger that drops every write",
+         [this](const fs::path& f) {
+             makeStore(f);
+             execSql(f,
+                     "CREATE TRIGGER keep BEFORE INSERT ON entries BEGIN SELECT RAISE(IGNORE); "
+                     "END;");
+         }},
+        {"a table that refuses every value",
+         [](const fs::path& f) {
+             execSql(f,
+                     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL "
+                     "CHECK(length(value) < 0)) WITHOUT ROWID;"
+                     "PRAGMA application_id=1364740950; PRAGMA user_version=1;");
+         }},
         {"store of a later version",
          [this](const fs::path& f) {
              makeStore(f);

@@ -130,17 +130,25 @@ TEST_F(MixerSoundPlayerTest, UnusableFilesPlayNothingAndAreReportedOncePerName) 
 }
 
 TEST_F(MixerSoundPlayerTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysNothing) {
-    ScopedEnv absent{"SDL_AUDIODRIVER", "no-such-driver"};
-    ::testing::internal::CaptureStderr();
-    kiln::MixerSoundPlayer player(files);
-    player.preload("tone.wav");
-    EXPECT_EQ(player.play("tone.wav"), 0u);
-    player.stopAll();
-    const std::string errors = ::testing::internal::GetCapturedStderr();
+    struct Case {
+        const char* driver;
+        const char* device;  // ALSA writes lines of its own errors for a device it cannot find
+    };
+    for (const Case& c : {Case{"no-such-driver", ""}, Case{"alsa", "no-such-device"}}) {
+        SCOPED_TRACE(c.driver);
+        ScopedEnv absent{"SDL_AUDIODRIVER", c.driver};
+        ScopedEnv device{"AUDIODEV", c.device};
+        ::testing::internal::CaptureStderr();
+        kiln::MixerSoundPlayer player(files);
+        player.preload("tone.wav");
+        EXPECT_EQ(player.play("tone.wav"), 0u);
+        player.stopAll();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_FALSE(player.hasDevice());
-    EXPECT_THAT(errors, HasSubstr("no audio device"));
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
+        EXPECT_FALSE(player.hasDevice());
+        EXPECT_THAT(errors, HasSubstr("sound is off: no audio device"));
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+
+// system
+#include <fcntl.h>
+#include <unistd.h>
 
 // SDL
 #include <SDL.h>
@@ -57,6 +63,45 @@ Mix_Chunk* resampled(const Mix_Chunk& source, int channels, float pitch) {
     return chunk;
 }
 
+// Holds back what the audio libraries print on standard error while the device opens: without a
+// sound card they write a screenful of their own errors, where one line saying that sound is
+// off says all a player needs.
+class QuietStandardError {
+  public:
+    QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && sink >= 0) ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0) ::close(sink);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_;
+};
+
+// Opens the audio device; the reason when there is none.
+std::optional<std::string> openDevice() {
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // a decoder that fails to load shows up per file
+    // 16-bit samples are kept so that pitched copies can be made from decoded effects.
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+        0) {
+        std::string reason = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return reason;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void MixerSoundPlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
@@ -64,20 +109,8 @@ void MixerSoundPlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
 }
 
 MixerSoundPlayer::MixerSoundPlayer(const Files& files) : files_(files) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "quorvex: no audio device (%s); sound effects are off\n",
-                     SDL_GetError());
-        return;
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // a decoder that fails to load shows up per file
-    // 16-bit samples are kept so that pitched copies can be made from decoded effects.
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
-        0) {
-        std::fprintf(stderr, "quorvex: no audio device (%s); sound effects are off\n",
-                     Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (std::optional<std::string> reason = openDevice()) {
+        std::fprintf(stderr, "quorvex: sound is off: no audio device (%s)\n", reason->c_str());
         return;
     }
     int frequency = 0;

@@ -1,0 +1,533 @@
+// The bot: reads the board, picks a placement, and plays it as script commands through the runner,
+// so that every touch takes the path a finger's would. One step is one move of the bot.
+#include "host/Autoplay.h"
+
+// standard library
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// engine
+#include "engine/app/Engine.h"
+#include "engine/base/RefCounted.h"
+
+// game
+#include "app/HomeScene.h"
+#include "core/BoardRules.h"
+#include "core/GameData.h"
+#include "core/GameLayer.h"
+#include "data/NonVolSettings.h"
+#include "screens/GameOptionLayer.h"
+#include "screens/GameOverLayer.h"
+#include "screens/MainTurnLayer.h"
+
+// host
+#include "host/Invariants.h"
+#include "host/NamedWidgets.h"
+#include "host/Script.h"
+#include "host/ScriptRunner.h"
+
+namespace quorvex::desktop {
+
+namespace {
+
+constexpr int kOnePlayer = 1, kHardMode = 2;
+constexpr int kHardModeBonus = 100;
+constexpr int kStepsWithoutProgress = 5000;  // a bot that neither moves nor ends a game is stuck
+constexpr double kChaosChance = 0.1;         // of a step being a chaos action
+
+const char* modeName(int playType) {
+    static const char* const names[] = {"time play", "one player", "hard mode"};
+    return playType >= 0 && playType <= 2 ? names[playType] : "unknown mode";
+}
+
+// The largest resident size so far, in MB, or a negative number where the system does not say.
+double peakMemoryMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return -1;
+}
+
+// One game as the bot has played it: what its moves add up to.
+struct GameTally {
+    int playType = kOnePlayer;
+    int moves = 0;
+    int lines = 0;
+    std::uint32_t score = 0;  // the squares, line points and bonuses of every move
+};
+
+struct Placement {
+    int slot = -1, index = -1;
+    int id = 0;
+    int lines = 0;
+    int value = -1;  // how much the heuristic likes it
+};
+
+// The heuristic: clear as many lines as possible, then sit snugly, touching the walls and the
+// occupied cells with as many edges as possible.
+int placementValue(const rules::Cells& cells, const std::vector<int>& fitList, int lines) {
+    int contacts = 0;
+    for (int index : fitList) {
+        const int column = rules::columnOf(index), row = rules::rowOf(index);
+        const int neighbours[4][2] = {
+            {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
+        for (const auto& [c, r] : neighbours) {
+            const bool wall = c < 0 || c >= rules::kColumns || r < 0 || r >= rules::kRows;
+            if (wall || rules::isOccupied(cells[c * rules::kRows + r])) ++contacts;
+        }
+    }
+    return lines * 100 + contacts;
+}
+
+rules::Cells withPiece(rules::Cells cells, const std::vector<int>& fitList, int id) {
+    for (int index : fitList) cells[index] = rules::kOccupiedBit + id;
+    return cells;
+}
+
+class Bot {
+  public:
+    Bot(const AutoplaySettings& settings, const AutoplayHooks& hooks, std::ostream& out,
+        std::ostream& err)
+        : settings_(settings), hooks_(hooks), out_(out), err_(err), random_(settings.seed) {}
+
+    int run();
+
+  private:
+    enum class Ran { Done, Ended, Failed };
+
+    // --- driving the game -------------------------------------------------------------------
+    bool launch();
+    Ran act(const std::string& script);
+    Ran step();
+    Ran onMenu();
+    Ran onGameOver();
+    Ran onOptions();
+    Ran onBoard();
+    Ran chaosStep();
+    Ran boardChaos();
+    Ran pressAnyButton();
+    Ran tapAnywhere();
+
+    // --- what the bot sees -------------------------------------------------------------------
+    std::optional<Placement> bestPlacement() const;
+    std::optional<Placement> randomMisfit();
+    static std::vector<int> waitingSlots();
+    static bool piecesReady();
+    static kiln::Point slotPoint(int slot);
+    static kiln::Point fingerOver(int index);
+    kiln::Point randomPoint();
+
+    // --- bookkeeping -------------------------------------------------------------------------
+    void beginGame(int playType);
+    void finishGame();
+    bool check();  // the invariants; false (and reported) when one is broken
+    Ran broken(const std::string& what);
+    bool chance(double p) { return std::uniform_real_distribution<>(0, 1)(random_) < p; }
+    int pick(int count) { return std::uniform_int_distribution<>(0, count - 1)(random_); }
+
+    AutoplaySettings settings_;
+    AutoplayHooks hooks_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::mt19937 random_;
+    std::unique_ptr<ScriptRunner> runner_;
+
+    std::optional<GameTally> game_;  // the game under way (also while it is left for the menu)
+    bool bonusPending_ = false;      // hard mode's bonus blocks are still fading in
+    int move_ = 0;                   // every step on the board, chaos or not: what reproduces
+    int stepsWithoutProgress_ = 0;
+    int finished_ = 0, abandoned_ = 0, relaunches_ = 0, chaosActions_ = 0;
+    int totalMoves_ = 0, totalLines_ = 0;
+    std::uint64_t totalScore_ = 0;
+    double peakAtTenth_ = -1;
+};
+
+// --- driving the game -------------------------------------------------------------------------
+
+// A new process: the statics a launch finds are put back first, and the record is read again.
+bool Bot::launch() {
+    runner_.reset();
+    HomeScene::fCurLayer = 0;
+    *NonVolSettings::getInstance() = NonVolSettings{};
+    if (!hooks_.launch()) return false;
+    runner_ = std::make_unique<ScriptRunner>(ScriptRunner::Hooks{
+        hooks_.stepFrame, [](const std::string&) { return true; }, [] { return std::string(); }});
+    // A resumed game is the one the bot was playing, or one left by an earlier run.
+    if (HomeScene::fCurLayer == 1 && !game_) {
+        beginGame(NonVolSettings::getInstance()->playType);
+        game_->score = GameData::fcurScore;
+    }
+    return true;
+}
+
+Bot::Ran Bot::act(const std::string& script) {
+    std::istringstream in(script);
+    std::string error;
+    const auto commands = parseScript(in, error);
+    if (!commands) return broken("the bot wrote a bad script (" + error + ")");
+    switch (runner_->run(*commands, error)) {
+        case ScriptRunner::Outcome::EngineEnded:
+        case ScriptRunner::Outcome::Quit:
+            return Ran::Ended;
+        case ScriptRunner::Outcome::Failed:
+        case ScriptRunner::Outcome::ScriptError:
+            return broken(error);
+        case ScriptRunner::Outcome::Finished:
+            break;
+    }
+    return Ran::Done;
+}
+
+int Bot::run() {
+    if (!launch()) {
+        err_ << "autoplay: the game did not start\n";
+        return 1;
+    }
+    while (finished_ < settings_.games) {
+        if (++stepsWithoutProgress_ > kStepsWithoutProgress) {
+            broken("no move and no game over in " + std::to_string(kStepsWithoutProgress) +
+                   " steps");
+            return 1;
+        }
+        const Ran ran = step();
+        if (ran == Ran::Failed) return 1;
+        if (ran == Ran::Ended) {
+            ++relaunches_;
+            if (!launch()) {
+                err_ << "autoplay: the game did not start again\n";
+                return 1;
+            }
+        }
+        if (!check()) return 1;
+    }
+    out_ << "total: " << finished_ << " games, " << totalMoves_ << " moves, score " << totalScore_
+         << ", " << totalLines_ << " lines; " << abandoned_ << " abandoned, " << relaunches_
+         << " relaunches, " << chaosActions_ << " chaos actions";
+    if (peakAtTenth_ >= 0)
+        out_ << "; peak memory " << peakAtTenth_ << " MB after game 10, " << peakMemoryMb()
+             << " MB at the end";
+    out_ << "\n";
+    return 0;
+}
+
+Bot::Ran Bot::step() {
+    if (HomeScene::fCurLayer == 1 && game_ && GameOverLayer::sharedSettingsLayer()) finishGame();
+    if (settings_.chaos && chance(kChaosChance)) return chaosStep();
+    if (HomeScene::fCurLayer == 2) return act("key back");  // a pushed scene: leave it
+    if (HomeScene::fCurLayer == 0) return onMenu();
+    if (GameOverLayer::sharedSettingsLayer()) return onGameOver();
+    if (GameOptionLayer::sharedSettingsLayer()) return onOptions();
+    return onBoard();
+}
+
+// Brings a mode's card to the front of the carousel by tapping a side card, then taps the front.
+Bot::Ran Bot::onMenu() {
+    const int wanted = pick(3);
+    MainTurnLayer& menu = HomeScene::instance()->mainLayer();
+    for (int turns = 0; menu.frontPlayType() != wanted && turns < MainTurnLayer::kItemCount;
+         ++turns) {
+        for (int i = 0; i < MainTurnLayer::kItemCount; ++i) {
+            kiln::Sprite* item = menu.item(i);
+            if (item->tag() != MainTurnLayer::kSlotTag + 1) continue;
+            const kiln::Point at = item->parent()->convertToWorldSpace(item->position());
+            if (Ran ran =
+                    act("tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 0.5");
+                ran != Ran::Done)
+                return ran;
+            break;
+        }
+    }
+    for (int i = 0; i < MainTurnLayer::kItemCount; ++i) {
+        kiln::Sprite* item = menu.item(i);
+        if (item->localZOrder() != 3) continue;
+        const int playType = menu.frontPlayType();
+        const kiln::Point at = item->parent()->convertToWorldSpace(item->position());
+        if (Ran ran = act("tap " + std::to_string(at.x) + " " + std::to_string(at.y));
+            ran != Ran::Done)
+            return ran;
+        if (HomeScene::fCurLayer == 1) beginGame(playType);
+        return act("wait 0.4");  // the pieces slide in
+    }
+    return broken("the carousel has no card in front");
+}
+
+Bot::Ran Bot::onGameOver() {
+    if (Ran ran = act("wait 0.7"); ran != Ran::Done) return ran;  // the dialog pops in
+    const int playType = NonVolSettings::getInstance()->playType;
+    if (chance(0.5)) return act("press Button_home\nwait 0.5");
+    if (Ran ran = act("press Button_restart"); ran != Ran::Done) return ran;
+    beginGame(playType);
+    return act("wait 0.4");
+}
+
+// A tap on the veil, away from the panel, resumes.
+Bot::Ran Bot::onOptions() {
+    return act("wait 0.7\ntap 10 10\nwait 0.4");
+}
+
+Bot::Ran Bot::onBoard() {
+    if (!game_) beginGame(NonVolSettings::getInstance()->playType);
+    if (bonusPending_) {
+        bonusPending_ = false;
+        return act("wait 2.1");  // the bonus blocks land
+    }
+    if (!piecesReady() || waitingSlots().empty()) return act("wait 0.1");
+    const std::optional<Placement> best = bestPlacement();
+    if (!best) {
+        // Bonus blocks land without a game-over test: a board can be blocked with no dialog.
+        ++abandoned_;
+        game_.reset();
+        return act("press Button_pause\nwait 0.7\npress Button_home\nwait 0.5");
+    }
+    ++move_;
+    // Held through the move, so that it can say whether it was placed even after it left the tray.
+    const kiln::Retained<GroupBoxSprite> piece(GameLayer::fpgroupbox[best->slot]);
+    if (Ran ran = act("place " + std::to_string(best->slot) + " " +
+                      std::to_string(rules::columnOf(best->index)) + " " +
+                      std::to_string(rules::rowOf(best->index)));
+        ran != Ran::Done)
+        return ran;
+    const bool placed = piece->fplaced;
+    if (!placed) {
+        if (GameData::fgameover || GameOverLayer::sharedSettingsLayer())
+            return Ran::Done;  // the clock ran out while the finger was down
+        return broken("the piece " + std::to_string(best->id) + " in slot " +
+                      std::to_string(best->slot) + " fits at cell " + std::to_string(best->index) +
+                      " but was sent back");
+    }
+    stepsWithoutProgress_ = 0;
+    game_->moves++;
+    game_->lines += best->lines;
+    game_->score +=
+        static_cast<std::uint32_t>(rules::squareCount(best->id)) + rules::linePoints(best->lines);
+    if (game_->playType == kHardMode && GameLayer::filledCount() <= 10) {
+        game_->score += kHardModeBonus;
+        bonusPending_ = true;
+    }
+    return Ran::Done;
+}
+
+// --- chaos ------------------------------------------------------------------------------------
+
+Bot::Ran Bot::chaosStep() {
+    ++chaosActions_;
+    switch (pick(12)) {
+        case 0:
+            return act("key back");  // on the menu this ends the game: a relaunch follows
+        case 1:
+            return Ran::Ended;  // the process dies here, unsaved changes and all
+        case 2:
+            return act("background\nwait 0.5\nforeground");
+        case 3:
+        case 4:
+            return tapAnywhere();
+        case 5:
+        case 6:
+            return pressAnyButton();
+        default:
+            break;
+    }
+    if (HomeScene::fCurLayer == 0) {
+        const kiln::Point from = randomPoint(), to = randomPoint();
+        return act("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
+                   std::to_string(to.x) + " " + std::to_string(to.y) + "\nwait 0.5");
+    }
+    if (GameOptionLayer::sharedSettingsLayer()) {
+        static const char* const toggles[] = {"Button_bright", "Button_dark", "Button_voice_on",
+                                              "Button_voice_off", "Button_home"};
+        const std::string name = toggles[pick(std::size(toggles))];
+        if (!topmostVisibleWidget(name)) return act("wait 0.1");
+        if (name == "Button_home") ++abandoned_;
+        return act("wait 0.7\npress " + name + "\nwait 0.4");
+    }
+    if (HomeScene::fCurLayer == 1 && !GameOverLayer::sharedSettingsLayer()) return boardChaos();
+    return tapAnywhere();
+}
+
+// Touches on the tray that must move nothing: misses, misfits, early releases, cancels, a pause.
+Bot::Ran Bot::boardChaos() {
+    const std::vector<int> slots = waitingSlots();
+    if (slots.empty() || !piecesReady()) return act("press Button_pause");
+    ++move_;
+    const int slot = slots[static_cast<std::size_t>(pick(static_cast<int>(slots.size())))];
+    const kiln::Point from = slotPoint(slot);
+    const std::string down = std::to_string(from.x) + " " + std::to_string(from.y);
+    switch (pick(4)) {
+        case 0: {
+            // Let go below the screen's edge: the piece, drawn above the finger, misses the board.
+            const kiln::Point to = randomPoint();
+            return act("drag " + down + " " + std::to_string(to.x) + " " +
+                       std::to_string(-GameData::fdynBoxWidth * 4));
+        }
+        case 1: {
+            const std::optional<Placement> misfit = randomMisfit();
+            if (!misfit) return act("wait 0.1");
+            return act("place " + std::to_string(misfit->slot) + " " +
+                       std::to_string(rules::columnOf(misfit->index)) + " " +
+                       std::to_string(rules::rowOf(misfit->index)));
+        }
+        case 2: {
+            const std::optional<Placement> best = bestPlacement();
+            const kiln::Point to = best ? fingerOver(best->index) : randomPoint();
+            return act("down " + down + "\nwait 0.1\nup " + std::to_string(to.x) + " " +
+                       std::to_string(to.y));
+        }
+        default: {
+            const std::optional<Placement> best = bestPlacement();
+            const kiln::Point to = best ? fingerOver(best->index) : randomPoint();
+            const std::string over = std::to_string(to.x) + " " + std::to_string(to.y);
+            return act("down " + down + "\nwait 0.3\nmove " + over + "\ncancel " + over);
+        }
+    }
+}
+
+Bot::Ran Bot::pressAnyButton() {
+    std::vector<NamedWidget> buttons;
+    for (const NamedWidget& w : namedWidgets())
+        if (w.visible && w.enabled && w.widget->name().rfind("Button_", 0) == 0)
+            buttons.push_back(w);
+    if (buttons.empty()) return act("wait 0.1");
+    const NamedWidget& chosen =
+        buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))];
+    const bool leavesGame = chosen.widget->name() == "Button_home" && HomeScene::fCurLayer == 1 &&
+                            GameOptionLayer::sharedSettingsLayer();
+    if (leavesGame) ++abandoned_;
+    const int playType = NonVolSettings::getInstance()->playType;
+    const bool restarts = chosen.widget->name() == "Button_restart";
+    if (Ran ran = act("tap " + std::to_string(chosen.centre.x) + " " +
+                      std::to_string(chosen.centre.y) + "\nwait 0.4");
+        ran != Ran::Done)
+        return ran;
+    if (restarts && HomeScene::fCurLayer == 1 && !GameOverLayer::sharedSettingsLayer())
+        beginGame(playType);
+    return Ran::Done;
+}
+
+Bot::Ran Bot::tapAnywhere() {
+    const kiln::Point at = randomPoint();
+    return act("tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 0.2");
+}
+
+// --- what the bot sees ------------------------------------------------------------------------
+
+std::vector<int> Bot::waitingSlots() {
+    std::vector<int> slots;
+    for (unsigned code : GameLayer::fgroupBoxeslist)
+        if (const int slot = rules::slotOf(code); slot >= 0) slots.push_back(slot);
+    return slots;
+}
+
+bool Bot::piecesReady() {
+    for (int slot : waitingSlots()) {
+        const GroupBoxSprite* piece = GameLayer::fpgroupbox[slot];
+        if (!piece || !piece->freadyToDrop || piece->fmoveDisabled) return false;
+    }
+    return true;
+}
+
+std::optional<Placement> Bot::bestPlacement() const {
+    const rules::Cells cells = GameLayer::cells();
+    std::optional<Placement> best;
+    for (unsigned code : GameLayer::fgroupBoxeslist) {
+        const int id = static_cast<int>(code & 0xFF);
+        for (int index = 0; index < rules::kCellCount; ++index) {
+            std::vector<int> fitList;
+            if (rules::isOccupied(cells[index]) || !rules::fits(cells, id, index, &fitList))
+                continue;
+            const int lines = rules::fullLines(withPiece(cells, fitList, id)).count();
+            const int value = placementValue(cells, fitList, lines);
+            if (!best || value > best->value)
+                best = Placement{rules::slotOf(code), index, id, lines, value};
+        }
+    }
+    return best;
+}
+
+// A waiting piece and a cell it does not fit on, chosen at random.
+std::optional<Placement> Bot::randomMisfit() {
+    const rules::Cells cells = GameLayer::cells();
+    const auto& waiting = GameLayer::fgroupBoxeslist;
+    if (waiting.empty()) return std::nullopt;
+    const unsigned code = waiting[static_cast<std::size_t>(pick(static_cast<int>(waiting.size())))];
+    const int id = static_cast<int>(code & 0xFF);
+    std::vector<int> misfits;
+    for (int index = 0; index < rules::kCellCount; ++index)
+        if (rules::isOccupied(cells[index]) || !rules::fits(cells, id, index, nullptr))
+            misfits.push_back(index);
+    if (misfits.empty()) return std::nullopt;
+    return Placement{rules::slotOf(code),
+                     misfits[static_cast<std::size_t>(pick(static_cast<int>(misfits.size())))], id};
+}
+
+kiln::Point Bot::slotPoint(int slot) {
+    return GameLayer::_layer->convertToWorldSpace(GameLayer::fslotPoint[slot]);
+}
+
+// Where a finger lets go so that the dragged piece, drawn fjumpY above it, aims at the cell.
+kiln::Point Bot::fingerOver(int index) {
+    const BlockBtn* cell = GameLayer::_bgBtn[index];
+    const kiln::Size size = cell->contentSize();
+    return cell->convertToWorldSpace({size.width / 2, size.height / 2}) -
+           kiln::Point(0, GameData::fjumpY);
+}
+
+kiln::Point Bot::randomPoint() {
+    const kiln::View& view = kiln::Engine::get().view();
+    const kiln::Size screen = view.designResolution() ? *view.designResolution() : view.frameSize();
+    return {std::uniform_real_distribution<float>(0, screen.width)(random_),
+            std::uniform_real_distribution<float>(0, screen.height)(random_)};
+}
+
+// --- bookkeeping ------------------------------------------------------------------------------
+
+void Bot::beginGame(int playType) {
+    game_ = GameTally{playType};
+    bonusPending_ = false;
+}
+
+void Bot::finishGame() {
+    const GameTally& g = *game_;
+    ++finished_;
+    stepsWithoutProgress_ = 0;
+    totalMoves_ += g.moves;
+    totalLines_ += g.lines;
+    totalScore_ += g.score;
+    out_ << "game " << finished_ << ": " << modeName(g.playType) << ", " << g.moves
+         << " moves, score " << g.score << ", " << g.lines << " lines\n";
+    if (finished_ == 10) peakAtTenth_ = peakMemoryMb();
+    game_.reset();
+}
+
+bool Bot::check() {
+    if (!GameLayer::_layer) return true;
+    std::optional<std::uint32_t> score;
+    if (HomeScene::fCurLayer == 1 && game_) score = game_->score;
+    std::optional<std::string> what = checkGame(score);
+    if (!what) return true;
+    broken(*what);
+    return false;
+}
+
+Bot::Ran Bot::broken(const std::string& what) {
+    err_ << "autoplay: invariant broken at move " << move_ << " (game " << finished_ + 1
+         << "): " << what << "\n"
+         << "autoplay: reproduce with --headless --autoplay " << settings_.games << " --seed "
+         << settings_.seed << (settings_.chaos ? " --chaos" : "") << "\n";
+    return Ran::Failed;
+}
+
+}  // namespace
+
+int runAutoplay(const AutoplaySettings& settings, const AutoplayHooks& hooks, std::ostream& out,
+                std::ostream& err) {
+    return Bot(settings, hooks, out, err).run();
+}
+
+}  // namespace quorvex::desktop
