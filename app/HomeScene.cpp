@@ -2,7 +2,6 @@
 #include "app/HomeScene.h"
 
 // standard library
-#include <algorithm>
 #include <utility>
 
 // engine
@@ -11,7 +10,9 @@
 // game
 #include "core/GameData.h"
 #include "data/NonVolSettings.h"
+#include "screens/CombineScene.h"
 #include "screens/Notification.h"
+#include "screens/ViewFit.h"
 #include "services/FacebookKit.h"
 
 namespace quorvex {
@@ -135,12 +136,7 @@ void HomeScene::menuMainOrientationCB(kiln::RefCounted*) {
 // The screens are laid out for a portrait screen; a view they do not fit (landscape) shows them
 // whole, scaled to its height and centred, with the theme's colour at the sides.
 void HomeScene::fitToView() {
-    const kiln::Size view = kiln::Engine::get().view().visibleSize();
-    const float scale =
-        std::min({1.f, view.width / GameData::SCREEN_WIDTH, view.height / GameData::SCREEN_HEIGHT});
-    setScale(scale);
-    setPosition((view.width - GameData::SCREEN_WIDTH * scale) / 2,
-                (view.height - GameData::SCREEN_HEIGHT * scale) / 2);
+    fitPortraitToView(*this);
     paintSides();
 }
 
@@ -156,8 +152,13 @@ void HomeScene::menuMainStartCB(kiln::RefCounted*) {
     fCurLayer = 1;
 }
 
-// The settings scene is pushed here once it exists; until then the menu stays.
-void HomeScene::menuMainSettingCB(kiln::RefCounted*) {}
+void HomeScene::menuMainSettingCB(kiln::RefCounted*) {
+    Notification::getInstance(kToastGreen)->flush();
+    if (kiln::Scene* settings = CombineScene::createScene()) {
+        kiln::Engine::get().stage().pushScene(settings);
+        fCurLayer = 2;
+    }
+}
 
 void HomeScene::menuGameBackToMainCB(kiln::RefCounted*) {
     fGameLayer.hide();
@@ -196,12 +197,8 @@ void HomeScene::menuGameOptionSetBgCB(kiln::RefCounted*) {
 
 void HomeScene::menuCombineSceneMain(kiln::RefCounted*) {
     kiln::Engine::get().stage().popScene();
-    Notification* toast = Notification::getInstance(kToastGreen);
-    if (toast->parent() != this) {
-        kiln::Retained<kiln::Node> keep(toast);
-        toast->removeFromParent(false);
-        addChild(toast, kToastZ);
-    }
+    Notification::getInstance(kToastGreen)->attachTo(this, kToastZ);
+    paintSides();  // the settings scene painted its own grey
     fCurLayer = 0;
 }
 

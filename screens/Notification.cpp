@@ -19,6 +19,26 @@ kiln::Rgb Notification::fcolor{0, 255, 0};
 namespace {
 constexpr kiln::Rgb kGreen{0, 255, 0};
 constexpr double kFadeSeconds = 0.2;
+constexpr const char* kPlaceTimer = "notification_place";
+
+// The anchor's point on a screen of the given size.
+kiln::Point anchorPosition(NotificationAnchor anchor, kiln::Size screen) {
+    const float W = screen.width, H = screen.height;
+    switch (anchor) {
+        case NotificationAnchor::Centre:
+            return {W * 0.5f, H * 0.5f};
+        case NotificationAnchor::BottomCentre:
+            return {W * 0.5f, H * 0.1f};
+        case NotificationAnchor::Left:
+            return {W * 0.1f, H * 0.5f};
+        case NotificationAnchor::Right:
+            return {W * 0.9f, H * 0.5f};
+        case NotificationAnchor::TopCentre:
+        case NotificationAnchor::Top:
+            break;
+    }
+    return {W * 0.5f, H * 0.9f};
+}
 }  // namespace
 
 Notification* Notification::getInstance(kiln::Rgb color) {
@@ -26,7 +46,6 @@ Notification* Notification::getInstance(kiln::Rgb color) {
         _instance = new Notification;  // held for the life of the process
         _instance->setTexture("info-box.png");
         _instance->setColor(kGreen);
-        _instance->fscreenSize = kiln::Engine::get().view().visibleSize();
         _instance->setVisible(false);
     }
     fcolor = color;
@@ -41,22 +60,15 @@ void Notification::show(const std::string& text, float duration, kiln::Point pos
     if (fqueue.size() == 1) showNext();
 }
 
-kiln::Point Notification::anchorPosition(const NotificationMessage& m) const {
-    const float W = fscreenSize.width, H = fscreenSize.height;
-    switch (m.anchor) {
-        case NotificationAnchor::Centre:
-            return {W * 0.5f, H * 0.5f};
-        case NotificationAnchor::BottomCentre:
-            return {W * 0.5f, H * 0.1f};
-        case NotificationAnchor::Left:
-            return {W * 0.1f, H * 0.5f};
-        case NotificationAnchor::Right:
-            return {W * 0.9f, H * 0.5f};
-        case NotificationAnchor::TopCentre:
-        case NotificationAnchor::Top:
-            break;
-    }
-    return {W * 0.5f, H * 0.9f};
+kiln::Size Notification::screenSize() {
+    return kiln::Engine::get().view().visibleSize();
+}
+
+void Notification::place() {
+    if (fqueue.empty()) return;
+    const NotificationMessage& message = fqueue.front();
+    const kiln::Point onScreen = anchorPosition(message.anchor, screenSize()) + message.position;
+    setPosition(parent() ? parent()->convertToNodeSpace(onScreen) : onScreen);
 }
 
 void Notification::showNext() {
@@ -77,7 +89,9 @@ void Notification::showNext() {
     const bool topAnchored = message.anchor == NotificationAnchor::TopCentre ||
                              message.anchor == NotificationAnchor::Top;
     setAnchorPoint({0.5f, topAnchored ? 1.0f : 0.5f});
-    setPosition(anchorPosition(message) + message.position);
+    place();
+    // The screen may turn, or the scene holding the toast fit itself anew, while it shows.
+    schedule(kPlaceTimer, [this](float) { place(); });
     runAction(kiln::act::sequence(
         {kiln::act::fadeTo(kFadeSeconds, 255), kiln::act::delay(message.duration),
          kiln::act::fadeOut(kFadeSeconds), kiln::act::call([this] { completeMessage(); })}));
@@ -92,6 +106,7 @@ void Notification::completeMessage() {
     if (!fqueue.empty()) {
         showNext();
     } else {
+        unschedule(kPlaceTimer);
         setVisible(false);
     }
 }
@@ -103,6 +118,7 @@ void Notification::setOpacity(std::uint8_t opacity) {
 
 void Notification::flush() {
     stopAllActions();
+    unschedule(kPlaceTimer);
     fqueue.clear();
     if (fcurrentLabel) {
         fcurrentLabel->removeFromParent();
@@ -110,6 +126,14 @@ void Notification::flush() {
     }
     setVisible(false);
     removeFromParent();
+}
+
+void Notification::attachTo(kiln::Node* newParent, int zOrder) {
+    if (parent() == newParent) return;
+    kiln::Retained<kiln::Node> keep(this);
+    removeFromParent(false);
+    newParent->addChild(this, zOrder);
+    place();
 }
 
 }  // namespace quorvex

@@ -43,11 +43,14 @@ class Notification : public kiln::NineSliceSprite {
               NotificationAnchor anchor);
     void showNext();
     void flush();
+    // Moves the node under another parent (a scene that wants toasts over it) at a z-order.
+    void attachTo(kiln::Node* parent, int zOrder);
     void setOpacity(std::uint8_t opacity) override;  // the panel and its text fade together
 
     std::size_t messageCount() const { return fqueue.size(); }
     kiln::Label* currentLabel() const { return fcurrentLabel; }
-    kiln::Size screenSize() const { return fscreenSize; }
+    // The screen the toasts are placed on: the current design size, which turns with the device.
+    static kiln::Size screenSize();
     // Every message queued since launch, for the state dump.
     const std::vector<NotificationMessage>& history() const { return fhistory; }
 
@@ -57,12 +60,12 @@ class Notification : public kiln::NineSliceSprite {
   private:
     Notification() = default;
     void completeMessage();
-    kiln::Point anchorPosition(const NotificationMessage& message) const;
+    // Hangs the panel at its anchor on the screen, whatever scene or scaled layer holds it.
+    void place();
 
     std::deque<NotificationMessage> fqueue;
     std::vector<NotificationMessage> fhistory;
     kiln::Label* fcurrentLabel = nullptr;
-    kiln::Size fscreenSize;
 };
 
 }  // namespace quorvex

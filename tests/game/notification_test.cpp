@@ -81,8 +81,7 @@ TEST_F(NotificationTest, TheColourIsTakenAtQueueTimeAndThePanelHangsFromNinetyPe
     toast->show("Login FB first", 2, {0, 0}, NotificationAnchor::TopCentre);
     EXPECT_EQ(toast->color(), (kiln::Rgb{0, 255, 0}));
     EXPECT_EQ(toast->anchorPoint(), kiln::Point(0.5f, 1.0f));
-    const kiln::Size screen = toast->screenSize();  // captured once, when the node was made
-    EXPECT_EQ(toast->position(), kiln::Point(screen.width * 0.5f, screen.height * 0.9f));
+    EXPECT_EQ(toast->position(), kiln::Point(768 * 0.5f, 1024 * 0.9f));
     shownPerFrame(144);
     EXPECT_EQ(toast->color(), (kiln::Rgb{255, 0, 0}));
 }
@@ -97,6 +96,53 @@ TEST_F(NotificationTest, ALongTextWrapsAndThePanelGrowsAShortOneKeepsTheMinimumH
         {0, 0}, NotificationAnchor::TopCentre);
     EXPECT_LE(toast->currentLabel()->contentSize().width, 600);
     EXPECT_GT(toast->contentSize().height, 120) << "several lines";
+}
+
+// Where the panel's top centre lands on the screen, for a design size and the layer holding it.
+struct PlacementCase {
+    const char* label;
+    kiln::Size design;
+    float holderScale;  // 0: the toast is drawn on its own, as the engine's overlay
+    kiln::Point holderPosition;
+};
+
+class ToastPlacement : public NotificationTest,
+                       public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(ToastPlacement, HangsFromNinetyPercentOfTheScreenAsItIsNow) {
+    const PlacementCase& c = GetParam();
+    engine.view().setDesignResolution(c.design);
+    kiln::Node* holder = kiln::Node::create();
+    if (c.holderScale > 0) {
+        holder->setScale(c.holderScale);
+        holder->setPosition(c.holderPosition);
+        engine.stage().runningScene()->addChild(holder);
+        toast->attachTo(holder, 122);
+    }
+    toast->show("Share Succeed!", 2, {0, 0}, NotificationAnchor::TopCentre);
+    const kiln::Size size = toast->contentSize();
+    const kiln::Point top = toast->convertToWorldSpace({size.width / 2, size.height});
+    EXPECT_FLOAT_EQ(top.x, c.design.width * 0.5f) << c.label;
+    EXPECT_FLOAT_EQ(top.y, c.design.height * 0.9f) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Notification, ToastPlacement,
+                         ::testing::Values(PlacementCase{"PortraitOverlay", {768, 1024}, 0, {}},
+                                           PlacementCase{"LandscapeOverlay", {1024, 768}, 0, {}},
+                                           PlacementCase{"LandscapeInAPortraitLayerFittedToTheView",
+                                                         {1024, 768},
+                                                         0.75f,
+                                                         {128, 0}}),
+                         [](const auto& param) { return std::string(param.param.label); });
+
+// A toast showing while the screen turns moves to the turned screen's top.
+TEST_F(NotificationTest, AToastOnScreenFollowsATurnOfTheDevice) {
+    toast->show("Share Succeed!", 2, {0, 0}, NotificationAnchor::TopCentre);
+    engine.frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(toast->position().y, 1024 * 0.9f);
+    engine.view().setDesignResolution({1024, 768});
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(toast->position(), kiln::Point(512, 768 * 0.9f));
 }
 
 }  // namespace
