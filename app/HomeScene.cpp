@@ -2,6 +2,7 @@
 #include "app/HomeScene.h"
 
 // standard library
+#include <cstdio>
 #include <utility>
 
 // engine
@@ -9,11 +10,14 @@
 
 // game
 #include "core/GameData.h"
+#include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
 #include "screens/CombineScene.h"
+#include "screens/FacebookLayer.h"
 #include "screens/Notification.h"
 #include "screens/ViewFit.h"
 #include "services/FacebookKit.h"
+#include "services/ProfilePicture.h"
 
 namespace quorvex {
 
@@ -22,6 +26,7 @@ HomeScene* HomeScene::current_ = nullptr;
 
 namespace {
 constexpr kiln::Rgb kToastGreen{0, 255, 0};
+constexpr const char* kPublishPermission = "publish_actions";
 constexpr int kToastZ = 122, kMainZ = 100, kBoardZ = 108;
 
 kiln::Rgb themeShade() {
@@ -54,7 +59,10 @@ std::int32_t storedGameMode() {
 HomeScene::HomeScene() : fstoredPlayType(storedGameMode()) {}
 
 HomeScene::~HomeScene() {
-    if (kiln::Engine::exists()) kiln::Engine::get().notices().unsubscribeAll(this);
+    if (kiln::Engine::exists()) {
+        kiln::Engine::get().notices().unsubscribeAll(this);
+        for (kiln::ListenerId id : ffbListeners) kiln::Engine::get().input().removeListener(id);
+    }
     if (current_ == this) current_ = nullptr;
 }
 
@@ -114,8 +122,68 @@ void HomeScene::initListener() {
         });
 }
 
-// The social-network session events are handled with the friend race.
-void HomeScene::initFbEventListener() {}
+// Not tied to the home layer's node: the kit's answers must reach the board and the menu also
+// while the settings scene is pushed over this one.
+void HomeScene::initFbEventListener() {
+    if (!ffbListeners.empty()) return;
+    kiln::InputRouter& input = kiln::Engine::get().input();
+    ffbListeners = {
+        input.addCustomListener(facebook_events::kLoginStatusChanged,
+                                [this](void*) { onSessionStateChanged(); }),
+        input.addCustomListener(facebook_events::kUserDetailFetched,
+                                [this](void*) { onUserDetailFetched(); }),
+        input.addCustomListener(facebook_events::kFriendsFetched,
+                                [this](void*) { fGameLayer.onFriendsFetched(); }),
+        input.addCustomListener(facebook_events::kScoresFetched,
+                                [this](void*) { fMainLayer.restoreScores(); }),
+        input.addCustomListener(facebook_events::kPhotoLoaded,
+                                [this](void* data) {
+                                    if (data) onPhotoLoaded(*static_cast<const std::string*>(data));
+                                }),
+    };
+}
+
+// A login that may post scores keeps the higher of the stored one-player best and the network's
+// score, and posts it: restoreScores takes the network's when it is higher, and the kit submits
+// only a score above the network's. No login lowers a best score.
+void HomeScene::onSessionStateChanged() {
+    FacebookKit* kit = FacebookKit::get();
+    if (!kit) return;
+    if (kit->hasPermission(kPublishPermission)) {
+        fMainLayer.restoreScores();
+        const std::int32_t best = NonVolSettings::getInstance()->highestScores[1];
+        if (best > 0) kit->postScore(best);
+    }
+    if (kit->isOpen() && !kit->currentUser()) {
+        fetchUserDetail();
+        fMainLayer.updateFacebookBtns();
+        kit->fetchScores();
+    } else {
+        fMainLayer.updateFacebookBtns();
+    }
+}
+
+void HomeScene::onUserDetailFetched() {
+    FacebookKit* kit = FacebookKit::get();
+    if (!kit) return;
+    if (kit->isOpen()) fMainLayer.updateAvatar();
+    if (auto player = kit->currentUser()) kit->downloadPicture(player->id, kProfilePictureSize);
+}
+
+void HomeScene::onPhotoLoaded(const std::string& userId) {
+    FacebookKit* kit = FacebookKit::get();
+    if (!kit) return;
+    const auto player = kit->currentUser();
+    if (player && player->id == userId) {
+        if (kit->isOpen()) fMainLayer.updateAvatar();
+    } else {
+        fGameLayer.updateNextFBUserPortrait(userId);
+    }
+}
+
+void HomeScene::fetchUserDetail() {
+    if (FacebookKit* kit = FacebookKit::get(); kit && kit->isOpen()) kit->fetchUserDetails();
+}
 
 void HomeScene::initKeyBack() {
     kiln::Engine::get().input().addKeyListener(this,
@@ -184,8 +252,34 @@ void HomeScene::menuGameMoreblocksCB(kiln::RefCounted*) {
     fGameLayer.moreBlocks();
 }
 
-// Sharing comes with the social-network screens.
-void HomeScene::menuGameOverShareLinkCB(kiln::RefCounted*) {}
+void HomeScene::menuGameOverShareLinkCB(kiln::RefCounted*) {
+    FacebookKit* kit = FacebookKit::get();
+    if (!kit || !kit->isOpen())
+        showSocialToast(LANG_LOGIN_FB_FIRST, false);
+    else if (!kit->hasPermission(kPublishPermission))
+        showSocialToast(LANG_NO_PERMISSION_POST_SCORES, false);
+    else
+        shareLink();
+}
+
+void HomeScene::shareLink() {
+    FacebookKit* kit = FacebookKit::get();
+    if (!kit) return;
+    FacebookKit::ShareParams params;
+    params.link = kCommunityLink;
+    char description[256];
+    std::snprintf(description, sizeof description, LanguageManager::getStrByKey(LANG_BEST_SCORE_IS),
+                  NonVolSettings::getInstance()->highestScores[1]);
+    params.description = description;
+    auto toast = [](int error) {
+        showSocialToast(error != 0 ? LANG_SHARE_FAILED : LANG_SHARE_SUCCEED, error == 0);
+    };
+    if (kit->canPresentShareDialog(params))
+        kit->presentShareDialog(params, [toast](int, int error) { toast(error); });
+    else
+        kit->presentFeedDialog(params.link, params.description, "",
+                               [toast](int error, const std::string&) { toast(error); });
+}
 
 void HomeScene::menuGameOptionSetBgCB(kiln::RefCounted*) {
     const kiln::Rgb shade = themeShade();

@@ -3,6 +3,8 @@
 
 // standard library
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // engine
 #include "engine/scene/Scene.h"
@@ -16,6 +18,8 @@ namespace quorvex {
 class HomeScene : public kiln::Node {
   public:
     static std::int32_t fCurLayer;  // 0 main menu, 1 board, 2 settings scene pushed
+    // The game's community page, the link that a shared best score carries.
+    static constexpr const char* kCommunityLink = "https://quorvex.app/community";
 
     static kiln::Scene* createScene();
     static HomeScene* create();
@@ -49,6 +53,13 @@ class HomeScene : public kiln::Node {
     void menuAndroidGPGFailCB(kiln::RefCounted*);
     void menuAdverRewardCB(kiln::RefCounted*);
 
+    // the social-network kit's events and requests
+    void onSessionStateChanged();
+    void onUserDetailFetched();
+    void onPhotoLoaded(const std::string& userId);
+    void shareLink();
+    void fetchUserDetail();
+
   private:
     HomeScene();
     void fitToView();
@@ -58,6 +69,7 @@ class HomeScene : public kiln::Node {
     std::int32_t fstoredPlayType;
     MainTurnLayer fMainLayer;  // constructed before the board
     GameLayer fGameLayer;
+    std::vector<kiln::ListenerId> ffbListeners;  // the kit's events, heard on every scene
     static HomeScene* current_;
 };
 

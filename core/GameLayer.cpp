@@ -26,6 +26,7 @@
 #include "data/NonVolSettings.h"
 #include "screens/ScoreFont.h"
 #include "services/AdverHelper.h"
+#include "services/ProfilePicture.h"
 
 namespace quorvex {
 
@@ -38,7 +39,8 @@ kiln::Point GameLayer::fslotPoint[3];
 kiln::BitmapLabel* GameLayer::fcurScoresLbl = nullptr;
 kiln::BitmapLabel* GameLayer::fhighestScoresLbl = nullptr;
 kiln::BitmapLabel* GameLayer::ftimePlaycountdownLbl = nullptr;
-kiln::Node* GameLayer::pfSprNextHigh = nullptr;
+kiln::Sprite* GameLayer::pfSprNextHigh = nullptr;
+std::vector<FacebookProfile> GameLayer::flstNextUser;
 unsigned GameLayer::fcountdown = 0;
 int GameLayer::frollingScore = 0;
 DropPreview GameLayer::fpreview;
@@ -63,6 +65,13 @@ constexpr const char* kRowsSound = "cartoon-sounds-piano-gliss-down-01.mp3";
 constexpr const char* kBestScoreSound = "magic-chime-01.mp3";
 constexpr const char* kBlockedSoundTimePlay = "comical-sounds-comic-bang-01.mp3";
 constexpr const char* kTimeUpSound = "cartoon-sounds-slide-whistle-down-slow-01.mp3";
+constexpr const char* kOvertakeSound = "cartoon-sounds-xylophone-gliss-up-03.mp3";
+constexpr const char* kPublishPermission = "publish_actions";
+constexpr const char* kInfoBoxPicture = "UI_gamelayer_1/empty_info.png";
+constexpr int kOnePlayer = 1;
+constexpr float kRaceScoreFontSize = 50;
+constexpr float kDefaultPortraitScale = 2;  // the default picture's scale on the panel
+constexpr const char* kRaceFont = "Arial";
 
 NonVolSettings& settings() {
     return *NonVolSettings::getInstance();
@@ -79,6 +88,11 @@ void post(const char* event) {
 
 std::uint32_t bestScore(int type) {
     return type >= 0 && type < 4 ? static_cast<std::uint32_t>(settings().highestScores[type]) : 0;
+}
+
+// Stored pictures show as wide as the default picture does at its scale on the panel.
+float portraitWidth() {
+    return kDefaultPortraitScale * defaultProfilePictureWidth();
 }
 
 kiln::Point centreOf(const kiln::Node* node) {
@@ -141,8 +155,7 @@ GameLayer::GameLayer() {
     ftrophyBtn = fitToWidth(kiln::childButton(froot, "Button_trophy"), true);
     ftrophyBtn->setTouchEnabled(false);
 
-    pfSprNextHigh = kiln::Node::create();
-    _layer->addChild(pfSprNextHigh);
+    buildNextHighPanel();
 
     fcurScoresLbl = makeScoreLabel(
         fitToWidth(kiln::childWidget(froot, "AtlasLabel_current_score"), false), "0");
@@ -201,6 +214,10 @@ void GameLayer::placeSlots() {
 
 void GameLayer::show() {
     AdverHelper::showBannerAd();
+    flstNextUser.clear();
+    if (FacebookKit* kit = FacebookKit::get(); kit && playType() == kOnePlayer && kit->isOpen())
+        onFriendsFetched();
+    updateNextFBUserScore();
     fcurScoresLbl->setFontFile(scoreFont(playType()));
     fhighestScoresLbl->setFontFile(scoreFont(playType()));
     if (playType() == kTimePlay) {
@@ -487,6 +504,121 @@ void GameLayer::updateCurrentScoreLabel() {
         play(kBestScoreSound);
         fhighestScoresLbl->runAction(kiln::act::blink(kBlinkSeconds, kBlinkTimes));
     }
+    FacebookKit* kit = FacebookKit::get();
+    if (!kit || !kit->isOpen() || !kit->hasPermission(kPublishPermission)) return;
+    if (flstNextUser.empty()) {
+        raceScoreLabel()->setText("");
+        raceScoreLabel()->setText(std::to_string(GameData::fcurScore));
+    } else if (pfSprNextHigh->runningActionCount() == 0 && playType() == kOnePlayer &&
+               flstNextUser.back().score < static_cast<std::int64_t>(GameData::fcurScore)) {
+        play(kOvertakeSound);
+        pfSprNextHigh->runAction(kiln::act::sequence(
+            {kiln::act::blink(kBlinkSeconds, kBlinkTimes), kiln::act::scaleTo(0.1, 0.5f),
+             kiln::act::rotateTo(0.15, 90), kiln::act::rotateTo(0.15, 180),
+             kiln::act::rotateTo(0.15, 270), kiln::act::rotateTo(0.15, 360),
+             kiln::act::call([this] { updatePortraitCB(); }), kiln::act::scaleTo(0.4, 1.f)}));
+    }
+}
+
+// --- the friend race ----------------------------------------------------------------------------
+
+// An empty sprite holding the info box, which holds the portrait and the score text.
+void GameLayer::buildNextHighPanel() {
+    pfSprNextHigh = kiln::make<kiln::Sprite>();
+    kiln::Sprite* box = kiln::Sprite::create(kInfoBoxPicture);
+    box->setScale(0.7f * GameData::fScaleFactorW);
+    box->setAnchorPoint({0, 0});
+    box->setPosition(0, 0);
+    pfSprNextHigh->addChild(box, 0, kInfoBoxTag);
+    kiln::Sprite* portrait = kiln::Sprite::create(kDefaultProfilePicture);
+    portrait->setAnchorPoint({0.5f, 1});
+    portrait->setPosition(0, box->contentSize().height);
+    box->addChild(portrait, 0, kPortraitTag);
+    FacebookKit* kit = FacebookKit::get();
+    const auto player = kit ? kit->currentUser() : std::nullopt;
+    showProfilePicture(portrait, player ? player->id : "", portraitWidth());
+    kiln::Label* score = kiln::Label::create("0", kRaceFont, kRaceScoreFontSize);
+    score->setTextColor({255, 0, 0});
+    score->setAnchorPoint({0.5f, 1});
+    score->setPosition(0, 0);
+    box->addChild(score, 0, kRaceScoreTag);
+    pfSprNextHigh->setVisible(false);
+    _layer->addChild(pfSprNextHigh);
+}
+
+kiln::Label* GameLayer::raceScoreLabel() {
+    return static_cast<kiln::Label*>(
+        pfSprNextHigh->childByTag(kInfoBoxTag)->childByTag(kRaceScoreTag));
+}
+
+kiln::Sprite* GameLayer::racePortrait() {
+    return static_cast<kiln::Sprite*>(
+        pfSprNextHigh->childByTag(kInfoBoxTag)->childByTag(kPortraitTag));
+}
+
+void GameLayer::showRacePanel(bool panel) {
+    ftrophyBtn->setVisible(!panel);
+    pfSprNextHigh->setVisible(panel);
+}
+
+// The friends to pass are those from the top down to the first one the player's network score
+// beats; a friend with the same score is still one to pass. Without a cached player there is no
+// score to compare, so every friend is one to pass.
+void GameLayer::onFriendsFetched() {
+    FacebookKit* kit = FacebookKit::get();
+    flstNextUser.clear();
+    if (kit) {
+        const auto player = kit->currentUser();
+        for (const FacebookProfile& f : kit->friends()) {
+            if (player && f.score < player->score) break;
+            flstNextUser.push_back(f);
+        }
+    }
+    UpdateNextHightFBUser();
+}
+
+void GameLayer::updateNextFBUserScore() {
+    FacebookKit* kit = FacebookKit::get();
+    if (!kit || !kit->isOpen() || !kit->hasPermission(kPublishPermission) ||
+        playType() != kOnePlayer) {
+        showRacePanel(false);
+        return;
+    }
+    showRacePanel(true);
+    UpdateNextHightFBUser();
+}
+
+std::optional<FacebookProfile> GameLayer::shownRaceProfile() {
+    if (!flstNextUser.empty()) return flstNextUser.back();
+    FacebookKit* kit = FacebookKit::get();
+    return kit ? kit->currentUser() : std::nullopt;
+}
+
+void GameLayer::UpdateNextHightFBUser() {
+    FacebookKit* kit = FacebookKit::get();
+    if (!kit || !kit->isOpen() || !kit->hasPermission(kPublishPermission)) return;
+    if (playType() != kOnePlayer) {
+        showRacePanel(false);
+        return;
+    }
+    const auto shown = shownRaceProfile();
+    const std::string text =
+        flstNextUser.empty() ? fhighestScoresLbl->text() : std::to_string(shown->score);
+    const std::string id = shown ? shown->id : "";
+    if (!showProfilePicture(racePortrait(), id, portraitWidth()) && !id.empty())
+        kit->downloadPicture(id, kProfilePictureSize);
+    raceScoreLabel()->setText("");
+    raceScoreLabel()->setText(text);
+}
+
+void GameLayer::updateNextFBUserPortrait(const std::string& userId) {
+    const auto shown = shownRaceProfile();
+    if (shown && shown->id == userId) showProfilePicture(racePortrait(), userId, portraitWidth());
+}
+
+void GameLayer::updatePortraitCB() {
+    if (!flstNextUser.empty()) flstNextUser.pop_back();
+    updateNextFBUserScore();
 }
 
 void GameLayer::animateScores(float) {

@@ -4,11 +4,14 @@
 
 // standard library
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 // engine
 #include "engine/scene/BitmapLabel.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 
@@ -20,6 +23,7 @@
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/baseLayer.h"
+#include "services/FacebookKit.h"
 
 namespace quorvex {
 
@@ -40,9 +44,12 @@ class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOpt
     static kiln::BitmapLabel* fcurScoresLbl;
     static kiln::BitmapLabel* fhighestScoresLbl;
     static kiln::BitmapLabel* ftimePlaycountdownLbl;
-    static kiln::Node* pfSprNextHigh;  // the friend race indicator
-    static unsigned fcountdown;        // seconds elapsed in time play
-    static int frollingScore;          // what the score label shows while counting up
+    static kiln::Sprite* pfSprNextHigh;  // the friend race panel: the next friend to pass
+    // The friends still to pass in this game, highest score first: the last is the next one.
+    static std::vector<FacebookProfile> flstNextUser;
+    static constexpr int kInfoBoxTag = 768, kPortraitTag = 769, kRaceScoreTag = 770;
+    static unsigned fcountdown;  // seconds elapsed in time play
+    static int frollingScore;    // what the score label shows while counting up
 
     GameLayer();
     ~GameLayer() override;
@@ -62,6 +69,15 @@ class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOpt
     void restoreBackup();
     void restoreRestore();
     void animateScores(float dt);
+
+    // --- the friend race ------------------------------------------------------------------------
+    void onFriendsFetched();
+    void updateNextFBUserScore();
+    void UpdateNextHightFBUser();
+    void updateNextFBUserPortrait(const std::string& userId);
+    void updatePortraitCB();
+    // The profile the panel shows: the next friend, or the player's own when none is left.
+    static std::optional<FacebookProfile> shownRaceProfile();
     void animateTimePlay(float dt);
     void removeSprite(kiln::Node* node);
     void menuPauseCB();
@@ -106,11 +122,16 @@ class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOpt
 
     // Read by the state dump and tests.
     kiln::Widget* layoutRoot() const { return froot; }
+    kiln::Button* trophyWidget() const { return ftrophyBtn; }
 
   private:
     static constexpr const char* kBonusBlockName = "bonus";
 
     void placeSlots();
+    void buildNextHighPanel();
+    void showRacePanel(bool panel);  // the panel or the trophy widget, never both
+    static kiln::Label* raceScoreLabel();
+    static kiln::Sprite* racePortrait();
     void openDialog(kiln::Node* dialog);
     void startClock();
     static void setClockText(unsigned seconds);

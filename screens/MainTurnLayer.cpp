@@ -4,6 +4,7 @@
 // standard library
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "screens/ScoreFont.h"
 #include "services/AndroidGPG.h"
 #include "services/FacebookKit.h"
+#include "services/ProfilePicture.h"
 
 namespace quorvex {
 
@@ -35,7 +37,6 @@ namespace {
 
 constexpr const char* kClick = "computer-mouse-click-01.mp3";
 constexpr const char* kPublishPermission = "publish_actions";
-constexpr int kPictureSize = 128;
 constexpr int kFacebookAudience = 3, kFacebookLoginBehaviour = 0;
 // The title and the caption are pictures with their own outline or plate, so they read on the
 // white and the black theme alike; both show at this factor of the width factor.
@@ -336,8 +337,10 @@ void MainTurnLayer::menuFBLayerCB() {
     if (kit && kit->isOpen()) kit->fetchUserDetails();
 }
 
-// The social-network screen is built with the friends' table; a session can open only then.
-void MainTurnLayer::openFacebookLayer() {}
+void MainTurnLayer::openFacebookLayer() {
+    FacebookLayer* screen = FacebookLayer::sharedSettingsLayer(this);
+    if (screen && !screen->parent()) _layer->addChild(screen, kFacebookLayerZ, kFacebookLayerTag);
+}
 
 void MainTurnLayer::updateFacebookBtns() {
     FacebookKit* kit = FacebookKit::get();
@@ -352,10 +355,9 @@ void MainTurnLayer::updateAvatar() {
     FacebookKit* kit = FacebookKit::get();
     if (!kit || !favatar) return;
     auto user = kit->currentUser();
-    if (!user || !kit->isPictureStored(user->id, kPictureSize)) return;
-    if (kiln::Texture* picture =
-            kiln::Engine::get().textures().fromFile(kit->loadPicture(user->id, kPictureSize)))
-        favatar->setTexture(picture);
+    if (!user || !kit->isPictureStored(user->id, kProfilePictureSize)) return;
+    // The picture covers the avatar button, which shows the default picture's size.
+    showProfilePicture(favatar, user->id, defaultProfilePictureWidth());
 }
 
 // --- services -----------------------------------------------------------------------------------
@@ -390,8 +392,11 @@ void MainTurnLayer::restoreScores() {
     if (!kit || !kit->hasPermission(kPublishPermission)) return;
     NonVolSettings* settings = NonVolSettings::getInstance();
     if (kit->isOpen()) {
+        // A network score beyond the record's range keeps the highest score it can hold.
         if (auto user = kit->currentUser(); user && user->score > settings->highestScores[1])
-            settings->setHighestScores(1, static_cast<std::int32_t>(user->score));
+            settings->setHighestScores(1,
+                                       static_cast<std::int32_t>(std::min<std::int64_t>(
+                                           user->score, std::numeric_limits<std::int32_t>::max())));
     }
     settings->write();
     updateHighestScores();

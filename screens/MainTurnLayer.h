@@ -7,17 +7,19 @@
 #include "engine/ui/Button.h"
 
 // game
+#include "screens/FacebookLayer.h"
 #include "screens/baseLayer.h"
 
 namespace quorvex {
 
-class MainTurnLayer : public baseLayer {
+class MainTurnLayer : public baseLayer, public FacebookLayerDelegate {
   public:
     static kiln::ColorLayer* _layer;
     static float fswipeThreshold;  // 0.1 x W: how far a finger moves to turn the carousel
     static float fangleStep;       // degrees between carousel slots
     static constexpr int kItemCount = 3;
     static constexpr int kSlotTag = 256;  // + slot number
+    static constexpr int kFacebookLayerZ = 116, kFacebookLayerTag = 202;
 
     MainTurnLayer();
 
@@ -44,7 +46,7 @@ class MainTurnLayer : public baseLayer {
     void postScoresOnFacebook();
     void restoreScores();
     void AdverReward(bool ok);
-    void FacebookLayerExit();
+    void FacebookLayerExit() override;
 
     bool onTouchBegan(const kiln::Touch& touch) override;
     void onTouchMoved(const kiln::Touch& touch) override;
@@ -56,6 +58,7 @@ class MainTurnLayer : public baseLayer {
     kiln::Sprite* title() const { return ftitle; }
     kiln::Sprite* bestCaption() const { return fbestCaption; }
     kiln::Point slotPosition(int slot) const { return fslotPos[slot]; }
+    kiln::Sprite* avatar() const { return favatar; }
     int frontPlayType() const;
 
   private:

@@ -1,0 +1,130 @@
+// The friends screen: the player's picture and name, a table of the player and the friends by best
+// score, and buttons to share the best score, invite friends, log out and leave. Touching a
+// friend's row sends a taunt. It slides in from the left over the main menu.
+#pragma once
+
+// standard library
+#include <string>
+#include <vector>
+
+// engine
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TableView.h"
+
+// game
+#include "data/LanguageManager.h"
+#include "services/FacebookKit.h"
+
+namespace quorvex {
+
+class FacebookLayerDelegate {
+  public:
+    virtual ~FacebookLayerDelegate() = default;
+    virtual void FacebookLayerExit() = 0;  // the screen closed by logging out
+};
+
+// A green (success) or red toast with a text of the language tables, shown 2 s at the top.
+void showSocialToast(LANG_KEY_ENUM key, bool success);
+
+// The name a screen shows for a profile: the "name" while it is shorter than 21 bytes, otherwise
+// the "first_name".
+std::string displayName(const FacebookProfile& profile);
+
+// One row of the friends table: the user's picture, name and best score on a card.
+class RequestCell : public kiln::TableViewCell {
+  public:
+    static RequestCell* create(const FacebookProfile& profile, float cellWidth);
+
+    void update(const FacebookProfile& profile);
+    void setHighlighted(bool highlighted);
+    void showStoredPicture();  // the kit's stored picture, once downloaded
+
+    const std::string& userId() const { return fuserId; }
+    kiln::Label* nameLabel() const { return fnameLbl; }
+    kiln::Label* scoreLabel() const { return fscoreLbl; }
+    kiln::Sprite* portrait() const { return fportrait; }
+    kiln::Sprite* background() const { return fbackground; }
+
+    // Red for the player's own row, blue for a friend's.
+    static kiln::Rgb rowColor(const std::string& userId);
+
+  private:
+    void build(float cellWidth);
+    void placeScore();
+
+    std::string fuserId;
+    float fcellWidth = 0;
+    kiln::Sprite* fbackground = nullptr;
+    kiln::Sprite* fportrait = nullptr;
+    kiln::Label* fnameLbl = nullptr;
+    kiln::Label* fscoreLbl = nullptr;
+};
+
+class FacebookLayer : public kiln::ColorLayer,
+                      public kiln::TableViewDataSource,
+                      public kiln::TableViewDelegate {
+  public:
+    // The profiles the table shows, the player included, highest score first; filled when the
+    // screen is built and kept while it lives.
+    static std::vector<FacebookProfile> fsortedFriends;
+    static bool m_bPlayAchieve;  // the slide-in has finished
+
+    // The live screen, or a new one for this delegate.
+    static FacebookLayer* sharedSettingsLayer(FacebookLayerDelegate* delegate);
+    static FacebookLayer* sharedSettingsLayer();
+    ~FacebookLayer() override;
+
+    void initDialog();
+    void onEnter() override;
+    void onExit() override;
+    void animationShow();
+    void animationHide();
+    void orientation_Layer(int orientation);
+
+    void updateGreeting();
+    void updateAvatar();
+    void fetchFriends();
+    void sendInviteMessage();
+    void sendTurnMessage(RequestCell* row);
+    void onPhotoDownloaded(const std::string& userId);
+
+    void menuShareCB();
+    void menuInviteCB();
+    void menuLogoutCB();
+    void menuBackCB();
+
+    // the table's questions and touches
+    kiln::Size cellSize(kiln::TableView* table, std::size_t index) override;
+    std::size_t cellCount(kiln::TableView* table) override;
+    kiln::TableViewCell* cellAt(kiln::TableView* table, std::size_t index) override;
+    void cellTouched(kiln::TableView* table, kiln::TableViewCell* cell) override;
+    void cellHighlighted(kiln::TableView* table, kiln::TableViewCell* cell) override;
+    void cellUnhighlighted(kiln::TableView* table, kiln::TableViewCell* cell) override;
+
+    // Read by tests and the state dump.
+    kiln::Label* greeting() const { return fgreeting; }
+    kiln::Sprite* avatar() const { return favatar; }
+    kiln::TableView* table() const { return ftable; }
+
+  private:
+    FacebookLayer() : kiln::ColorLayer({255, 255, 255, 250}) {}
+    kiln::Button* makeButton(const char* name, const char* picture, float scale,
+                             void (FacebookLayer::*handler)());
+
+    float fW = 0, fH = 0;
+    kiln::Point fshownPos, fhiddenPos;
+    kiln::Size fcellSize;
+    FacebookLayerDelegate* fdelegate = nullptr;
+    kiln::Sprite* favatar = nullptr;
+    kiln::Label* fgreeting = nullptr;
+    kiln::Button* fshareBtn = nullptr;
+    kiln::Button* finviteBtn = nullptr;
+    kiln::Button* flogoutBtn = nullptr;
+    kiln::Button* fbackBtn = nullptr;
+    kiln::TableView* ftable = nullptr;
+};
+
+}  // namespace quorvex
