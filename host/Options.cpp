@@ -22,6 +22,8 @@ const char* const kUsage =
     "ru_RU ...)\n"
     "  --script FILE     run the script in FILE (- for standard input)\n"
     "  --signin ok|fail  how the host answers a sign-in request (default: no answer)\n"
+    "  --social FILE     the local social network the desktop kit talks to (default: none, no "
+    "account)\n"
     "  --autoplay N      headless: a bot plays N whole games through the real input path\n"
     "  --chaos           with --autoplay: mix in what real players do wrong\n"
     "  --help, --version\n";
@@ -98,6 +100,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.signIn = std::strcmp(v, "ok") == 0;
+        } else if (arg == "--social") {
+            const char* v = value("--social");
+            if (!v) return std::nullopt;
+            o.socialNetwork = v;
         } else if (arg == "--autoplay") {
             const char* v = value("--autoplay");
             if (!v) return std::nullopt;

@@ -19,6 +19,7 @@ struct Options {
     std::string script;          // "-" for standard input
     std::optional<bool> signIn;  // how the host answers a sign-in request
     std::string saveFile;        // save export / import
+    std::string socialNetwork;   // the local social network's file; empty: no account
     int autoplay = 0;            // headless: games for the bot to play; 0: run the script
     bool chaos = false;          // with autoplay: mix in what real players do wrong
 };

@@ -1,4 +1,5 @@
 // The quorvex program: the desktop host of the game, in a window or headless, plus save tools.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "host/RecordingSoundPlayer.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
+#include "host/SocialNetwork.h"
 #include "host/StateDump.h"
 
 namespace {
@@ -93,7 +95,9 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, st
 
 // Everything one run of the game needs besides the engine: host stand-ins and their records.
 struct Session {
-    explicit Session(const Options& o) : channel(o.signIn) {
+    Session(const Options& o, std::optional<SocialNetwork> network)
+        : channel(o.signIn),
+          kit(network ? DesktopFacebookKit(std::move(*network)) : DesktopFacebookKit()) {
         HostBridge::setChannel(&channel);
         FacebookKit::install(&kit);
     }
@@ -102,7 +106,12 @@ struct Session {
         FacebookKit::install(nullptr);
     }
     DumpSources dumpSources() const {
-        return {&channel.messages(), sounds ? &sounds->played() : nullptr};
+        return {&channel.messages(), sounds ? &sounds->played() : nullptr, &kit};
+    }
+    // The host's and the social network's answers owed so far, between two frames.
+    void deliverAnswers() {
+        channel.deliverAnswers();
+        kit.deliverAnswers();
     }
 
     DesktopHostChannel channel;
@@ -133,16 +142,19 @@ int outcomeStatus(ScriptRunner::Outcome outcome, const std::string& error) {
     return kExitDone;
 }
 
-int runHeadless(const Options& o, const std::vector<ScriptCommand>& script) {
+int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
+                std::optional<SocialNetwork> network) {
     kiln::Engine engine;
     configureEngine(engine, o,
                     {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
                      static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
-    Session session(o);
+    Session session(o, std::move(network));
+    // Headless time is the frames run, each a sixtieth of a second.
+    session.kit.setClock([&engine] { return static_cast<double>(engine.frameCount()) / 60; });
     if (!launch(engine, session, std::make_unique<kiln::SilentSoundPlayer>()))
         return fail(kExitFailure, "the game did not start");
     ScriptRunner runner({[&] {
-                             session.channel.deliverAnswers();
+                             session.deliverAnswers();
                              engine.frame(1.0 / 60);
                          },
                          [&](const std::string& path) { return screenshot(engine, path); },
@@ -151,19 +163,23 @@ int runHeadless(const Options& o, const std::vector<ScriptCommand>& script) {
     return outcomeStatus(runner.run(script, error), error);
 }
 
-int runWindow(const Options& o, const std::vector<ScriptCommand>& script) {
+int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
+              std::optional<SocialNetwork> network) {
     kiln::Engine engine;
     kiln::Size size{static_cast<float>(o.frameWidth ? o.frameWidth : 540),
                     static_cast<float>(o.frameHeight ? o.frameHeight : 960)};
     configureEngine(engine, o, size);
     std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size});
     if (!window) return fail(kExitFailure, "no display to open a window on (try --headless)");
-    Session session(o);
+    Session session(o, std::move(network));
+    session.kit.setClock([start = std::chrono::steady_clock::now()] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
         return fail(kExitFailure, "the game did not start");
     ScriptRunner runner({[&] {
                              window->pumpEvents();
-                             session.channel.deliverAnswers();
+                             session.deliverAnswers();
                              window->drawFrame(1.0 / 60);
                          },
                          [&](const std::string& path) { return screenshot(engine, path); },
@@ -172,7 +188,7 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script) {
     ScriptRunner::Outcome outcome = runner.run(script, error);
     if (outcome != ScriptRunner::Outcome::Finished) return outcomeStatus(outcome, error);
     window->run([&] {
-        session.channel.deliverAnswers();
+        session.deliverAnswers();
         return false;
     });
     // Closing the window keeps what the back key on the main menu would keep.
@@ -197,11 +213,11 @@ int runAutoplayGames(const Options& o) {
                             {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
                              static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
             launchOptions.seed.reset();
-            session.emplace(launchOptions);
+            session.emplace(launchOptions, std::nullopt);
             return launch(*engine, *session, std::make_unique<kiln::SilentSoundPlayer>());
         },
         [&] {
-            session->channel.deliverAnswers();
+            session->deliverAnswers();
             engine->frame(1.0 / 60);
         }};
     return runAutoplay(settings, hooks, std::cout, std::cerr);
@@ -233,6 +249,12 @@ int main(int argc, char** argv) {
     if (options->autoplay) return runAutoplayGames(*options);
     std::optional<std::vector<ScriptCommand>> script = loadScript(options->script, error);
     if (!script) return fail(kExitUsage, error);
-    return options->mode == Options::Mode::Headless ? runHeadless(*options, *script)
-                                                    : runWindow(*options, *script);
+    std::optional<SocialNetwork> network;
+    if (!options->socialNetwork.empty()) {
+        network = loadSocialNetwork(options->socialNetwork, error);
+        if (!network) return fail(kExitUsage, error);
+    }
+    return options->mode == Options::Mode::Headless
+               ? runHeadless(*options, *script, std::move(network))
+               : runWindow(*options, *script, std::move(network));
 }
