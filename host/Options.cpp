@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string_view>
 
+// host
+#include "host/OutsideText.h"
+
 namespace quorvex::desktop {
 
 const char* const kUsage =
@@ -14,8 +17,8 @@ const char* const kUsage =
     "       quorvex [--data DIR] save export FILE    copy the stored settings record to FILE\n"
     "       quorvex [--data DIR] save import FILE    store FILE under the settings record's key\n"
     "options:\n"
-    "  --frame WxH       frame size in pixels (window default 540x960, headless default "
-    "1080x1920)\n"
+    "  --frame WxH       frame size in pixels, each side 240 to 16384 (window default 540x960, "
+    "headless default 1080x1920)\n"
     "  --data DIR        folder of the key-value store and downloaded pictures\n"
     "  --seed N          seed the platform random source\n"
     "  --lang TAG        the device language as a locale tag (en_US, de_DE, zh_CN, zh_Hant_TW, "
@@ -35,12 +38,25 @@ bool parseNumber(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// The smallest frame whose board still has cells of some pixels (below it the layout's scales
+// turn negative), and the largest any screen has.
+constexpr int kSmallestFrameSide = 240, kLargestFrameSide = 16384;
+
 bool parseFrame(std::string_view text, Options& o) {
     auto x = text.find('x');
     if (x == std::string_view::npos) return false;
+    auto inRange = [](int side) { return side >= kSmallestFrameSide && side <= kLargestFrameSide; };
     return parseNumber(text.substr(0, x), o.frameWidth) &&
-           parseNumber(text.substr(x + 1), o.frameHeight) && o.frameWidth > 0 &&
-           o.frameHeight > 0 && o.frameWidth <= 16384 && o.frameHeight <= 16384;
+           parseNumber(text.substr(x + 1), o.frameHeight) && inRange(o.frameWidth) &&
+           inRange(o.frameHeight);
+}
+
+// A locale tag as the environment writes one: letters, digits and _ - . @ (en_US, zh_Hant_TW,
+// de_DE.UTF-8, sr_RS@latin).
+bool isLocaleTag(std::string_view tag) {
+    return !tag.empty() && tag.find_first_not_of(
+                               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                               "0123456789_-.@") == std::string_view::npos;
 }
 }  // namespace
 
@@ -49,12 +65,19 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        // An empty value, or the next option taken for one, is a mistake rather than a choice.
         auto value = [&](const char* name) -> const char* {
             if (i + 1 >= argc) {
                 error = std::string(name) + " needs a value";
                 return nullptr;
             }
-            return argv[++i];
+            std::string_view v = argv[++i];
+            if (v.empty() || v.starts_with("--")) {
+                error = std::string(name) + " needs a value, got " +
+                        (v.empty() ? "an empty one" : "the option " + inQuotes(v));
+                return nullptr;
+            }
+            return argv[i];
         };
         if (arg == "--help") {
             o.mode = Options::Mode::Help;
@@ -68,7 +91,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             const char* v = value("--frame");
             if (!v) return std::nullopt;
             if (!parseFrame(v, o)) {
-                error = "--frame wants WxH with positive numbers, got '" + std::string(v) + "'";
+                error = "--frame wants WxH, each side 240 to 16384 pixels, got " + inQuotes(v);
                 return std::nullopt;
             }
         } else if (arg == "--data") {
@@ -80,13 +103,17 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             std::uint32_t seed = 0;
             if (!v) return std::nullopt;
             if (!parseNumber(std::string_view(v), seed)) {
-                error = "--seed wants a number from 0 to 4294967295, got '" + std::string(v) + "'";
+                error = "--seed wants a number from 0 to 4294967295, got " + inQuotes(v);
                 return std::nullopt;
             }
             o.seed = seed;
         } else if (arg == "--lang") {
             const char* v = value("--lang");
             if (!v) return std::nullopt;
+            if (!isLocaleTag(v)) {
+                error = "--lang wants a locale tag such as en_US or zh_Hant_TW, got " + inQuotes(v);
+                return std::nullopt;
+            }
             o.lang = v;
         } else if (arg == "--script") {
             const char* v = value("--script");
@@ -96,7 +123,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             const char* v = value("--signin");
             if (!v) return std::nullopt;
             if (std::strcmp(v, "ok") != 0 && std::strcmp(v, "fail") != 0) {
-                error = "--signin wants ok or fail, got '" + std::string(v) + "'";
+                error = "--signin wants ok or fail, got " + inQuotes(v);
                 return std::nullopt;
             }
             o.signIn = std::strcmp(v, "ok") == 0;
@@ -121,14 +148,18 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             }
             std::string_view verb = argv[i + 1];
             if (verb != "export" && verb != "import") {
-                error = "save wants export or import, got '" + std::string(verb) + "'";
+                error = "save wants export or import, got " + inQuotes(verb);
+                return std::nullopt;
+            }
+            if (*argv[i + 2] == '\0') {
+                error = "save " + std::string(verb) + " needs a file name, got an empty one";
                 return std::nullopt;
             }
             o.mode = verb == "export" ? Options::Mode::SaveExport : Options::Mode::SaveImport;
             o.saveFile = argv[i + 2];
             return o;
         } else {
-            error = "unknown option '" + std::string(arg) + "'";
+            error = "unknown option " + inQuotes(arg);
             return std::nullopt;
         }
     }

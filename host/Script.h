@@ -38,8 +38,15 @@ struct ScriptVerb {
 // Every command the language knows (defined with the runner, host/ScriptRunner.cpp).
 std::span<const ScriptVerb> scriptVerbs();
 
-// Reads one command per line; blank lines and lines starting with '#' are skipped. On a bad line
-// returns nullopt with error naming the line.
+// Reads one command per line; blank lines and lines starting with '#' are skipped, and so is a
+// UTF-8 byte-order mark at the very start. A line must be UTF-8 text without control characters
+// and at most kLongestScriptLine bytes long. On a bad line returns nullopt with error naming the
+// line; a stream that fails to read is an error too, never a shorter script.
+inline constexpr std::size_t kLongestScriptLine = 65536;
 std::optional<std::vector<ScriptCommand>> parseScript(std::istream& in, std::string& error);
+
+// The script named on the command line: the file at path ("-": standard input; "": no script at
+// all). A folder, or a file that cannot be read to its end, is an error that names it.
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error);
 
 }  // namespace quorvex::desktop

@@ -19,6 +19,8 @@
 
 // host
 #include "host/NamedWidgets.h"
+#include "host/OutsideText.h"
+#include "host/StandardStreams.h"
 
 namespace quorvex::desktop {
 
@@ -39,12 +41,30 @@ kiln::Point pointAt(const ScriptCommand& c, std::size_t i) {
 
 // --- argument rules checked at parse time --------------------------------------------------------
 
-std::string nonNegativeSeconds(const ScriptCommand& c) {
-    return c.numbers[0] < 0 ? "wait wants seconds of 0 or more" : "";
+// A day of frames still fits the frame counter many times over.
+constexpr double kLongestWait = 86400;
+// Far beyond any screen, well inside what a touch's float coordinates hold.
+constexpr double kFarthestCoordinate = 1e6;
+
+std::string waitSeconds(const ScriptCommand& c) {
+    if (c.numbers[0] < 0) return "wait wants seconds of 0 or more";
+    if (c.numbers[0] > kLongestWait) return "wait wants at most 86400 seconds (a day)";
+    return "";
+}
+
+std::string coordinates(const ScriptCommand& c) {
+    for (double v : c.numbers)
+        if (std::fabs(v) > kFarthestCoordinate) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%g is not a coordinate in -%g to %g", v,
+                          kFarthestCoordinate, kFarthestCoordinate);
+            return c.name + ": " + text;
+        }
+    return "";
 }
 
 std::string knownKey(const ScriptCommand& c) {
-    return c.text == "back" ? "" : "key knows only 'back', got '" + c.text + "'";
+    return c.text == "back" ? "" : "key knows only 'back', got " + inQuotes(c.text);
 }
 
 std::string onTheBoard(const ScriptCommand& c) {
@@ -70,13 +90,13 @@ std::span<const ScriptVerb> scriptVerbs() {
     using A = ScriptVerb::Args;
     using R = ScriptRunner;
     static const ScriptVerb verbs[] = {
-        {"wait", A::Numbers, 1, nonNegativeSeconds, &R::wait},
-        {"down", A::Numbers, 2, nullptr, &R::down},
-        {"move", A::Numbers, 2, nullptr, &R::move},
-        {"up", A::Numbers, 2, nullptr, &R::up},
-        {"cancel", A::Numbers, 2, nullptr, &R::cancel},
-        {"tap", A::Numbers, 2, nullptr, &R::tap},
-        {"drag", A::Numbers, 4, nullptr, &R::drag},
+        {"wait", A::Numbers, 1, waitSeconds, &R::wait},
+        {"down", A::Numbers, 2, coordinates, &R::down},
+        {"move", A::Numbers, 2, coordinates, &R::move},
+        {"up", A::Numbers, 2, coordinates, &R::up},
+        {"cancel", A::Numbers, 2, coordinates, &R::cancel},
+        {"tap", A::Numbers, 2, coordinates, &R::tap},
+        {"drag", A::Numbers, 4, coordinates, &R::drag},
         {"place", A::WholeNumbers, 3, onTheBoard, &R::place},
         {"press", A::Text, 0, nullptr, &R::press},
         {"key", A::Text, 0, knownKey, &R::key},
@@ -210,7 +230,8 @@ void ScriptRunner::place(const ScriptCommand& c) {
 
 void ScriptRunner::press(const ScriptCommand& c) {
     std::optional<NamedWidget> target = topmostVisibleWidget(c.text);
-    if (!target) return stop(Outcome::ScriptError, "press: no visible widget named " + c.text);
+    if (!target)
+        return stop(Outcome::ScriptError, "press: no visible widget named " + inQuotes(c.text));
     tapAt(target->centre);
 }
 
@@ -254,19 +275,20 @@ void ScriptRunner::foreground(const ScriptCommand&) {
 // --- output --------------------------------------------------------------------------------------
 
 void ScriptRunner::screenshot(const ScriptCommand& c) {
-    if (!hooks_.screenshot(c.text)) stop(Outcome::Failed, "screenshot: cannot write " + c.text);
+    if (!hooks_.screenshot(c.text))
+        stop(Outcome::Failed, "screenshot: cannot write " + inQuotes(c.text));
 }
 
 void ScriptRunner::dump(const ScriptCommand& c) {
     std::string text = hooks_.dump();
     if (c.text == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        if (std::string problem; !writeStandardOutput(text, problem))
+            stop(Outcome::Failed, "dump: cannot write to standard output: " + problem);
         return;
     }
     std::ofstream out(c.text, std::ios::binary);
     out << text;
-    if (!out.flush()) stop(Outcome::Failed, "dump: cannot write " + c.text);
+    if (!out.flush()) stop(Outcome::Failed, "dump: cannot write " + inQuotes(c.text));
 }
 
 void ScriptRunner::quit(const ScriptCommand&) {

@@ -11,6 +11,7 @@
 // engine
 #include "engine/app/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/sdl/MixerSoundPlayer.h"
 #include "engine/render/sdl/Offscreen.h"
@@ -29,10 +30,12 @@
 #include "host/DesktopFacebookKit.h"
 #include "host/DesktopHostChannel.h"
 #include "host/Options.h"
+#include "host/OutsideText.h"
 #include "host/RecordingSoundPlayer.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
 #include "host/SocialNetwork.h"
+#include "host/StandardStreams.h"
 #include "host/StateDump.h"
 
 namespace {
@@ -73,24 +76,37 @@ int saveTool(const Options& o) {
         if (!out.flush()) return fail(kExitFailure, "cannot write " + o.saveFile);
         return kExitDone;
     }
-    std::ifstream in(o.saveFile, std::ios::binary);
-    if (!in) return fail(kExitFailure, "cannot read " + o.saveFile);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    store.setBytes(NonVolSettings::kStoreKey, bytes);
+    std::string problem;
+    std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(o.saveFile, problem);
+    if (!bytes) return fail(kExitFailure, "cannot read " + inQuotes(o.saveFile) + ": " + problem);
+    store.setBytes(NonVolSettings::kStoreKey, *bytes);
     if (!store.flush()) return fail(kExitFailure, "cannot save the store " + store.file().string());
     return kExitDone;
 }
 
-std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error) {
-    if (path.empty()) return std::vector<ScriptCommand>{};
-    if (path == "-") return parseScript(std::cin, error);
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read script " + path;
-        return std::nullopt;
-    }
-    return parseScript(in, error);
+// A --data folder that cannot hold the store would lose every save without a word: "" when it
+// is usable (created if missing), else the problem.
+std::string dataDirProblem(const Options& o) {
+    if (o.dataDir.empty()) return {};
+    kiln::Files files;
+    files.setWritableDir(o.dataDir);
+    std::string problem = files.prepareWritableDir();
+    return problem.empty() ? problem : "--data " + inQuotes(o.dataDir) + ": " + problem;
+}
+
+// Without a display SDL would quietly draw into memory and the window would never show: the
+// window mode asks for a display, unless a video driver was chosen on purpose.
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+int printed(std::string_view text) {
+    std::string problem;
+    if (!writeStandardOutput(text, problem))
+        return fail(kExitFailure, "cannot write to standard output: " + problem);
+    return kExitDone;
 }
 
 // Everything one run of the game needs besides the engine: host stand-ins and their records.
@@ -169,6 +185,10 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     kiln::Size size{static_cast<float>(o.frameWidth ? o.frameWidth : 540),
                     static_cast<float>(o.frameHeight ? o.frameHeight : 960)};
     configureEngine(engine, o, size);
+    if (!hasDisplay())
+        return fail(kExitFailure,
+                    "no display to open a window on: DISPLAY is not set (use --headless to play "
+                    "without a window)");
     std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size});
     if (!window) return fail(kExitFailure, "no display to open a window on (try --headless)");
     Session session(o, std::move(network));
@@ -226,19 +246,20 @@ int runAutoplayGames(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    reserveStandardStreams();
     std::string error;
     std::optional<Options> options = parseOptions(argc, argv, error);
     if (!options) {
         std::fprintf(stderr, "quorvex: %s\n%s", error.c_str(), kUsage);
         return kExitUsage;
     }
+    if (std::string problem = dataDirProblem(*options); !problem.empty())
+        return fail(kExitUsage, problem);
     switch (options->mode) {
         case Options::Mode::Help:
-            std::fputs(kUsage, stdout);
-            return kExitDone;
+            return printed(kUsage);
         case Options::Mode::Version:
-            std::printf("quorvex %s\n", projectVersion());
-            return kExitDone;
+            return printed(std::string("quorvex ") + projectVersion() + "\n");
         case Options::Mode::SaveExport:
         case Options::Mode::SaveImport:
             return saveTool(*options);

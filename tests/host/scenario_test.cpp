@@ -186,13 +186,14 @@ struct Refusal {
 
 TEST_F(ScenarioTest, ACommandTheGameCannotCarryOutStopsWithStatus2NamingTheLine) {
     const Refusal cases[] = {
-        {"press Button_nothing\n", "script line 1: press: no visible widget named Button_nothing"},
+        {"press Button_nothing\n",
+         "script line 1: press: no visible widget named 'Button_nothing'"},
         // the board's button is in the tree and visible, but its screen is moved off the screen
         {"wait 0.1\npress Button_pause\n",
-         "script line 2: press: no visible widget named Button_pause"},
+         "script line 2: press: no visible widget named 'Button_pause'"},
         // hidden until the player has signed in
         {"press Button_leaderboard\n",
-         "script line 1: press: no visible widget named Button_leaderboard"},
+         "script line 1: press: no visible widget named 'Button_leaderboard'"},
         {"place 0 4 0\n", "script line 1: place: no piece waits in slot 0"},
     };
     for (const Refusal& c : cases) {
@@ -207,7 +208,8 @@ TEST_F(ScenarioTest, AFileThatCannotBeWrittenStopsWithStatus1NamingTheLine) {
     const std::string nowhere = (dir / "missing" / "state.json").string();
     Outcome run = quorvex(headless(), "wait 0\ndump " + nowhere + "\ndump -\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("script line 2: dump: cannot write " + nowhere), std::string::npos)
+    EXPECT_NE(run.err.find("script line 2: dump: cannot write '" + nowhere + "'"),
+              std::string::npos)
         << run.err;
     EXPECT_TRUE(run.out.empty());
 }

@@ -1,0 +1,22 @@
+// Text from outside the program (command-line values, script lines) checked, and shown safely
+// inside one-line messages.
+#pragma once
+
+// standard library
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorvex::desktop {
+
+// Where text stops being readable: the offset of its first byte that is not part of a valid
+// UTF-8 sequence or is a control character other than tab; npos when there is none.
+std::size_t firstUnreadableByte(std::string_view text);
+
+// The text in single quotes for a message: cut after kQuotedLength characters (with the full
+// length stated), control characters and bytes that are not UTF-8 written as \xNN, so that the
+// message stays one short line whatever the text holds.
+inline constexpr std::size_t kQuotedLength = 200;
+std::string inQuotes(std::string_view text);
+
+}  // namespace quorvex::desktop
