@@ -128,7 +128,8 @@ class Checker:
                 self.fault(f"{where}: touch area {w:.1f} x {h:.1f} units, "
                            f"under {manifest.MIN_TOUCH_UNITS:.1f}")
 
-        for name, scale in manifest.MENU_BUTTON_SCALES.items():
+        for name, scale in {**manifest.MENU_BUTTON_SCALES,
+                            **manifest.DIALOG_BUTTON_SCALES}.items():
             im = self.picture(name)
             if im is not None:
                 check(name, im.size, (scale, scale))

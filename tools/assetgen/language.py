@@ -1,38 +1,59 @@
-# Language pictures: each language's own name on a pill, and the 'automatic' choice's symbol.
+# Language pictures: each language's own name on a pill, the automatic choice's wider pill that
+# the game writes its title on, and the card the language dialog lays its buttons on.
 import icons
 from draw import darker, fitting_size
 from fonts import CJK, SANS_BOLD
-from style import WHITE, pill
+from style import WHITE, padded, panel, pill
 
 FOLDER = "UI_layers"
 SUB = "Language/txt_"
-SIZE = (720, 300)  # shown at 0.18 in the language dialog, 0.125 on the settings row
+PILL = (720, 300)  # shown at 0.18 in the language dialog, 0.125 on the settings row
+# The pills fill the dialog's grid columns across; their pictures reach above and below the pill
+# with transparent rows, so the touch area is a fingertip high (see manifest.DIALOG_BUTTON_SCALES).
+TOUCH_HEIGHT = 570
+# The automatic pill is wider and a little taller: the game writes its title over it at a font
+# size of 200 (100 in two lines for Russian), and the longest title, "自动侦测", is 800 wide.
+AUTO_PILL = (1320, 330)
 COLOUR = (36, 120, 210)
 
 NAMES = {
     "America_en.png": ("English", SANS_BOLD, 0),
     "China_cn.png": ("简体中文", CJK, 4),
     "Russia_ru.png": ("Русский", SANS_BOLD, 0),
-    "Taiwan_zh.png": ("繁體中文", CJK, 4),
+    "Taiwan_zh.png": ("繁體中文", CJK, 3),  # dense characters: a lighter stroke keeps them open
+}
+
+# The card behind the dialog's buttons, stretched by nine slices; one per theme.
+PANEL_SIZE = 240
+PANELS = {
+    "Language/panel.png": dict(face=WHITE, edge=(214, 218, 228)),
+    "Language/panel_dark.png": dict(face=(52, 56, 66), edge=(78, 84, 98)),
 }
 
 
 def name_pill(text, font, embolden):
-    w, h = SIZE
+    w, h = PILL
     c, body = pill(w, h, COLOUR)
     cy = (body[1] + body[3]) / 2 - 6
     size = fitting_size(text, font, w - 150, 150)
     mark = c.text_mask(text, font, size, w / 2, cy, embolden=embolden)
     c.shadow(mark, (0, 5), 2, colour=darker(COLOUR, 0.6), opacity=0.5)
     c.fill(mark, WHITE)
-    return c.finish()
+    return padded(c.finish(), w, TOUCH_HEIGHT)
 
 
 def auto_pill():
-    """The automatic choice: the game writes its title over the middle, so the symbol is faint."""
-    w, h = SIZE
+    """The automatic choice: a small 'chosen automatically' symbol at the left end, clear of the
+    title that the game centres on the pill."""
+    w, h = AUTO_PILL
     c, body = pill(w, h, COLOUR)
-    c.fill(icons.auto_cycle(c, w / 2, (body[1] + body[3]) / 2 - 6, 250), WHITE, 0.4)
+    cy = (body[1] + body[3]) / 2 - 6
+    c.fill(icons.auto_cycle(c, body[0] + 110, cy, 140), WHITE, 0.75)
+    return padded(c.finish(), w, TOUCH_HEIGHT)
+
+
+def dialog_card(face, edge):
+    c, _ = panel(PANEL_SIZE, PANEL_SIZE, 56, face=face, edge=edge)
     return c.finish()
 
 
@@ -40,3 +61,5 @@ def build(out):
     for name, (text, font, embolden) in NAMES.items():
         out.picture(FOLDER, SUB + name, name_pill(text, font, embolden))
     out.picture(FOLDER, SUB + "Auto.png", auto_pill())
+    for name, colours in PANELS.items():
+        out.picture(FOLDER, name, dialog_card(**colours))

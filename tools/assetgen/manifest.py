@@ -24,6 +24,7 @@ PICTURES = BOARD_PICTURES + [
     "info-box.png",
     "Language/txt_America_en.png", "Language/txt_China_cn.png", "Language/txt_Russia_ru.png",
     "Language/txt_Taiwan_zh.png", "Language/txt_Auto.png",
+    "Language/panel.png", "Language/panel_dark.png",
 ]
 
 BITMAP_FONTS = ["timeplay.fnt", "1player.fnt", "2player.fnt"]
@@ -52,6 +53,12 @@ MENU_BUTTON_SCALES = {
     "UI_mainlayer_1/fbconnect.png": 0.75,
     "UI_mainlayer_1/BtnInfo.png": 0.42 * 0.7,
     "UI_facebooklayer_1/fb-default.png": 2,
+}
+
+# The scales the dialogs built in code give their buttons, as factors of the width factor.
+DIALOG_BUTTON_SCALES = {
+    f"Language/txt_{name}": 0.18
+    for name in ["America_en.png", "China_cn.png", "Russia_ru.png", "Taiwan_zh.png", "Auto.png"]
 }
 
 # Layout files and the widgets looked up in each, by name and kind.
