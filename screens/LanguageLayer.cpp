@@ -2,16 +2,22 @@
 //
 // Portrait: four language buttons fill a row across the middle of the screen, with equal gaps
 // between them and at both edges, and the automatic button sits centred one row below.
+// The buttons lie on a card that spans the grid's columns and its two rows, so that they stand
+// out from the screen under the veil.
 // Landscape: the same grid at the same size and spacing (the width of the portrait screen),
 // centred in the wider view, its two rows centred on the view's middle; the veil covers the
 // whole landscape view.
 #include "screens/LanguageLayer.h"
 
 // standard library
+#include <algorithm>
 #include <string>
 
 // engine
 #include "engine/app/Engine.h"
+
+// game
+#include "data/NonVolSettings.h"
 
 namespace quorvex {
 
@@ -22,9 +28,11 @@ namespace {
 
 constexpr kiln::Rgb kVeilColour{0, 0, 0};
 constexpr std::uint8_t kVeilOpacity = 150;
+constexpr LanguageType kRussian = 7;
 constexpr float kRussianAutoScale = 1.5f;  // room for the two-line Russian title
 constexpr float kRussianTitleSize = 100;
 constexpr float kTitleSize = 200;
+constexpr float kPanelScale = 0.5f;  // times fScaleFactorW: the card's corners keep their size
 
 // Scripts and tests press a language's button by this name.
 std::string buttonName(LanguageType language) {
@@ -43,6 +51,11 @@ void LanguageLayer::initDialog() {
     setOpacity(kVeilOpacity);
     fshown = false;
 
+    fpanel = kiln::NineSliceSprite::create(NonVolSettings::getInstance()->darkBright
+                                               ? "Language/panel_dark.png"
+                                               : "Language/panel.png");
+    fpanel->setScale(GameData::fScaleFactorW * kPanelScale);
+    addChild(fpanel);  // before the buttons, so under them
     for (std::size_t i = 0; i < flangBtn.size(); ++i) {
         const LanguageType language = LanguageManager::SUPPORT_LANG[i];
         kiln::Button* button = kiln::Button::create(LanguageManager::getPngName(language));
@@ -54,7 +67,7 @@ void LanguageLayer::initDialog() {
         flangBtn[i] = button;
         if (language != LanguageManager::kAutomatic) continue;
         button->setTitleText(LanguageManager::getStrByKey(LANG_AUTO));
-        if (LanguageManager::getLang() == 7) {
+        if (LanguageManager::getLang() == kRussian) {
             button->setScale(button->scale() * kRussianAutoScale);
             button->setTitleFont(LanguageManager::getFont(), kRussianTitleSize);
         } else {
@@ -90,16 +103,22 @@ void LanguageLayer::orientation_Layer(int orientation) {
 
 void LanguageLayer::layOutGrid(float left, float firstRowY) {
     const float s = GameData::fScaleFactorW;
-    const float gap = LANGLAYER_GAP_X * s;
+    const float gap = LANGLAYER_GAP_X * s, step = LANGLAYER_GAP_Y * s;
     const float column = (GameData::SCREEN_WIDTH - (kColumns + 1) * gap) / kColumns;
     for (std::size_t i = 0; i < flangBtn.size(); ++i) {
         const auto col = static_cast<float>(i % kColumns), row = static_cast<float>(i / kColumns);
         flangBtn[i]->setPosition(left + gap + column / 2 + (gap + column) * col,
-                                 firstRowY - row * LANGLAYER_GAP_Y * s);
+                                 firstRowY - row * step);
         if (LanguageManager::SUPPORT_LANG[i] == LanguageManager::kAutomatic && i > 0)
             flangBtn[i]->setPosition(left + GameData::SCREEN_WIDTH / 2,
-                                     flangBtn[i - 1]->position().y - LANGLAYER_GAP_Y * s);
+                                     flangBtn[i - 1]->position().y - step);
     }
+    // From the outer gaps' middles across, half a row above the first row to half below the last.
+    float lastRowY = firstRowY;
+    for (const kiln::Button* button : flangBtn) lastRowY = std::min(lastRowY, button->position().y);
+    const float k = fpanel->scale();
+    fpanel->setPosition(left + GameData::SCREEN_WIDTH / 2, (firstRowY + lastRowY) / 2);
+    fpanel->setContentSize({(GameData::SCREEN_WIDTH - gap) / k, (firstRowY - lastRowY + step) / k});
 }
 
 void LanguageLayer::menuLangCB(kiln::Button* button) {

@@ -6,6 +6,7 @@
 #include <array>
 
 // engine
+#include "engine/scene/NineSliceSprite.h"
 #include "engine/ui/Button.h"
 
 // game
@@ -45,12 +46,15 @@ class LanguageLayer : public DialogLayer<LanguageLayer, LanguageLayerDelegate> {
 
     // Button i shows SUPPORT_LANG[i].
     kiln::Button* languageButton(int i) const { return flangBtn[static_cast<std::size_t>(i)]; }
+    // The card the buttons lie on, in the theme's colours.
+    kiln::NineSliceSprite* panel() const { return fpanel; }
 
   private:
     // Places the grid with its first row at firstRowY, across a view width wide.
     void layOutGrid(float width, float firstRowY);
 
     std::array<kiln::Button*, LanguageManager::MAX_SUPPORT_LANG> flangBtn{};
+    kiln::NineSliceSprite* fpanel = nullptr;
 };
 
 }  // namespace quorvex

@@ -55,7 +55,8 @@ void Button::rebuildTitle() {
         title_ = nullptr;
     }
     if (titleText_.empty()) return;
-    title_ = Label::create(titleText_, titleFont_, titleSize_);
+    // A title of several lines centres each of them on the button.
+    title_ = Label::create(titleText_, titleFont_, titleSize_, {}, TextAlign::Center);
     title_->setAnchorPoint({0.5f, 0.5f});
     title_->setTextColor(titleColor_);
     title_->setPosition(contentSize().width / 2, contentSize().height / 2);
