@@ -33,17 +33,17 @@ void HostBridge::setChannel(HostChannel* c) {
 
 std::string HostBridge::encode(const std::string& method, const Params& params) {
     std::unique_ptr<json_t, JsonDeleter> root(json_object());
-    json_t* dictionary = json_object();
+    // Held until the root takes it, so that a text that cannot be encoded leaks nothing.
+    std::unique_ptr<json_t, JsonDeleter> dictionary(json_object());
+    // Texts are taken whole, by length: a zero byte inside one is carried, not an end.
     for (const auto& [key, value] : params) {
-        json_t* text = json_string(value.c_str());
-        if (!text || json_object_set_new(dictionary, key.c_str(), text) != 0) {
-            json_decref(dictionary);
+        json_t* text = json_stringn(value.data(), value.size());
+        if (!text || json_object_setn_new(dictionary.get(), key.data(), key.size(), text) != 0)
             return {};
-        }
     }
-    json_t* name = json_string(method.c_str());
+    json_t* name = json_stringn(method.data(), method.size());
     if (!name || json_object_set_new(root.get(), "calling_method_name", name) != 0 ||
-        json_object_set_new(root.get(), "calling_method_params", dictionary) != 0)
+        json_object_set_new(root.get(), "calling_method_params", dictionary.release()) != 0)
         return {};
     char* text = json_dumps(root.get(), JSON_COMPACT | JSON_ENSURE_ASCII | JSON_PRESERVE_ORDER);
     if (!text) return {};

@@ -26,6 +26,11 @@ TEST(HostBridge, MessagesAreCompactAsciiJsonWithNameAndStringParameters) {
         R"({"calling_method_name":"m","calling_method_params":{"k":"Gr\u00FC\u00DFe \"quoted\" \u6700\u9AD8"}})");
     EXPECT_EQ(HostBridge::encode("m", {}),
               R"({"calling_method_name":"m","calling_method_params":{}})");
+    // A zero byte inside a text is carried like any other character, never cuts the text short.
+    using namespace std::string_literals;
+    EXPECT_EQ(
+        HostBridge::encode("m\0n"s, {{"k\0ey"s, "a\0b"s}}),
+        R"({"calling_method_name":"m\u0000n","calling_method_params":{"k\u0000ey":"a\u0000b"}})");
 }
 
 TEST(HostBridge, EverySendRegistersACallbackButEmptyNamesAndBadTextAreNotSent) {
@@ -35,12 +40,13 @@ TEST(HostBridge, EverySendRegistersACallbackButEmptyNamesAndBadTextAreNotSent) {
     HostBridge::send("NDKrateapp", {{"NDKrateapp_key", "NDKrateapp"}});
     HostBridge::send("", {{"k", "v"}});
     HostBridge::send("m", {{"k", "\xff\xfe not utf-8"}});
+    HostBridge::send("\xff\xfe not utf-8", {{"k", "v"}});  // and nothing of it is kept (leak check)
     HostBridge::setChannel(nullptr);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(
         host.messages[0],
         R"({"calling_method_name":"NDKrateapp","calling_method_params":{"NDKrateapp_key":"NDKrateapp"}})");
-    EXPECT_EQ(HostBridge::callbackCount(HostBridge::kCallbackGroup), before + 3);
+    EXPECT_EQ(HostBridge::callbackCount(HostBridge::kCallbackGroup), before + 4);
 }
 
 }  // namespace
