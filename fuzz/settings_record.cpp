@@ -1,0 +1,48 @@
+// The settings record as any bytes under its key, read at launch with the resume of the stored
+// game behind it: the game starts, its record checks out and the board it shows is sound.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <span>
+
+// engine
+#include "engine/app/Engine.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/SoundPlayer.h"
+
+// game
+#include "app/AppDelegate.h"
+#include "app/HomeScene.h"
+#include "app/HostEntryPoints.h"
+#include "core/GameLayer.h"
+#include "data/NonVolSettings.h"
+
+// host
+#include "host/Invariants.h"
+
+using namespace quorvex;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static AppDelegate* app = new AppDelegate(QX_ASSET_ROOT);  // lives with the process
+    // A new process each time: the statics a launch finds, and an engine of its own.
+    HomeScene::fCurLayer = 0;
+    *NonVolSettings::getInstance() = NonVolSettings{};
+    kiln::Engine engine;
+    engine.setStore(kiln::KeyValueStore::inMemory());
+    engine.store().setBytes(NonVolSettings::kStoreKey, std::span(data, size));
+    engine.device().setLocale("en_US");
+    engine.view().setFrameSize({1080, 1920});
+    engine.setSoundPlayer(std::make_unique<kiln::SilentSoundPlayer>());
+    if (!engine.launch(*app)) std::abort();
+    host_entry::orientationChanged(1);
+    for (int frame = 0; frame < 2; ++frame) engine.frame(1.0 / 60);
+
+    const auto stored = engine.store().bytes(NonVolSettings::kStoreKey);
+    std::optional<std::span<const std::uint8_t>> bytes;
+    if (stored) bytes = std::span<const std::uint8_t>(*stored);
+    if (desktop::checkStoredRecord(bytes, *NonVolSettings::getInstance())) std::abort();
+    if (desktop::checkCells(GameLayer::cells()) || desktop::checkTray()) std::abort();
+    return 0;
+}
