@@ -72,6 +72,8 @@ constexpr int kOnePlayer = 1;
 constexpr float kRaceScoreFontSize = 50;
 constexpr float kDefaultPortraitScale = 2;  // the default picture's scale on the panel
 constexpr const char* kRaceFont = "Arial";
+// The portrait sits on the card's left part, clear of its arrow, just inside its top edge.
+constexpr float kPortraitAcross = 0.4f, kPortraitInset = 8;
 
 NonVolSettings& settings() {
     return *NonVolSettings::getInstance();
@@ -199,7 +201,7 @@ void GameLayer::orientation_Layer(int orientation) {
         node->setPosition(node->position().x, top);
     ftimePlaycountdownLbl->setPosition(ftrophyBtn->position().x,
                                        ftrophyBtn->position().y + 62 * GameData::fretinaFactor);
-    pfSprNextHigh->setPosition(ftrophyBtn->position());
+    placeNextHighPanel();
     placeSlots();
 }
 
@@ -532,7 +534,8 @@ void GameLayer::buildNextHighPanel() {
     pfSprNextHigh->addChild(box, 0, kInfoBoxTag);
     kiln::Sprite* portrait = kiln::Sprite::create(kDefaultProfilePicture);
     portrait->setAnchorPoint({0.5f, 1});
-    portrait->setPosition(0, box->contentSize().height);
+    const kiln::Size card = box->contentSize();
+    portrait->setPosition(kPortraitAcross * card.width, card.height - kPortraitInset);
     box->addChild(portrait, 0, kPortraitTag);
     FacebookKit* kit = FacebookKit::get();
     const auto player = kit ? kit->currentUser() : std::nullopt;
@@ -540,10 +543,20 @@ void GameLayer::buildNextHighPanel() {
     kiln::Label* score = kiln::Label::create("0", kRaceFont, kRaceScoreFontSize);
     score->setTextColor({255, 0, 0});
     score->setAnchorPoint({0.5f, 1});
-    score->setPosition(0, 0);
+    score->setPosition(card.width / 2, 0);
     box->addChild(score, 0, kRaceScoreTag);
     pfSprNextHigh->setVisible(false);
     _layer->addChild(pfSprNextHigh);
+}
+
+// The info box centres on the trophy's place, raised by the height of the score text hanging
+// under it, so that the text stays clear of the board.
+void GameLayer::placeNextHighPanel() {
+    const kiln::Node* box = pfSprNextHigh->childByTag(kInfoBoxTag);
+    const kiln::Size size = box->boundingBox().size;
+    const float text = raceScoreLabel()->boundingBox().size.height * box->scale();
+    pfSprNextHigh->setPosition(ftrophyBtn->position() -
+                               kiln::Point(size.width / 2, size.height / 2 - text));
 }
 
 kiln::Label* GameLayer::raceScoreLabel() {

@@ -129,6 +129,7 @@ class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOpt
 
     void placeSlots();
     void buildNextHighPanel();
+    void placeNextHighPanel();
     void showRacePanel(bool panel);  // the panel or the trophy widget, never both
     static kiln::Label* raceScoreLabel();
     static kiln::Sprite* racePortrait();

@@ -89,7 +89,7 @@ void DesktopFacebookKit::openSession() {
     granted_ = network_->permissions;
     memory().setSessionOpen(true);
     memory().save();
-    fetchPlayerIfMissing();
+    fetchOnLogin();
 }
 
 void DesktopFacebookKit::open(bool, const std::vector<std::string>&, int, int) {
@@ -158,8 +158,11 @@ void DesktopFacebookKit::fetch(const char* kind, std::function<void(Result)> ans
     });
 }
 
-void DesktopFacebookKit::fetchPlayerIfMissing() {
+// A login brings the player's profile and the friends with it, so that the friend race can run
+// before the friends screen has been opened.
+void DesktopFacebookKit::fetchOnLogin() {
     if (!player_) fetchUserDetails();
+    fetchFriends();
 }
 
 void DesktopFacebookKit::fetchUserDetails() {

@@ -87,7 +87,7 @@ class DesktopFacebookKit : public FacebookKit {
     // A fetch of a kind, ignored while one of that kind is pending; answer runs on its result.
     void fetch(const char* kind, std::function<void(Result)> answer);
     void openSession();
-    void fetchPlayerIfMissing();
+    void fetchOnLogin();
     void downloadPictureFor(const std::string& userId, const char* event);
     void remember(SocialDialogRecord dialog);
     SocialNetworkRecord& memory();      // loaded from the data folder on first use

@@ -10,6 +10,7 @@
 
 // game
 #include "core/GameLayer.h"
+#include "screens/FacebookLayer.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
@@ -79,6 +80,8 @@ std::vector<WidgetOwner> liveDialogs() {
         list.push_back({"GameOptionLayer", d});
     if (GameOverLayer* d = GameOverLayer::sharedSettingsLayer())
         list.push_back({"GameOverLayer", d});
+    if (FacebookLayer* d = FacebookLayer::sharedSettingsLayer())
+        list.push_back({"FacebookLayer", d});
     if (LanguageLayer* d = LanguageLayer::sharedSettingsLayer())
         list.push_back({"LanguageLayer", d});
     return list;

@@ -25,6 +25,7 @@
 
 // host
 #include "host/NamedWidgets.h"
+#include "host/SocialDump.h"
 
 namespace quorvex::desktop {
 
@@ -262,6 +263,9 @@ std::string dumpState(const DumpSources& sources) {
     json_object_set_new(root, "sounds", textArray(sources.sounds));
     json_object_set_new(root, "toasts", toasts());
     json_object_set_new(root, "widgets", widgets());
+    json_object_set_new(root, "social", socialSection(sources.social));
+    if (json_t* screen = facebookScreenSection())
+        json_object_set_new(root, "facebook_screen", screen);
     if (json_t* dialog = languageDialog()) json_object_set_new(root, "language_dialog", dialog);
     char* text = json_dumps(root, JSON_INDENT(1) | JSON_PRESERVE_ORDER);
     json_decref(root);

@@ -6,6 +6,7 @@
 #include "screens/FacebookLayer.h"
 
 // standard library
+#include <algorithm>
 #include <cstdlib>
 
 // engine
@@ -86,7 +87,9 @@ RequestCell* RequestCell::create(const FacebookProfile& profile, float cellWidth
 void RequestCell::build(float cellWidth) {
     fcellWidth = cellWidth;
     fbackground = kiln::Sprite::create(kRowPicture);
-    fbackground->setScale(GameData::fScaleFactorW);
+    // The card's width factor, but never wider than its row: the table clips what overhangs.
+    fbackground->setScale(std::min(GameData::fScaleFactorW, (cellWidth - GameData::fgap / 2) /
+                                                                fbackground->contentSize().width));
     fbackground->setAnchorPoint({0, 0});
     fbackground->setPosition(GameData::fgap / 2, 0);
     addChild(fbackground);

@@ -1,0 +1,19 @@
+// The dump's social sections: the kit's session and records, the friend race, the friends screen.
+#pragma once
+
+// libraries
+#include <jansson.h>
+
+namespace quorvex::desktop {
+
+class DesktopFacebookKit;
+
+// {"open", "permissions", "player", "posted_scores", "dialogs": [{"kind", "params"}],
+//  "race": {"visible", "trophy_visible", "id", "text", "to_beat"}}
+json_t* socialSection(const DesktopFacebookKit* kit);
+
+// {"greeting", "avatar_visible", "rows": [{"id", "name", "score", "color"}]}, or nullptr while
+// the friends screen does not live.
+json_t* facebookScreenSection();
+
+}  // namespace quorvex::desktop
