@@ -10,8 +10,9 @@
 
 // game
 #include "core/GameLayer.h"
-#include "screens/FacebookLayer.h"
+#include "screens/CombineScene.h"
 #include "screens/GameOptionLayer.h"
+#include "screens/FacebookLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
 #include "screens/MainTurnLayer.h"
@@ -26,6 +27,8 @@ std::vector<WidgetOwner> owners() {
     std::vector<WidgetOwner> list;
     if (MainTurnLayer::_layer) list.push_back({"MainTurnLayer", MainTurnLayer::_layer});
     if (GameLayer::_layer) list.push_back({"GameLayer", GameLayer::_layer});
+    if (CombineScene* settings = CombineScene::instance())
+        list.push_back({"CombineScene", settings});
     for (const WidgetOwner& dialog : liveDialogs()) list.push_back(dialog);
     return list;
 }

@@ -14,7 +14,7 @@ namespace quorvex::desktop {
 
 // A subtree whose named widgets belong to one screen or dialog.
 struct WidgetOwner {
-    const char* name;  // "MainTurnLayer", "GameLayer" or a dialog's class name
+    const char* name;  // "MainTurnLayer", "GameLayer", "CombineScene" or a dialog's class name
     kiln::Node* root;
 };
 
@@ -30,9 +30,9 @@ struct NamedWidget {
     bool enabled;        // buttons: enabled and touch enabled as well
 };
 
-// The main menu's, then the board's, then each live dialog's widgets with a name (layout roots,
-// named "root", left out), each owner's in drawing order. A widget inside a dialog belongs to the
-// dialog even where the dialog sits on a screen's layer.
+// The main menu's, the board's and the settings scene's, then each live dialog's widgets with a
+// name (layout roots, named "root", left out), each owner's in drawing order. A widget inside a
+// dialog belongs to the dialog even where the dialog sits on a screen's layer.
 std::vector<NamedWidget> namedWidgets();
 
 // Of the widgets named name that are visible and centred on the screen, the one a touch at its

@@ -20,8 +20,10 @@
 #include "core/GameData.h"
 #include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
+#include "screens/CombineScene.h"
 #include "screens/LanguageLayer.h"
 #include "screens/Notification.h"
+#include "screens/SettingCells.h"
 
 // host
 #include "host/NamedWidgets.h"
@@ -231,10 +233,51 @@ json_t* languageDialog() {
     return json_pack("{s:o}", "buttons", buttons);
 }
 
+// The rows of a table in view, top down: text, icon picture ("" for none), whether the icon
+// shows, and the row's centre on the screen.
+json_t* tableRows(CombineScene& scene, int page) {
+    kiln::TableView* table = scene.table(page);
+    json_t* rows = json_array();
+    for (std::size_t i = 0; i < scene.cellCount(table); ++i) {
+        const kiln::TableViewCell* cell = table->cellAtIndex(i);
+        if (!cell) continue;
+        const kiln::Label* label = nullptr;
+        const kiln::Sprite* icon = nullptr;
+        if (const auto* card = dynamic_cast<const CardCell*>(cell)) {
+            label = card->label();
+            icon = card->icon();
+        } else if (const auto* thanks = dynamic_cast<const ThankCell*>(cell)) {
+            label = thanks->label();
+        }
+        const kiln::Size size = scene.cellSize(table, i);
+        const kiln::Point centre = cell->convertToWorldSpace({size.width / 2, size.height / 2});
+        const bool iconShown = icon && icon->texture() && shownInTree(icon);
+        json_array_append_new(
+            rows, json_pack("{s:s,s:s,s:b,s:f,s:f}", "text", label ? label->text().c_str() : "",
+                            "icon", icon && icon->texture() ? icon->texture()->name().c_str() : "",
+                            "icon_visible", iconShown, "x", static_cast<double>(centre.x), "y",
+                            static_cast<double>(centre.y)));
+    }
+    return rows;
+}
+
+// The settings scene while it runs: its page, title, pager offset and the rows of its tables.
+json_t* settingsScene() {
+    CombineScene* scene = CombineScene::instance();
+    if (!scene || !scene->isRunning()) return nullptr;
+    const kiln::Point offset = scene->pager()->contentOffset();
+    return json_pack("{s:i,s:s,s:o,s:{s:o,s:o,s:o}}", "page", scene->currentPage(), "title",
+                     scene->title()->text().c_str(), "pager_offset", pair(offset.x, offset.y),
+                     "tables", "settings", tableRows(*scene, 0), "morefun", tableRows(*scene, 1),
+                     "thanks", tableRows(*scene, 2));
+}
+
 std::string sceneName(kiln::Scene* scene) {
     if (!scene) return "";
-    for (kiln::Node* child : scene->children())
+    for (kiln::Node* child : scene->children()) {
         if (dynamic_cast<HomeScene*>(child)) return "HomeScene";
+        if (dynamic_cast<CombineScene*>(child)) return "CombineScene";
+    }
     return "Scene";
 }
 
@@ -267,6 +310,8 @@ std::string dumpState(const DumpSources& sources) {
     if (json_t* screen = facebookScreenSection())
         json_object_set_new(root, "facebook_screen", screen);
     if (json_t* dialog = languageDialog()) json_object_set_new(root, "language_dialog", dialog);
+    if (json_t* scene = settingsScene()) json_object_set_new(root, "settings_scene", scene);
+    json_object_set_new(root, "opened_urls", textArray(sources.openedUrls));
     char* text = json_dumps(root, JSON_INDENT(1) | JSON_PRESERVE_ORDER);
     json_decref(root);
     std::string result = text ? text : "{}";

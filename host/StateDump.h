@@ -13,6 +13,7 @@ struct DumpSources {
     const std::vector<std::string>* hostMessages = nullptr;
     const std::vector<std::string>* sounds = nullptr;
     const DesktopFacebookKit* social = nullptr;
+    const std::vector<std::string>* openedUrls = nullptr;  // links handed to the system
 };
 
 std::string dumpState(const DumpSources& sources);

@@ -29,6 +29,7 @@
 #include "host/Autoplay.h"
 #include "host/DesktopFacebookKit.h"
 #include "host/DesktopHostChannel.h"
+#include "host/OpenedUrls.h"
 #include "host/Options.h"
 #include "host/OutsideText.h"
 #include "host/RecordingSoundPlayer.h"
@@ -113,7 +114,8 @@ int printed(std::string_view text) {
 struct Session {
     Session(const Options& o, std::optional<SocialNetwork> network)
         : channel(o.signIn),
-          kit(network ? DesktopFacebookKit(std::move(*network)) : DesktopFacebookKit()) {
+          kit(network ? DesktopFacebookKit(std::move(*network)) : DesktopFacebookKit()),
+          urls(kiln::Engine::get().device(), o.mode == Options::Mode::Window) {
         HostBridge::setChannel(&channel);
         FacebookKit::install(&kit);
     }
@@ -122,7 +124,7 @@ struct Session {
         FacebookKit::install(nullptr);
     }
     DumpSources dumpSources() const {
-        return {&channel.messages(), sounds ? &sounds->played() : nullptr, &kit};
+        return {&channel.messages(), sounds ? &sounds->played() : nullptr, &kit, &urls.opened()};
     }
     // The host's and the social network's answers owed so far, between two frames.
     void deliverAnswers() {
@@ -132,6 +134,7 @@ struct Session {
 
     DesktopHostChannel channel;
     DesktopFacebookKit kit;
+    OpenedUrls urls;                         // links the game handed to the system
     RecordingSoundPlayer* sounds = nullptr;  // owned by the engine
 };
 

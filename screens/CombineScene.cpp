@@ -25,6 +25,7 @@ namespace quorvex {
 
 kiln::Size CombineScene::fcellSize;
 kiln::Size CombineScene::fthankCellSize;
+CombineScene* CombineScene::current_ = nullptr;
 
 namespace {
 
@@ -74,6 +75,7 @@ CombineScene* CombineScene::create() {
 }
 
 CombineScene::~CombineScene() {
+    if (current_ == this) current_ = nullptr;
     if (kiln::Engine::exists()) kiln::Engine::get().notices().unsubscribeAll(this);
     for (kiln::TableView* table : ftables) {
         if (!table) continue;
@@ -83,6 +85,7 @@ CombineScene::~CombineScene() {
 }
 
 bool CombineScene::init() {
+    current_ = this;
     const float s = GameData::fScaleFactorW;
     setContentSize({GameData::SCREEN_WIDTH, GameData::SCREEN_HEIGHT});
     paintBackground();

@@ -44,6 +44,7 @@ class CombineScene : public kiln::Node,
     // A scene holding a new settings layer, or null when the layer cannot be built.
     static kiln::Scene* createScene();
     static CombineScene* create();
+    static CombineScene* instance() { return current_; }  // the live settings layer, if any
     ~CombineScene() override;
     bool init() override;
 
@@ -107,6 +108,7 @@ class CombineScene : public kiln::Node,
     std::array<kiln::Button*, kPageCount> ftabs{};
     kiln::Button* fhome = nullptr;
     kiln::Label* ftitle = nullptr;
+    static CombineScene* current_;
 };
 
 }  // namespace quorvex
