@@ -296,7 +296,10 @@ void HomeScene::menuCombineSceneMain(kiln::RefCounted*) {
     fCurLayer = 0;
 }
 
-void HomeScene::menuLangSetCB(kiln::RefCounted*) {}
+// The menu under the settings scene shows its words in the new language when it comes back.
+void HomeScene::menuLangSetCB(kiln::RefCounted*) {
+    fMainLayer.updateLanguage();
+}
 void HomeScene::menuFbReportScoresCB(kiln::RefCounted*) {
     fMainLayer.postScoresOnFacebook();
 }

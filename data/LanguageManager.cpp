@@ -385,4 +385,23 @@ const char* LanguageManager::getLangName() {
     return getStrByKey(LANG_NAME);
 }
 
+std::string LanguageManager::getLocalizedPngName(std::string_view englishName) {
+    const char* suffix = nullptr;
+    switch (getLangType()) {
+        case kSimplified:
+            suffix = "_cn";
+            break;
+        case kRussian:
+            suffix = "_ru";
+            break;
+        case kTraditional:
+            suffix = "_zh";
+            break;
+        default:
+            return std::string(englishName);
+    }
+    const std::size_t dot = std::min(englishName.rfind('.'), englishName.size());
+    return std::string(englishName.substr(0, dot)) + suffix + std::string(englishName.substr(dot));
+}
+
 }  // namespace quorvex

@@ -5,6 +5,7 @@
 // standard library
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace quorvex {
 
@@ -116,6 +117,9 @@ class LanguageManager {
     static std::string getPngName(LanguageType code);
     // The language's own name in its own script: key LANG_NAME of the language in effect.
     static const char* getLangName();
+    // A picture with words in it, in the language in effect: "dir/name.png" is English and
+    // "dir/name_cn.png", "dir/name_zh.png" and "dir/name_ru.png" the other three.
+    static std::string getLocalizedPngName(std::string_view englishName);
 };
 
 }  // namespace quorvex

@@ -14,6 +14,7 @@
 
 // game
 #include "core/GameData.h"
+#include "data/LanguageManager.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
 #include "screens/ScoreFont.h"
@@ -36,6 +37,7 @@ const MainTurnLayer::Mode MainTurnLayer::kModes[kItemCount] = {
 namespace {
 
 constexpr const char* kClick = "computer-mouse-click-01.mp3";
+constexpr const char* kBestCaption = "UI_mainlayer_1/best.png";  // English; see updateLanguage
 constexpr const char* kPublishPermission = "publish_actions";
 constexpr int kFacebookAudience = 3, kFacebookLoginBehaviour = 0;
 // The title and the caption are pictures with their own outline or plate, so they read on the
@@ -75,7 +77,7 @@ MainTurnLayer::MainTurnLayer() {
                        fH / 2 - 0.1f * fH / f + 150 - 150 * f * std::cos(theta)};
         fslotScale[i] = k * 1.0f * GameData::fScaleFactorW * 0.4f;
         fslotOpacity[i] = k * 400 - 145;
-        fitems[i] = kiln::Sprite::create(kModes[i].picture);
+        fitems[i] = kiln::Sprite::create(LanguageManager::getLocalizedPngName(kModes[i].picture));
         fitems[i]->setPosition(fslotPos[i]);
         fitems[i]->setTag(kSlotTag + i);
         fitems[i]->setScale(fslotScale[i]);
@@ -111,7 +113,7 @@ MainTurnLayer::MainTurnLayer() {
         _layer->addChild(node);
     ftitle = kiln::Sprite::create("UI_mainlayer_1/title.png");
     ftitle->setScale(kTitleScale * w);
-    fbestCaption = kiln::Sprite::create("UI_mainlayer_1/best.png");
+    fbestCaption = kiln::Sprite::create(LanguageManager::getLocalizedPngName(kBestCaption));
     fbestCaption->setScale(kCaptionScale * w);
     fbestCaption->setAnchorPoint({1, 0.5f});
     _layer->addChild(ftitle);
@@ -208,6 +210,12 @@ int MainTurnLayer::frontPlayType() const {
     for (int i = 0; i < kItemCount; ++i)
         if (fitems[i]->tag() == kSlotTag) return kModes[i].playType;
     return NonVolSettings::getInstance()->playType;
+}
+
+void MainTurnLayer::updateLanguage() {
+    for (int i = 0; i < kItemCount; ++i)
+        fitems[i]->setTexture(LanguageManager::getLocalizedPngName(kModes[i].picture));
+    fbestCaption->setTexture(LanguageManager::getLocalizedPngName(kBestCaption));
 }
 
 void MainTurnLayer::updateHighestScores() {

@@ -28,6 +28,8 @@ class MainTurnLayer : public baseLayer, public FacebookLayerDelegate {
     void orientation_Layer(int orientation);
     void enableTouch();
     void updateHighestScores();
+    // The cards' names and the best-score caption in the language in effect.
+    void updateLanguage();
     void runLeftRight(int dir);
 
     void menuOnePlayerCB();

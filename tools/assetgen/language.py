@@ -1,9 +1,11 @@
 # Language pictures: each language's own name on a pill, the automatic choice's wider pill that
-# the game writes its title on, and the card the language dialog lays its buttons on.
+# the game writes its title on, the card the language dialog lays its buttons on, and the main
+# menu's pictures with words in the languages other than English.
 import icons
+import main_menu
 from draw import darker, fitting_size
-from fonts import CJK, SANS_BOLD
-from style import WHITE, padded, panel, pill
+from fonts import CJK, SANS_BOLD, SANS_CONDENSED_BOLD
+from style import MODE_COLOURS, WHITE, padded, panel, pill
 
 FOLDER = "UI_layers"
 SUB = "Language/txt_"
@@ -29,6 +31,27 @@ PANELS = {
     "Language/panel.png": dict(face=WHITE, edge=(214, 218, 228)),
     "Language/panel_dark.png": dict(face=(52, 56, 66), edge=(78, 84, 98)),
 }
+
+
+# The menu's words by the suffix the game gives a picture's name in that language (English keeps
+# the plain name): font, stroke for a font without a bold face, card names, best-score caption.
+MENU_WORDS = {
+    "cn": (CJK, 3, {"1player": "单人模式", "hardmode2": "困难模式", "timeplay": "计时模式"}, "最高分"),
+    "zh": (CJK, 3, {"1player": "單人模式", "hardmode2": "困難模式", "timeplay": "計時模式"}, "最高分"),
+    "ru": (SANS_CONDENSED_BOLD, 0,
+           {"1player": "1 ИГРОК", "hardmode2": "СЛОЖНЫЙ", "timeplay": "НА ВРЕМЯ"}, "РЕКОРД"),
+}
+
+
+def menu_pictures(out):
+    for suffix, (font, embolden, titles, best) in MENU_WORDS.items():
+        size = main_menu.title_size(list(titles.values()), font)
+        for key, _, colour in main_menu.MODES:
+            out.picture(FOLDER, f"{main_menu.SUB}{key}_{suffix}.png",
+                        main_menu.mode_card(key, titles[key], MODE_COLOURS[colour],
+                                            main_menu.BADGES[key], font, size, embolden))
+        out.picture(FOLDER, f"{main_menu.SUB}best_{suffix}.png",
+                    main_menu.best_caption(best, font, embolden))
 
 
 def name_pill(text, font, embolden):
@@ -63,3 +86,4 @@ def build(out):
     out.picture(FOLDER, SUB + "Auto.png", auto_pill())
     for name, colours in PANELS.items():
         out.picture(FOLDER, name, dialog_card(**colours))
+    menu_pictures(out)

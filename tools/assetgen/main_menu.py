@@ -67,14 +67,17 @@ def title_ink(colour):
     return darker(colour, TITLE_INK_DARKNESS)
 
 
-def title_size():
+def title_size(titles=None, font=SANS_CONDENSED_BOLD):
     """One font size for the three card names: the largest at which the longest fits its plate
     with room at the round ends."""
     room = PLATE[2] - PLATE[0] - 0.7 * (PLATE[3] - PLATE[1])
-    return min(fitting_size(title, SANS_CONDENSED_BOLD, room, 96) for _, title, _ in MODES)
+    titles = titles or [title for _, title, _ in MODES]
+    return min(fitting_size(title, font, room, 96) for title in titles)
 
 
-def mode_card(key, title, colour, badge=None):
+def mode_card(key, title, colour, badge=None, font=SANS_CONDENSED_BOLD, size=None, embolden=0):
+    """A carousel card; other languages' cards pass their font, one size for the three names
+    (title_size) and a stroke for fonts without a bold face."""
     w, h = CARD
     c = Canvas(w, h, supersample=2)
     body = c.rounded_mask((18, 14, w - 18, h - 30), 64)
@@ -85,8 +88,8 @@ def mode_card(key, title, colour, badge=None):
     plate = c.rounded_mask(PLATE, (PLATE[3] - PLATE[1]) / 2)
     c.shadow(plate, (0, 5), 4, colour=darker(colour, 0.6), opacity=0.35)
     c.fill(plate, WHITE)
-    c.fill(c.text_mask(title, SANS_CONDENSED_BOLD, title_size(), w / 2,
-                       (PLATE[1] + PLATE[3]) / 2),
+    c.fill(c.text_mask(title, font, size or title_size(), w / 2, (PLATE[1] + PLATE[3]) / 2,
+                       embolden=embolden),
            title_ink(colour))
     # the board picture in a white tray
     tray = c.rounded_mask(BOARD_TRAY, 44)
@@ -183,16 +186,17 @@ def connect_button(width=320, height=96):
 CAPTION_AMBER = darker(BUTTON_COLOURS["trophy"], 0.45)
 
 
-def best_caption(width=270, height=88):
-    """The caption beside the best score: a small gold trophy and "BEST" in white on a dark amber
-    pill (over 5 : 1)."""
+def best_caption(text="BEST", font=SANS_BOLD, embolden=0, width=270, height=88):
+    """The caption beside the best score: a small gold trophy and "BEST" (or its word in another
+    language) in white on a dark amber pill (over 5 : 1)."""
     c, body = pill(width, height, CAPTION_AMBER, radius=height * 0.4)
     mid = (body[1] + body[3]) / 2 - 2
     cup_x = body[0] + 0.5 * height
     c.fill(icons.trophy(c, cup_x, mid, 0.66 * height), STAR_GOLD)
     text_left, text_right = cup_x + 0.34 * height, body[2] - 0.3 * height
-    size = fitting_size("BEST", SANS_BOLD, text_right - text_left, 0.5 * height)
-    c.fill(c.text_mask("BEST", SANS_BOLD, size, (text_left + text_right) / 2, mid), WHITE)
+    size = fitting_size(text, font, text_right - text_left, 0.5 * height)
+    c.fill(c.text_mask(text, font, size, (text_left + text_right) / 2, mid, embolden=embolden),
+           WHITE)
     return c.finish()
 
 
