@@ -25,6 +25,7 @@
 #include "data/NonVolSettings.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
+#include "screens/LanguageLayer.h"
 #include "screens/MainTurnLayer.h"
 
 // host
@@ -107,6 +108,7 @@ class Bot {
     Ran act(const std::string& script);
     Ran step();
     Ran onMenu();
+    Ran onSettingsScene();
     Ran onGameOver();
     Ran onOptions();
     Ran onBoard();
@@ -220,7 +222,7 @@ int Bot::run() {
 Bot::Ran Bot::step() {
     if (HomeScene::fCurLayer == 1 && game_ && GameOverLayer::sharedSettingsLayer()) finishGame();
     if (settings_.chaos && chance(kChaosChance)) return chaosStep();
-    if (HomeScene::fCurLayer == 2) return act("key back");  // a pushed scene: leave it
+    if (HomeScene::fCurLayer == 2) return onSettingsScene();
     if (HomeScene::fCurLayer == 0) return onMenu();
     if (GameOverLayer::sharedSettingsLayer()) return onGameOver();
     if (GameOptionLayer::sharedSettingsLayer()) return onOptions();
@@ -256,6 +258,12 @@ Bot::Ran Bot::onMenu() {
         return act("wait 0.4");  // the pieces slide in
     }
     return broken("the carousel has no card in front");
+}
+
+// The language dialog closes by its veil; the scene goes home by its button.
+Bot::Ran Bot::onSettingsScene() {
+    if (LanguageLayer::sharedSettingsLayer()) return act("wait 0.7\ntap 10 10\nwait 0.5");
+    return act("wait 0.3\npress Button_home\nwait 0.5");
 }
 
 Bot::Ran Bot::onGameOver() {
@@ -334,7 +342,7 @@ Bot::Ran Bot::chaosStep() {
         default:
             break;
     }
-    if (HomeScene::fCurLayer == 0) {
+    if (HomeScene::fCurLayer != 1) {  // a swipe of the carousel or of the settings' pages
         const kiln::Point from = randomPoint(), to = randomPoint();
         return act("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
                    std::to_string(to.x) + " " + std::to_string(to.y) + "\nwait 0.5");
@@ -343,9 +351,10 @@ Bot::Ran Bot::chaosStep() {
         static const char* const toggles[] = {"Button_bright", "Button_dark", "Button_voice_on",
                                               "Button_voice_off", "Button_home"};
         const std::string name = toggles[pick(std::size(toggles))];
-        if (!topmostVisibleWidget(name)) return act("wait 0.1");
+        // The dialog pops in first; one that was shrinking away is gone by then.
+        if (Ran ran = act("wait 0.7"); ran != Ran::Done || !topmostVisibleWidget(name)) return ran;
         if (name == "Button_home") ++abandoned_;
-        return act("wait 0.7\npress " + name + "\nwait 0.4");
+        return act("press " + name + "\nwait 0.4");
     }
     if (HomeScene::fCurLayer == 1 && !GameOverLayer::sharedSettingsLayer()) return boardChaos();
     return tapAnywhere();
@@ -500,7 +509,8 @@ void Bot::finishGame() {
     totalLines_ += g.lines;
     totalScore_ += g.score;
     out_ << "game " << finished_ << ": " << modeName(g.playType) << ", " << g.moves
-         << " moves, score " << g.score << ", " << g.lines << " lines\n";
+         << " moves, score " << g.score << ", " << g.lines << " lines"
+         << std::endl;  // long runs show their progress
     if (finished_ == 10) peakAtTenth_ = peakMemoryMb();
     game_.reset();
 }
@@ -516,8 +526,11 @@ bool Bot::check() {
 }
 
 Bot::Ran Bot::broken(const std::string& what) {
+    std::string dialogs;
+    for (const WidgetOwner& dialog : liveDialogs()) dialogs += std::string(" ") + dialog.name;
     err_ << "autoplay: invariant broken at move " << move_ << " (game " << finished_ + 1
-         << "): " << what << "\n"
+         << ", screen " << HomeScene::fCurLayer
+         << ", dialogs:" << (dialogs.empty() ? " none" : dialogs) << "): " << what << "\n"
          << "autoplay: reproduce with --headless --autoplay " << settings_.games << " --seed "
          << settings_.seed << (settings_.chaos ? " --chaos" : "") << "\n";
     return Ran::Failed;

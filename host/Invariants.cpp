@@ -16,6 +16,7 @@
 #include "data/NonVolSettings.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
+#include "screens/LanguageLayer.h"
 
 namespace quorvex::desktop {
 
@@ -106,7 +107,8 @@ std::optional<std::string> checkStoredRecord(std::optional<std::span<const std::
 
 std::optional<std::string> checkDialogs(kiln::Node* root) {
     static const DialogClass classes[] = {dialogClass<GameOptionLayer>("GameOptionLayer"),
-                                          dialogClass<GameOverLayer>("GameOverLayer")};
+                                          dialogClass<GameOverLayer>("GameOverLayer"),
+                                          dialogClass<LanguageLayer>("LanguageLayer")};
     if (!root) return std::nullopt;
     for (const DialogClass& dialog : classes) {
         int count = 0;
