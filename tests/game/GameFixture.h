@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ class GameTest : public ::testing::Test {
     void tapWidget(const kiln::Node* widget) {
         const kiln::Size size = widget->contentSize();
         tapAt(widget->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+    // Sound effects are recorded rather than played; the recorder lists what was asked for.
+    kiln::SilentSoundPlayer* recordSounds() {
+        auto player = std::make_unique<kiln::SilentSoundPlayer>();
+        kiln::SilentSoundPlayer* recorder = player.get();
+        engine.setSoundPlayer(std::move(player));
+        return recorder;
     }
     // The game's own asset folders, searched as at launch.
     void useGameAssets() {

@@ -2,7 +2,6 @@
 #include "screens/LanguageLayer.h"
 
 // standard library
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,9 +31,7 @@ class LanguageDialogTest : public GameTest {
   protected:
     LanguageDialogTest() {
         useGameAssets();
-        auto player = std::make_unique<kiln::SilentSoundPlayer>();
-        sounds = player.get();
-        engine.setSoundPlayer(std::move(player));
+        sounds = recordSounds();
         scene = kiln::Scene::create();
         engine.stage().runScene(scene);
         below = kiln::Node::create();
