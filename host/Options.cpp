@@ -135,8 +135,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             const char* v = value("--autoplay");
             if (!v) return std::nullopt;
             if (!parseNumber(std::string_view(v), o.autoplay) || o.autoplay < 1) {
-                error =
-                    "--autoplay wants a number of games of 1 or more, got '" + std::string(v) + "'";
+                error = "--autoplay wants a number of games of 1 or more, got " + inQuotes(v);
                 return std::nullopt;
             }
         } else if (arg == "--chaos") {
