@@ -130,6 +130,18 @@ void LanguageLayer::menuLangCB(kiln::Button* button) {
     hide();
 }
 
+void LanguageLayer::onEnter() {
+    DialogLayer::onEnter();
+    kiln::Engine::get().notices().subscribe(this, "event_orientation", [this](kiln::RefCounted*) {
+        orientation_Layer(GameData::forientation);
+    });
+}
+
+void LanguageLayer::onExit() {
+    kiln::Engine::get().notices().unsubscribeAll(this);
+    DialogLayer::onExit();
+}
+
 // A touch on the veil closes the dialog without a choice and without a sound.
 void LanguageLayer::onTouchEnded(const kiln::Touch&) {
     hide();

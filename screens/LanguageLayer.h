@@ -42,6 +42,9 @@ class LanguageLayer : public DialogLayer<LanguageLayer, LanguageLayerDelegate> {
 
     void menuLangCB(kiln::Button* button);
 
+    // While it lives, the dialog follows the screen's turns.
+    void onEnter() override;
+    void onExit() override;
     void onTouchEnded(const kiln::Touch& touch) override;
 
     // Button i shows SUPPORT_LANG[i].

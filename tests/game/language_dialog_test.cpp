@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 
 // game
+#include "app/HostEntryPoints.h"
 #include "data/NonVolSettings.h"
 
 // tests
@@ -156,10 +157,12 @@ TEST_F(LanguageDialogTest, TheDarkVeilClosesTheDialogWithoutAChangeOrASound) {
     EXPECT_EQ(LanguageLayer::sharedSettingsLayer(), nullptr);
 }
 
-// Landscape keeps the portrait grid's sizes and spacing, centred in the wider view.
+// Landscape keeps the portrait grid's sizes and spacing, centred in the wider view; an open
+// dialog follows the turn.
 TEST_F(LanguageDialogTest, InLandscapeTheGridIsCentredInTheWideView) {
-    launchOn("en_US", {1920, 1080}, 3);
+    launchOn("en_US");
     LanguageLayer* dialog = open();
+    host_entry::orientationChanged(3);
     EXPECT_EQ(dialog->contentSize(), kiln::Size(1920, 1080));
     const float step = 150 * 1.40625f;
     for (int i = 0; i < 4; ++i) {
@@ -168,6 +171,10 @@ TEST_F(LanguageDialogTest, InLandscapeTheGridIsCentredInTheWideView) {
     }
     EXPECT_FLOAT_EQ(dialog->languageButton(kAutoIndex)->position().x, 960);
     EXPECT_FLOAT_EQ(dialog->languageButton(kAutoIndex)->position().y, 540 - step / 2);
+    host_entry::orientationChanged(1);
+    EXPECT_EQ(dialog->contentSize(), kiln::Size(1080, 1920));
+    EXPECT_NEAR(dialog->languageButton(0)->position().x, 161.37f, 0.01);
+    EXPECT_FLOAT_EQ(dialog->languageButton(0)->position().y, 1200);
 }
 
 }  // namespace
