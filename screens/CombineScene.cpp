@@ -100,8 +100,11 @@ bool CombineScene::init() {
     TrickyFixed();
     // Laid out for the portrait screen; a landscape view shows it whole, like the home scene.
     fitToView();
-    kiln::Engine::get().notices().subscribe(this, "event_orientation",
-                                            [this](kiln::RefCounted*) { fitToView(); });
+    // The home scene below hears the turn too and paints its own colour; this scene's grey wins.
+    kiln::Engine::get().notices().subscribe(this, "event_orientation", [this](kiln::RefCounted*) {
+        fitToView();
+        paintBackground();
+    });
     return true;
 }
 
@@ -175,6 +178,7 @@ void CombineScene::buildTabsHomeAndTitle() {
 
     ftitle = kiln::Label::create("----", LanguageManager::getFont(), 70 * s);
     ftitle->setTextColor(kTitleOrange);
+    ftitle->enableShadow(kShadowOnGrey);
     ftitle->setPosition(GameData::SCREEN_WIDTH * 0.5f, fhome->position().y);
     ftitle->setTag(kTitleTag);
     addChild(ftitle);

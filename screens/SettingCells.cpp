@@ -41,12 +41,13 @@ struct Thanks {
 
 constexpr std::array<Thanks, THANK_VERSION> kThanks{{
     {"Letters by the free fonts Liberation, DejaVu and WenQuanYi Micro Hei, packaged by the "
-     "Debian fonts team. Thank you to their authors!",
+     "Debian fonts team. Thank you to their authors! wiki.debian.org/Fonts",
      "https://wiki.debian.org/Fonts"},
-    {"Friends, scores and sharing run on the Facebook SDK, by Meta Platforms.",
+    {"Friends, scores and sharing run on the Facebook SDK, by Meta Platforms. "
+     "developers.facebook.com",
      "https://developers.facebook.com/docs/"},
-    {"If you hold the rights to something in this game and we have not thanked you here, "
-     "please write to credits@quorvex.app and we will add you.",
+    {"Missing from these thanks? Rights holders, please write to credits@quorvex.app and we "
+     "will add you.",
      ""},
 }};
 
@@ -155,6 +156,7 @@ ThankCell::ThankCell(THANK_TABLE row) {
                                  kiln::VerticalAlign::Top);
     flabel->setAnchorPoint({0, 1});
     flabel->setPosition(10 * s, cell.height);
+    flabel->enableShadow(kShadowOnGrey);
     addChild(flabel);
     updateDesc(kiln::colors::white);
     update(row);

@@ -13,6 +13,9 @@
 
 namespace quorvex {
 
+// A soft dark edge that keeps the scene's light texts readable on the day theme's grey.
+inline constexpr kiln::Label::Shadow kShadowOnGrey{kiln::colors::black, {2, -2}, 110};
+
 // Rows of the settings table, top down.
 enum SETTINGS_TABLE {
     SETTINGS_VOICE = 0,

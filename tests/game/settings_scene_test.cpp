@@ -396,6 +396,8 @@ TEST_F(SettingsSceneTest, AToastHangsFromNinetyPercentOfTheScreenInBothOrientati
     host_entry::orientationChanged(3);
     frames(1);
     EXPECT_FLOAT_EQ(scene->scale(), 1080.f / 1920) << "the scene shows whole in landscape";
+    EXPECT_EQ(engine.stage().clearColor(), (kiln::Rgba{153, 153, 153, 255}))
+        << "the scene's grey at the sides, not the home scene's colour";
     const kiln::Point turned = toastTop(toast);
     EXPECT_FLOAT_EQ(turned.x, 960);
     EXPECT_FLOAT_EQ(turned.y, 972) << "not 1728, off the 1080-high screen";
