@@ -52,14 +52,15 @@ class LanguageScenarioTest : public ScenarioTest {
     }
 };
 
-TEST_F(LanguageScenarioTest, RussianChosenInTheDialogRetitlesTheSceneAndSurvivesARelaunch) {
+TEST_F(LanguageScenarioTest, RussianChosenInTheDialogRetitlesTheSceneLastsHomeAndAcrossARelaunch) {
     const std::string open = openLanguageDialog("en_US");
     ASSERT_FALSE(open.empty());
-    Outcome run =
-        quorvex(headlessOn("en_US"), open + "dump -\npress Button_language_7\nwait 0.3\ndump -\n");
+    Outcome run = quorvex(headlessOn("en_US"), open +
+                                                   "dump -\npress Button_language_7\nwait 0.3\n"
+                                                   "dump -\npress Button_home\nwait 0.5\ndump -\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<Json> dumps = parseDumps(run.out);
-    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_EQ(dumps.size(), 3u);
 
     // The grid at 1080 x 1920: four languages in a row, the automatic button centred below.
     json_t* grid = buttons(dumps[0].get());
@@ -91,6 +92,9 @@ TEST_F(LanguageScenarioTest, RussianChosenInTheDialogRetitlesTheSceneAndSurvives
     EXPECT_STREQ(
         json_string_value(json_object_get(json_object_get(after, "settings_scene"), "title")),
         "Настройки");
+
+    EXPECT_STREQ(json_string_value(json_object_get(dumps[2].get(), "scene")), "HomeScene");
+    EXPECT_EQ(languageType(dumps[2].get()), 7);
 
     // A relaunch reads Russian back, and the dialog's automatic button then has room for its
     // two-line title.
