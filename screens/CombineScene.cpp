@@ -409,32 +409,28 @@ void CombineScene::openLanguageDialog() {
 }
 
 void CombineScene::cellHighlighted(kiln::TableView* table, kiln::TableViewCell* cell) {
-    switch (table->tag()) {
-        case kSettingsTableTag:
-            static_cast<SettingCell*>(cell)->updateBg(SettingCell::kBackgroundSelected);
-            break;
-        case kMorefunTableTag:
-            static_cast<MorefunCell*>(cell)->updateBg(MorefunCell::kBackgroundSelected);
-            break;
-        case kThanksTableTag:
-            if (!thanksLink(static_cast<THANK_TABLE>(cell->index())).empty())
-                static_cast<ThankCell*>(cell)->updateDesc(kLinkHighlight);
-            break;
-        default:
-            break;
-    }
+    showHighlight(table, cell, true);
 }
 
 void CombineScene::cellUnhighlighted(kiln::TableView* table, kiln::TableViewCell* cell) {
+    showHighlight(table, cell, false);
+}
+
+// A row under the finger: the cards take their lit background, the thanks links turn yellow.
+void CombineScene::showHighlight(kiln::TableView* table, kiln::TableViewCell* cell, bool on) {
     switch (table->tag()) {
         case kSettingsTableTag:
-            static_cast<SettingCell*>(cell)->updateBg(SettingCell::kBackground);
+            static_cast<SettingCell*>(cell)->updateBg(on ? SettingCell::kBackgroundSelected
+                                                         : SettingCell::kBackground);
             break;
         case kMorefunTableTag:
-            static_cast<MorefunCell*>(cell)->updateBg(MorefunCell::kBackground);
+            static_cast<MorefunCell*>(cell)->updateBg(on ? MorefunCell::kBackgroundSelected
+                                                         : MorefunCell::kBackground);
             break;
         case kThanksTableTag:
-            static_cast<ThankCell*>(cell)->updateDesc(kiln::colors::white);
+            if (!thanksLink(static_cast<THANK_TABLE>(cell->index())).empty())
+                static_cast<ThankCell*>(cell)->updateDesc(on ? kLinkHighlight
+                                                             : kiln::colors::white);
             break;
         default:
             break;

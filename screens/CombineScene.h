@@ -85,6 +85,7 @@ class CombineScene : public kiln::Node,
     void turnTo(int page);
     static void paintBackground();
     void toggleSetting(std::size_t row);
+    void showHighlight(kiln::TableView* table, kiln::TableViewCell* cell, bool on);
     void openLanguageDialog();
 
     // The swipe listener's callbacks; points are in this layer's space.
