@@ -4,11 +4,13 @@
 // standard library
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <set>
 
 // libraries
 #include <jansson.h>
+
+// engine
+#include "engine/io/Files.h"
 
 namespace quorvex::desktop {
 
@@ -69,11 +71,12 @@ class Reader {
                      std::filesystem::path& out) {
         if (path.find('\0') != std::string::npos) return fail(field, "holds a NUL byte");
         out = file_.parent_path() / path;
-        std::ifstream in(out, std::ios::binary);
-        std::array<std::uint8_t, 8> head{};
-        if (!in) return fail(field, "cannot read " + out.string());
-        in.read(reinterpret_cast<char*>(head.data()), head.size());
-        if (!in || head != kPngSignature) return fail(field, out.string() + " is not a PNG file");
+        std::string problem;
+        std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(out, problem);
+        if (!bytes) return fail(field, "cannot read " + out.string() + ": " + problem);
+        if (bytes->size() < kPngSignature.size() ||
+            !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes->begin()))
+            return fail(field, out.string() + " is not a PNG file");
         return true;
     }
 
@@ -197,10 +200,17 @@ const SocialUser* SocialNetwork::user(std::string_view id) const {
 
 std::optional<SocialNetwork> loadSocialNetwork(const std::filesystem::path& file,
                                                std::string& error) {
+    // Read as a regular file only: a pipe or a device in its place would hold the launch.
+    std::string problem;
+    std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(file, problem);
+    if (!bytes) {
+        error = file.string() + ": " + problem;
+        return std::nullopt;
+    }
     json_error_t parseError;
     // NUL bytes are let through so that the kit, not the parser, meets hostile identifiers.
-    json_t* root =
-        json_load_file(file.c_str(), JSON_ALLOW_NUL | JSON_REJECT_DUPLICATES, &parseError);
+    json_t* root = json_loadb(reinterpret_cast<const char*>(bytes->data()), bytes->size(),
+                              JSON_ALLOW_NUL | JSON_REJECT_DUPLICATES, &parseError);
     if (!root) {
         error = file.string() + ": line " + std::to_string(parseError.line) + ", column " +
                 std::to_string(parseError.column) + ": " + parseError.text;

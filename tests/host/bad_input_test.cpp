@@ -102,6 +102,8 @@ TEST_F(ScenarioTest, BadInputGetsOneClearLineAndAFailingStatus) {
          "it is a folder, not a file"},
         {"script that never ends its line", headless() + " --script /dev/zero", "", 2,
          "script line 1: is longer than 65536 bytes"},
+        {"social network that is a pipe", headless("--social " + path("pipe")), "", 2,
+         "pipe: is not a regular file"},
         {"frame too small to lay out", headless("--frame 1x1"), "", 2,
          "--frame wants WxH, each side 240 to 16384 pixels, got '1x1'"},
         {"locale tag with a blank", headless("--lang 'en US'"), "", 2, "--lang wants a locale tag"},
