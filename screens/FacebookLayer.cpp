@@ -27,9 +27,6 @@ bool FacebookLayer::m_bPlayAchieve = false;
 
 namespace {
 
-FacebookLayer* instance = nullptr;
-
-constexpr const char* kClick = "computer-mouse-click-01.mp3";
 constexpr const char* kRowPicture = "UI_facebooklayer_1/fb-friends.png";
 constexpr const char* kRowPressedPicture = "UI_facebooklayer_1/fb-friends_pressed.png";
 constexpr const char* kFont = "Arial";
@@ -44,7 +41,7 @@ constexpr float kNameFontSize = 30, kScoreFontSize = 60;  // in the row card's u
 constexpr kiln::Rgb kOrange{255, 127, 0}, kBlue{0, 0, 255}, kRed{255, 0, 0};
 
 void click() {
-    MusicSound::getInstance()->playSound(kClick, false);
+    MusicSound::getInstance()->playSound(FacebookLayer::kClickSound, false);
 }
 
 std::optional<FacebookProfile> player() {
@@ -141,36 +138,6 @@ void RequestCell::setHighlighted(bool highlighted) {
 
 // --- FacebookLayer: building and showing --------------------------------------------------------
 
-FacebookLayer* FacebookLayer::sharedSettingsLayer(FacebookLayerDelegate* delegate) {
-    if (instance) return instance;
-    auto* screen = new FacebookLayer;
-    screen->fW = GameData::SCREEN_WIDTH;
-    screen->fH = GameData::SCREEN_HEIGHT;
-    screen->fdelegate = delegate;
-    instance = screen;
-    if (!screen->init()) {
-        instance = nullptr;
-        delete screen;
-        return nullptr;
-    }
-    screen->setContentSize({screen->fW, screen->fH});
-    screen->initDialog();
-    screen->autorelease();
-    return screen;
-}
-
-FacebookLayer* FacebookLayer::sharedSettingsLayer() {
-    return instance;
-}
-
-FacebookLayer::~FacebookLayer() {
-    if (ftable) {
-        ftable->setDataSource(nullptr);
-        ftable->setDelegate(nullptr);
-    }
-    if (instance == this) instance = nullptr;
-}
-
 kiln::Button* FacebookLayer::makeButton(const char* name, const char* picture, float scale,
                                         void (FacebookLayer::*handler)()) {
     kiln::Button* button = kiln::Button::create(picture);
@@ -182,12 +149,12 @@ kiln::Button* FacebookLayer::makeButton(const char* name, const char* picture, f
 }
 
 void FacebookLayer::initDialog() {
-    setContentSize({fW, fH});
+    setContentSize({fwidth, fheight});
     setColor(NonVolSettings::getInstance()->darkBright ? kiln::colors::black : kiln::colors::white);
     setOpacity(250);
     m_bPlayAchieve = false;
-    fshownPos = {0, 0};
-    fhiddenPos = {-fW, 0};
+    fshowPos = {0, 0};
+    fhiddenPos = {-fwidth, 0};
 
     const float w = GameData::fScaleFactorW;
     favatar = kiln::Sprite::create(kDefaultProfilePicture);
@@ -208,7 +175,7 @@ void FacebookLayer::initDialog() {
                           &FacebookLayer::menuBackCB);
 
     const float gap = GameData::fgap;
-    const kiln::Size tableSize{fW - 3 * gap - avatarWidth, fH - gap};
+    const kiln::Size tableSize{fwidth - 3 * gap - avatarWidth, fheight - gap};
     fcellSize = {tableSize.width, 150 * w};
     ftable = kiln::TableView::create(this, tableSize);
     ftable->setDelegate(this);
@@ -234,34 +201,32 @@ void FacebookLayer::initDialog() {
         this);
 }
 
-// Every touch that reaches the screen stops here: nothing beneath it reacts.
+// The skeleton's modal listener takes every touch that reaches the screen: nothing beneath it
+// reacts.
 void FacebookLayer::onEnter() {
-    kiln::ColorLayer::onEnter();
-    kiln::TouchListener cover;
-    cover.swallowTouches = true;
-    cover.onBegan = [](const kiln::Touch&) { return true; };
-    kiln::Engine::get().input().addTouchListener(this, cover);
+    DialogLayer::onEnter();
     animationShow();
 }
 
+// The table goes with the screen's children; it must not ask this screen anything meanwhile.
 void FacebookLayer::onExit() {
-    kiln::Engine::get().input().removeListenersOf(this);
-    if (instance == this) instance = nullptr;
-    kiln::ColorLayer::onExit();
+    ftable->setDataSource(nullptr);
+    ftable->setDelegate(nullptr);
+    DialogLayer::onExit();
 }
 
 void FacebookLayer::animationShow() {
     setPosition(fhiddenPos);
     setVisible(true);
     runAction(
-        kiln::act::sequence({kiln::act::moveTo(kSlideSeconds, fshownPos), kiln::act::call([this] {
+        kiln::act::sequence({kiln::act::moveTo(kSlideSeconds, fshowPos), kiln::act::call([this] {
                                  m_bPlayAchieve = true;
-                                 setPosition(fshownPos);
+                                 setPosition(fshowPos);
                              })}));
 }
 
 void FacebookLayer::animationHide() {
-    setPosition(fshownPos);
+    setPosition(fshowPos);
     runAction(
         kiln::act::sequence({kiln::act::moveTo(kSlideSeconds, fhiddenPos), kiln::act::call([this] {
                                  setPosition(fhiddenPos);
@@ -276,7 +241,7 @@ void FacebookLayer::orientation_Layer(int) {
     auto size = [](const kiln::Node* n) { return n->boundingBox().size; };
     const float gap = GameData::fgap;
     const kiln::Size avatar = size(favatar), greeting = size(fgreeting);
-    favatar->setPosition(fW - (avatar.width / 2 + gap), fH - (avatar.height / 2 + gap));
+    favatar->setPosition(fwidth - (avatar.width / 2 + gap), fheight - (avatar.height / 2 + gap));
     const float x = favatar->position().x;
     fgreeting->setPosition(
         x, favatar->position().y - avatar.height / 2 - greeting.height / 2 - gap / 2);
@@ -284,7 +249,7 @@ void FacebookLayer::orientation_Layer(int) {
         x, fgreeting->position().y - greeting.height / 2 - size(flogoutBtn).height / 2 - gap);
     finviteBtn->setPosition(x, size(finviteBtn).height / 2 + gap);
     fshareBtn->setPosition(x, size(fshareBtn).height / 2 + size(finviteBtn).height + 2 * gap);
-    const kiln::Point back{fW - size(fbackBtn).width / 2, fH / 2};
+    const kiln::Point back{fwidth - size(fbackBtn).width / 2, fheight / 2};
     fbackBtn->stopAllActions();
     fbackBtn->setPosition(back);
     fbackBtn->runAction(kiln::act::repeatForever(kiln::act::sequence(

@@ -9,13 +9,13 @@
 
 // engine
 #include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TableView.h"
 
 // game
 #include "data/LanguageManager.h"
+#include "screens/DialogLayer.h"
 #include "services/FacebookKit.h"
 
 namespace quorvex {
@@ -63,7 +63,9 @@ class RequestCell : public kiln::TableViewCell {
     kiln::Label* fscoreLbl = nullptr;
 };
 
-class FacebookLayer : public kiln::ColorLayer,
+// A dialog of the shared skeleton (one live instance, a modal touch listener, leaving the tree
+// forgets it) that slides instead of popping and builds its nodes in code.
+class FacebookLayer : public DialogLayer<FacebookLayer, FacebookLayerDelegate>,
                       public kiln::TableViewDataSource,
                       public kiln::TableViewDelegate {
   public:
@@ -71,11 +73,6 @@ class FacebookLayer : public kiln::ColorLayer,
     // screen is built and kept while it lives.
     static std::vector<FacebookProfile> fsortedFriends;
     static bool m_bPlayAchieve;  // the slide-in has finished
-
-    // The live screen, or a new one for this delegate.
-    static FacebookLayer* sharedSettingsLayer(FacebookLayerDelegate* delegate);
-    static FacebookLayer* sharedSettingsLayer();
-    ~FacebookLayer() override;
 
     void initDialog();
     void onEnter() override;
@@ -110,14 +107,11 @@ class FacebookLayer : public kiln::ColorLayer,
     kiln::TableView* table() const { return ftable; }
 
   private:
-    FacebookLayer() : kiln::ColorLayer({255, 255, 255, 250}) {}
     kiln::Button* makeButton(const char* name, const char* picture, float scale,
                              void (FacebookLayer::*handler)());
 
-    float fW = 0, fH = 0;
-    kiln::Point fshownPos, fhiddenPos;
+    kiln::Point fhiddenPos;
     kiln::Size fcellSize;
-    FacebookLayerDelegate* fdelegate = nullptr;
     kiln::Sprite* favatar = nullptr;
     kiln::Label* fgreeting = nullptr;
     kiln::Button* fshareBtn = nullptr;
