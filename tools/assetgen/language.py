@@ -51,7 +51,7 @@ def menu_pictures(out):
                         main_menu.mode_card(key, titles[key], MODE_COLOURS[colour],
                                             main_menu.BADGES[key], font, size, embolden))
         out.picture(FOLDER, f"{main_menu.SUB}best_{suffix}.png",
-                    main_menu.best_caption(best, font, embolden))
+                    main_menu.best_caption(best, font, embolden / 3))  # small: a finer stroke
 
 
 def name_pill(text, font, embolden):
