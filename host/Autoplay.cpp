@@ -121,6 +121,7 @@ class Bot {
     std::optional<Placement> bestPlacement() const;
     std::optional<Placement> randomMisfit();
     static std::vector<int> waitingSlots();
+    static bool gameEnded();
     static bool piecesReady();
     static kiln::Point slotPoint(int slot);
     static kiln::Point fingerOver(int index);
@@ -267,7 +268,9 @@ Bot::Ran Bot::onSettingsScene() {
 }
 
 Bot::Ran Bot::onGameOver() {
-    if (Ran ran = act("wait 0.7"); ran != Ran::Done) return ran;  // the dialog pops in
+    // The dialog pops in; one that a tap on its veil sent away is gone by then.
+    if (Ran ran = act("wait 0.7"); ran != Ran::Done || !GameOverLayer::sharedSettingsLayer())
+        return ran;
     const int playType = NonVolSettings::getInstance()->playType;
     if (chance(0.5)) return act("press Button_home\nwait 0.5");
     if (Ran ran = act("press Button_restart"); ran != Ran::Done) return ran;
@@ -286,6 +289,7 @@ Bot::Ran Bot::onBoard() {
         bonusPending_ = false;
         return act("wait 2.1");  // the bonus blocks land
     }
+    if (gameEnded()) return act("press Button_pause\nwait 0.7");  // bring its dialog back
     if (!piecesReady() || waitingSlots().empty()) return act("wait 0.1");
     const std::optional<Placement> best = bestPlacement();
     if (!best) {
@@ -431,6 +435,15 @@ std::vector<int> Bot::waitingSlots() {
     for (unsigned code : GameLayer::fgroupBoxeslist)
         if (const int slot = rules::slotOf(code); slot >= 0) slots.push_back(slot);
     return slots;
+}
+
+// The waiting pieces are frozen: the game has ended, even where its dialog was sent away.
+bool Bot::gameEnded() {
+    for (int slot : waitingSlots())
+        if (const GroupBoxSprite* piece = GameLayer::fpgroupbox[slot];
+            piece && piece->fmoveDisabled)
+            return true;
+    return GameData::fgameover;
 }
 
 bool Bot::piecesReady() {
