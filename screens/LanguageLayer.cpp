@@ -4,9 +4,9 @@
 // between them and at both edges, and the automatic button sits centred one row below.
 // The buttons lie on a card that spans the grid's columns and its two rows, so that they stand
 // out from the screen under the veil.
-// Landscape: the same grid at the same size and spacing (the width of the portrait screen),
-// centred in the wider view, its two rows centred on the view's middle; the veil covers the
-// whole landscape view.
+// Landscape (orientation 3 or 4): the same grid at the same size and spacing (the width of the
+// portrait screen), centred in the view as it is (wide for 3; the host keeps 4 upright), its two
+// rows centred on the view's middle; the veil covers the whole view.
 #include "screens/LanguageLayer.h"
 
 // standard library
@@ -91,7 +91,7 @@ void LanguageLayer::orientation_Layer(int orientation) {
     fbasePos = {0, 0};
     const float rowStep = LANGLAYER_GAP_Y * GameData::fScaleFactorW;
     if (isLandscape(orientation)) {
-        const kiln::Size view{GameData::SCREEN_HEIGHT, GameData::SCREEN_WIDTH};
+        const kiln::Size view = kiln::Engine::get().view().visibleSize();
         setContentSize(view);
         layOutGrid((view.width - GameData::SCREEN_WIDTH) / 2, view.height / 2 + rowStep / 2);
     } else {

@@ -177,5 +177,17 @@ TEST_F(LanguageDialogTest, InLandscapeTheGridIsCentredInTheWideView) {
     EXPECT_FLOAT_EQ(dialog->languageButton(0)->position().y, 1200);
 }
 
+// Orientation 4 counts as landscape, but the host keeps the view upright: the grid stays on it.
+TEST_F(LanguageDialogTest, InTheUprightLandscapeOrientationTheGridStaysOnTheScreen) {
+    launchOn("en_US");
+    host_entry::orientationChanged(4);
+    LanguageLayer* dialog = open();
+    EXPECT_EQ(dialog->contentSize(), kiln::Size(1080, 1920));
+    EXPECT_NEAR(dialog->languageButton(0)->position().x, 161.37f, 0.01);
+    EXPECT_NEAR(dialog->languageButton(3)->position().x, 918.63f, 0.01);
+    EXPECT_FLOAT_EQ(dialog->languageButton(0)->position().y, 960 + 75 * 1.40625f);
+    EXPECT_FLOAT_EQ(dialog->languageButton(kAutoIndex)->position().y, 960 - 75 * 1.40625f);
+}
+
 }  // namespace
 }  // namespace quorvex::testing
