@@ -193,6 +193,21 @@ INSTANTIATE_TEST_SUITE_P(
             "a sideways drag that turns steep still turns", 0, {{-100, 0}, {-100, 400}}, 1, true}),
     [](const auto& param) { return "Case" + std::to_string(param.index); });
 
+TEST_F(SettingsSceneTest, ATouchTakenAwayMidwayLeavesThePageAndFreesTheNextSwipe) {
+    openSettings();
+    engine.input().touchBegan(0, {540, 960});
+    frames(1);
+    engine.input().touchMoved(0, {440, 960});
+    frames(1);
+    ASSERT_NE(pagerOffset(), kiln::Point(0, 0)) << "the pager followed the finger";
+    engine.input().touchCancelled(0, {440, 960});
+    seconds(0.2);
+    EXPECT_EQ(scene->currentPage(), 0);
+    EXPECT_EQ(pagerOffset(), kiln::Point(0, 0));
+    swipe({{-40, 0}, {-100, 0}});
+    EXPECT_EQ(scene->currentPage(), 1) << "no drag state was left behind";
+}
+
 TEST_F(SettingsSceneTest, ATabClicksAndShowsItsPageWithItsTitle) {
     openSettings();
     tapWidget(scene->tab(2));
