@@ -26,20 +26,24 @@ using namespace quorvex;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static AppDelegate* app = new AppDelegate(QX_ASSET_ROOT);  // lives with the process
-    // A new process each time: the statics a launch finds, and an engine of its own.
+    // One engine for the whole run, so that pictures and fonts load once; each input is a new
+    // launch on it, with the statics a launch finds put back first.
+    static kiln::Engine* engine = [] {
+        auto* e = new kiln::Engine;
+        e->setStore(kiln::KeyValueStore::inMemory());
+        e->device().setLocale("en_US");
+        e->view().setFrameSize({1080, 1920});
+        e->setSoundPlayer(std::make_unique<kiln::SilentSoundPlayer>());
+        return e;
+    }();
     HomeScene::fCurLayer = 0;
     *NonVolSettings::getInstance() = NonVolSettings{};
-    kiln::Engine engine;
-    engine.setStore(kiln::KeyValueStore::inMemory());
-    engine.store().setBytes(NonVolSettings::kStoreKey, std::span(data, size));
-    engine.device().setLocale("en_US");
-    engine.view().setFrameSize({1080, 1920});
-    engine.setSoundPlayer(std::make_unique<kiln::SilentSoundPlayer>());
-    if (!engine.launch(*app)) std::abort();
+    engine->store().setBytes(NonVolSettings::kStoreKey, std::span(data, size));
+    if (!engine->launch(*app)) std::abort();
     host_entry::orientationChanged(1);
-    for (int frame = 0; frame < 2; ++frame) engine.frame(1.0 / 60);
+    for (int frame = 0; frame < 2; ++frame) engine->frame(1.0 / 60);
 
-    const auto stored = engine.store().bytes(NonVolSettings::kStoreKey);
+    const auto stored = engine->store().bytes(NonVolSettings::kStoreKey);
     std::optional<std::span<const std::uint8_t>> bytes;
     if (stored) bytes = std::span<const std::uint8_t>(*stored);
     if (desktop::checkStoredRecord(bytes, *NonVolSettings::getInstance())) std::abort();
