@@ -395,6 +395,15 @@ TEST_F(SettingsSceneTest, TheHomeButtonGoesBackAndTheHomeSceneTakesTheToastBack)
     EXPECT_NE(runningScene(), nullptr) << "a later visit builds the scene anew";
 }
 
+TEST_F(SettingsSceneTest, TheBackKeyIsIgnoredWhileTheSceneRuns) {
+    openSettings();
+    engine.input().keyPressed(kiln::Key::Back);
+    engine.input().keyReleased(kiln::Key::Back);
+    frames(1);
+    EXPECT_FALSE(engine.stage().hasEnded());
+    EXPECT_EQ(runningScene(), scene);
+}
+
 // Where the toast's panel hangs on the screen: the top centre of its panel, in design units.
 kiln::Point toastTop(const Notification* toast) {
     const kiln::Size size = toast->contentSize();
