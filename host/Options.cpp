@@ -51,13 +51,6 @@ bool parseFrame(std::string_view text, Options& o) {
            inRange(o.frameHeight);
 }
 
-// A locale tag as the environment writes one: letters, digits and _ - . @ (en_US, zh_Hant_TW,
-// de_DE.UTF-8, sr_RS@latin).
-bool isLocaleTag(std::string_view tag) {
-    return !tag.empty() && tag.find_first_not_of(
-                               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                               "0123456789_-.@") == std::string_view::npos;
-}
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {

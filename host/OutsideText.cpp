@@ -73,4 +73,10 @@ std::string inQuotes(std::string_view text) {
     return out;
 }
 
+bool isLocaleTag(std::string_view tag) {
+    return !tag.empty() && tag.find_first_not_of(
+                               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                               "0123456789_-.@") == std::string_view::npos;
+}
+
 }  // namespace quorvex::desktop

@@ -19,4 +19,8 @@ std::size_t firstUnreadableByte(std::string_view text);
 inline constexpr std::size_t kQuotedLength = 200;
 std::string inQuotes(std::string_view text);
 
+// A locale tag as the environment writes one: letters, digits and _ - . @ (en_US, zh_Hant_TW,
+// de_DE.UTF-8, sr_RS@latin).
+bool isLocaleTag(std::string_view tag);
+
 }  // namespace quorvex::desktop

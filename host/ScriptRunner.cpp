@@ -67,6 +67,13 @@ std::string knownKey(const ScriptCommand& c) {
     return c.text == "back" ? "" : "key knows only 'back', got " + inQuotes(c.text);
 }
 
+std::string localeTag(const ScriptCommand& c) {
+    return isLocaleTag(c.text)
+               ? ""
+               : "device-language wants a locale tag such as en_US or zh_Hant_TW, got " +
+                     inQuotes(c.text);
+}
+
 std::string onTheBoard(const ScriptCommand& c) {
     struct Range {
         const char* what;
@@ -104,7 +111,7 @@ std::span<const ScriptVerb> scriptVerbs() {
         {"signin", A::WholeNumbers, 1, nullptr, &R::signin},
         {"reward", A::WholeNumbers, 1, nullptr, &R::reward},
         {"version", A::OptionalText, 0, nullptr, &R::version},
-        {"device-language", A::Text, 0, nullptr, &R::deviceLanguage},
+        {"device-language", A::Text, 0, localeTag, &R::deviceLanguage},
         {"background", A::None, 0, nullptr, &R::background},
         {"foreground", A::None, 0, nullptr, &R::foreground},
         {"screenshot", A::Text, 0, nullptr, &R::screenshot},

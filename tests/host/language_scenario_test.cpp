@@ -126,10 +126,15 @@ TEST_F(LanguageScenarioTest, TheAutomaticChoiceStoresTheDeviceLanguageOfThatMome
                  "設定");
 }
 
-TEST_F(LanguageScenarioTest, DeviceLanguageWantsATag) {
-    Outcome run = quorvex(headlessOn("en_US"), "device-language\n");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("script line 1"), std::string::npos) << run.err;
+// A tag is checked before anything runs, as --lang checks its own.
+TEST_F(LanguageScenarioTest, DeviceLanguageWantsALocaleTag) {
+    for (const char* line : {"device-language", "device-language en US", "device-language ru;RU"}) {
+        SCOPED_TRACE(line);
+        Outcome run = quorvex(headlessOn("en_US"), std::string("dump -\n") + line + "\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("script line 2"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << "nothing ran";
+    }
 }
 
 }  // namespace
