@@ -11,8 +11,8 @@
 // game
 #include "core/GameLayer.h"
 #include "screens/CombineScene.h"
-#include "screens/GameOptionLayer.h"
 #include "screens/FacebookLayer.h"
+#include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
 #include "screens/MainTurnLayer.h"
