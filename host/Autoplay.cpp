@@ -284,12 +284,12 @@ Bot::Ran Bot::onOptions() {
 }
 
 Bot::Ran Bot::onBoard() {
+    if (gameEnded()) return act("press Button_pause\nwait 0.7");  // bring its dialog back
     if (!game_) beginGame(NonVolSettings::getInstance()->playType);
     if (bonusPending_) {
         bonusPending_ = false;
         return act("wait 2.1");  // the bonus blocks land
     }
-    if (gameEnded()) return act("press Button_pause\nwait 0.7");  // bring its dialog back
     if (!piecesReady() || waitingSlots().empty()) return act("wait 0.1");
     const std::optional<Placement> best = bestPlacement();
     if (!best) {
