@@ -514,6 +514,7 @@ void GameLayer::updateCurrentScoreLabel() {
     } else if (pfSprNextHigh->runningActionCount() == 0 && playType() == kOnePlayer &&
                flstNextUser.back().score < static_cast<std::int64_t>(GameData::fcurScore)) {
         play(kOvertakeSound);
+        pfSprNextHigh->setRotation(0);  // each spin turns forwards from upright, the last one too
         pfSprNextHigh->runAction(kiln::act::sequence(
             {kiln::act::blink(kBlinkSeconds, kBlinkTimes), kiln::act::scaleTo(0.1, 0.5f),
              kiln::act::rotateTo(0.15, 90), kiln::act::rotateTo(0.15, 180),
