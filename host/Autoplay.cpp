@@ -106,6 +106,7 @@ class Bot {
     // --- driving the game -------------------------------------------------------------------
     bool launch();
     Ran act(const std::string& script);
+    Ran press(const std::string& name);
     Ran step();
     Ran onMenu();
     Ran onSettingsScene();
@@ -188,6 +189,13 @@ Bot::Ran Bot::act(const std::string& script) {
     return Ran::Done;
 }
 
+// A finger taps a button where it is shown; where it is not (a dialog on its way out, say), the bot
+// waits and looks again at its next step.
+Bot::Ran Bot::press(const std::string& name) {
+    if (!topmostVisibleWidget(name)) return act("wait 0.1");
+    return act("press " + name + "\nwait 0.5");
+}
+
 int Bot::run() {
     if (!launch()) {
         err_ << "autoplay: the game did not start\n";
@@ -264,7 +272,8 @@ Bot::Ran Bot::onMenu() {
 // The language dialog closes by its veil; the scene goes home by its button.
 Bot::Ran Bot::onSettingsScene() {
     if (LanguageLayer::sharedSettingsLayer()) return act("wait 0.7\ntap 10 10\nwait 0.5");
-    return act("wait 0.3\npress Button_home\nwait 0.5");
+    if (Ran ran = act("wait 0.3"); ran != Ran::Done) return ran;
+    return press("Button_home");
 }
 
 Bot::Ran Bot::onGameOver() {
@@ -272,19 +281,23 @@ Bot::Ran Bot::onGameOver() {
     if (Ran ran = act("wait 0.7"); ran != Ran::Done || !GameOverLayer::sharedSettingsLayer())
         return ran;
     const int playType = NonVolSettings::getInstance()->playType;
-    if (chance(0.5)) return act("press Button_home\nwait 0.5");
-    if (Ran ran = act("press Button_restart"); ran != Ran::Done) return ran;
+    if (chance(0.5)) return press("Button_home");
+    if (!topmostVisibleWidget("Button_restart")) return act("wait 0.1");
+    if (Ran ran = press("Button_restart"); ran != Ran::Done) return ran;
     beginGame(playType);
     return act("wait 0.4");
 }
 
 // A tap on the veil, away from the panel, resumes.
 Bot::Ran Bot::onOptions() {
-    return act("wait 0.7\ntap 10 10\nwait 0.4");
+    if (Ran ran = act("wait 0.7"); ran != Ran::Done) return ran;
+    // Bonus blocks land without a game-over test: a blocked board with no dialog is left for home.
+    if (!game_ && !bestPlacement() && !waitingSlots().empty()) return press("Button_home");
+    return act("tap 10 10\nwait 0.4");
 }
 
 Bot::Ran Bot::onBoard() {
-    if (gameEnded()) return act("press Button_pause\nwait 0.7");  // bring its dialog back
+    if (gameEnded()) return press("Button_pause");  // bring its dialog back
     if (!game_) beginGame(NonVolSettings::getInstance()->playType);
     if (bonusPending_) {
         bonusPending_ = false;
@@ -292,11 +305,10 @@ Bot::Ran Bot::onBoard() {
     }
     if (!piecesReady() || waitingSlots().empty()) return act("wait 0.1");
     const std::optional<Placement> best = bestPlacement();
-    if (!best) {
-        // Bonus blocks land without a game-over test: a board can be blocked with no dialog.
+    if (!best) {  // blocked without a game over (see onOptions)
         ++abandoned_;
         game_.reset();
-        return act("press Button_pause\nwait 0.7\npress Button_home\nwait 0.5");
+        return press("Button_pause");  // the options dialog that opens leads home
     }
     ++move_;
     // Held through the move, so that it can say whether it was placed even after it left the tray.
@@ -358,7 +370,7 @@ Bot::Ran Bot::chaosStep() {
         // The dialog pops in first; one that was shrinking away is gone by then.
         if (Ran ran = act("wait 0.7"); ran != Ran::Done || !topmostVisibleWidget(name)) return ran;
         if (name == "Button_home") ++abandoned_;
-        return act("press " + name + "\nwait 0.4");
+        return press(name);
     }
     if (HomeScene::fCurLayer == 1 && !GameOverLayer::sharedSettingsLayer()) return boardChaos();
     return tapAnywhere();
@@ -367,7 +379,7 @@ Bot::Ran Bot::chaosStep() {
 // Touches on the tray that must move nothing: misses, misfits, early releases, cancels, a pause.
 Bot::Ran Bot::boardChaos() {
     const std::vector<int> slots = waitingSlots();
-    if (slots.empty() || !piecesReady()) return act("press Button_pause");
+    if (slots.empty() || !piecesReady()) return press("Button_pause");
     ++move_;
     const int slot = slots[static_cast<std::size_t>(pick(static_cast<int>(slots.size())))];
     const kiln::Point from = slotPoint(slot);
