@@ -551,13 +551,15 @@ void GameLayer::buildNextHighPanel() {
 }
 
 // The info box centres on the trophy's place, raised by the height of the score text hanging
-// under it, so that the text stays clear of the board.
+// under it, so that the text stays clear of the board. The panel takes the box's size, anchored in
+// its middle, so that it spins and shrinks about the box's centre.
 void GameLayer::placeNextHighPanel() {
     const kiln::Node* box = pfSprNextHigh->childByTag(kInfoBoxTag);
     const kiln::Size size = box->boundingBox().size;
     const float text = raceScoreLabel()->boundingBox().size.height * box->scale();
-    pfSprNextHigh->setPosition(ftrophyBtn->position() -
-                               kiln::Point(size.width / 2, size.height / 2 - text));
+    pfSprNextHigh->setContentSize(size);
+    pfSprNextHigh->setAnchorPoint({0.5f, 0.5f});
+    pfSprNextHigh->setPosition(ftrophyBtn->position() + kiln::Point(0, text));
 }
 
 kiln::Label* GameLayer::raceScoreLabel() {
