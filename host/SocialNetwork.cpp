@@ -4,7 +4,9 @@
 // standard library
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <set>
+#include <utility>
 
 // libraries
 #include <jansson.h>
@@ -48,6 +50,24 @@ class Reader {
         return true;
     }
 
+    // A member naming one of the choices; a missing one leaves out as it was.
+    template <class Choice>
+    bool oneOf(json_t* object, const std::string& field, const char* key,
+               std::initializer_list<std::pair<std::string_view, Choice>> choices, Choice& out) {
+        std::string name;
+        if (!text(object, field, key, name, false)) return false;
+        if (!json_object_get(object, key)) return true;
+        std::string wanted;
+        for (const auto& [choiceName, choice] : choices) {
+            if (name == choiceName) {
+                out = choice;
+                return true;
+            }
+            wanted += (wanted.empty() ? "\"" : ", \"") + std::string(choiceName) + "\"";
+        }
+        return fail(field + key, "wants one of " + wanted);
+    }
+
     bool user(json_t* value, const std::string& field, SocialUser& out) {
         if (!json_is_object(value)) return fail(field, "wants an object");
         const std::string prefix = field + ".";
@@ -83,17 +103,11 @@ class Reader {
     bool answer(json_t* value, const std::string& field, SocialAnswer& out) {
         if (!json_is_object(value)) return fail(field, "wants an object");
         const std::string prefix = field + ".";
-        std::string result;
-        if (!text(value, prefix, "result", result, false)) return false;
-        if (result == "ok" || result.empty()) {
-            out.result = SocialAnswer::Result::Ok;
-        } else if (result == "fail") {
-            out.result = SocialAnswer::Result::Fail;
-        } else if (result == "offline") {
-            out.result = SocialAnswer::Result::Offline;
-        } else {
-            return fail(prefix + "result", "wants \"ok\", \"fail\" or \"offline\"");
-        }
+        using Result = SocialAnswer::Result;
+        if (!oneOf(value, prefix, "result",
+                   {{"ok", Result::Ok}, {"fail", Result::Fail}, {"offline", Result::Offline}},
+                   out.result))
+            return false;
         if (json_t* delay = json_object_get(value, "delay")) {
             if (!json_is_number(delay)) return fail(prefix + "delay", "wants a number of seconds");
             out.delay = json_number_value(delay);
@@ -105,17 +119,11 @@ class Reader {
 
     bool login(json_t* value, SocialNetwork& out) {
         if (!json_is_object(value)) return fail("login", "wants an object");
-        std::string result;
-        if (!text(value, "login.", "result", result, false)) return false;
-        if (result == "open" || result.empty()) {
-            out.login = SocialNetwork::Login::Open;
-        } else if (result == "cancel") {
-            out.login = SocialNetwork::Login::Cancel;
-        } else if (result == "fail") {
-            out.login = SocialNetwork::Login::Fail;
-        } else {
-            return fail("login.result", "wants \"open\", \"cancel\" or \"fail\"");
-        }
+        using Login = SocialNetwork::Login;
+        if (!oneOf(value, "login.", "result",
+                   {{"open", Login::Open}, {"cancel", Login::Cancel}, {"fail", Login::Fail}},
+                   out.login))
+            return false;
         if (json_t* permissions = json_object_get(value, "permissions")) {
             if (!json_is_array(permissions)) return fail("login.permissions", "wants a list");
             out.permissions.clear();
