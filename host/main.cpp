@@ -95,12 +95,17 @@ std::string dataDirProblem(const Options& o) {
     return problem.empty() ? problem : "--data " + inQuotes(o.dataDir) + ": " + problem;
 }
 
-// Without a display SDL would quietly draw into memory and the window would never show: the
-// window mode asks for a display, unless a video driver was chosen on purpose.
-bool hasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-        if (const char* value = std::getenv(name); value && *value) return true;
-    return false;
+// Names the displays the environment offers as the only video drivers SDL may use: when none of
+// them answers, SDL would otherwise fall back to drawing into memory and the game would run with
+// no window shown. False when there is no display at all. A driver chosen on purpose with
+// SDL_VIDEODRIVER is left as it is.
+bool chooseDisplayDrivers() {
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return true;
+    std::string drivers;
+    for (auto [variable, driver] : {std::pair{"WAYLAND_DISPLAY", "wayland"}, {"DISPLAY", "x11"}})
+        if (const char* value = std::getenv(variable); value && *value)
+            drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+    return !drivers.empty() && setenv("SDL_VIDEODRIVER", drivers.c_str(), 1) == 0;
 }
 
 int printed(std::string_view text) {
@@ -188,7 +193,7 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     kiln::Size size{static_cast<float>(o.frameWidth ? o.frameWidth : 540),
                     static_cast<float>(o.frameHeight ? o.frameHeight : 960)};
     configureEngine(engine, o, size);
-    if (!hasDisplay())
+    if (!chooseDisplayDrivers())
         return fail(kExitFailure,
                     "no display to open a window on: DISPLAY is not set (use --headless to play "
                     "without a window)");
