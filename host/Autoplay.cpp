@@ -538,6 +538,7 @@ void Bot::finishGame() {
          << std::endl;  // long runs show their progress
     if (finished_ == 10) peakAtTenth_ = peakMemoryMb();
     game_.reset();
+    if (hooks_.forgetRecords) hooks_.forgetRecords();
 }
 
 bool Bot::check() {

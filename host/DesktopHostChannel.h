@@ -22,6 +22,7 @@ class DesktopHostChannel : public HostChannel {
     void deliverAnswers();
 
     const std::vector<std::string>& messages() const { return messages_; }
+    void forget() { messages_.clear(); }  // a long run that dumps nothing keeps nothing
 
   private:
     std::optional<bool> signInAnswer_;

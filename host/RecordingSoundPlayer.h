@@ -25,6 +25,7 @@ class RecordingSoundPlayer : public kiln::SoundPlayer {
     void stopAll() override { inner_->stopAll(); }
 
     const std::vector<std::string>& played() const { return played_; }
+    void forget() { played_.clear(); }  // a long run that dumps nothing keeps nothing
 
   private:
     std::unique_ptr<kiln::SoundPlayer> inner_;

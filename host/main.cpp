@@ -232,23 +232,26 @@ int runAutoplayGames(const Options& o) {
     const AutoplaySettings settings{o.autoplay, o.chaos, *launchOptions.seed};
     std::optional<kiln::Engine> engine;
     std::optional<Session> session;
-    AutoplayHooks hooks{
-        [&] {
-            session.reset();
-            engine.reset();
-            engine.emplace();
-            configureEngine(*engine, launchOptions,
-                            {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
-                             static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
-            launchOptions.seed.reset();
-            session.emplace(launchOptions, std::nullopt);
-            return launch(*engine, *session, std::make_unique<kiln::SilentSoundPlayer>());
-        },
-        [&] {
-            session->deliverAnswers();
-            engine->frame(1.0 / 60);
-        }};
-    return runAutoplay(settings, hooks, std::cout, std::cerr);
+    auto start = [&] {
+        session.reset();
+        engine.reset();
+        engine.emplace();
+        configureEngine(*engine, launchOptions,
+                        {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
+                         static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
+        launchOptions.seed.reset();
+        session.emplace(launchOptions, std::nullopt);
+        return launch(*engine, *session, std::make_unique<MuteSoundPlayer>());
+    };
+    auto step = [&] {
+        session->deliverAnswers();
+        engine->frame(1.0 / 60);
+    };
+    auto forget = [&] {
+        session->sounds->forget();
+        session->channel.forget();
+    };
+    return runAutoplay(settings, {start, step, forget}, std::cout, std::cerr);
 }
 
 }  // namespace
