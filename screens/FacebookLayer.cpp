@@ -236,8 +236,11 @@ void FacebookLayer::animationHide() {
 
 // The same places in every orientation: the home scene shows the portrait screens whole, scaled
 // into a landscape view, and this screen lies on the main menu's layer, so the portrait layout
-// reads in landscape too and the screen slides as it does upright.
-void FacebookLayer::orientation_Layer(int) {
+// reads in landscape too and the screen slides as it does upright. In landscape, side veils of
+// the screen's colour also cover the strips beside the portrait column, where the menu puts its
+// title.
+void FacebookLayer::orientation_Layer(int orientation) {
+    if (orientation == 3 || orientation == 4) coverSides();
     auto size = [](const kiln::Node* n) { return n->boundingBox().size; };
     const float gap = GameData::fgap;
     const kiln::Size avatar = size(favatar), greeting = size(fgreeting);
@@ -254,6 +257,19 @@ void FacebookLayer::orientation_Layer(int) {
     fbackBtn->setPosition(back);
     fbackBtn->runAction(kiln::act::repeatForever(kiln::act::sequence(
         {kiln::act::moveTo(0.5, {back.x - gap, back.y}), kiln::act::moveTo(0.35, back)})));
+}
+
+void FacebookLayer::coverSides() {
+    if (fsides) return;
+    fsides = kiln::Node::create();
+    const kiln::Rgba shade{color().r, color().g, color().b, opacity()};
+    kiln::ColorLayer* left = kiln::ColorLayer::create(shade, {fheight, fheight});
+    left->setPosition(-fheight, 0);
+    kiln::ColorLayer* right = kiln::ColorLayer::create(shade, {fheight, fheight});
+    right->setPosition(fwidth, 0);
+    fsides->addChild(left);
+    fsides->addChild(right);
+    addChild(fsides, -1);
 }
 
 // --- greeting, avatar and messages --------------------------------------------------------------

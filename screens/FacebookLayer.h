@@ -109,6 +109,7 @@ class FacebookLayer : public DialogLayer<FacebookLayer, FacebookLayerDelegate>,
   private:
     kiln::Button* makeButton(const char* name, const char* picture, float scale,
                              void (FacebookLayer::*handler)());
+    void coverSides();  // landscape: the strips beside the portrait column
 
     kiln::Point fhiddenPos;
     kiln::Size fcellSize;
@@ -119,6 +120,7 @@ class FacebookLayer : public DialogLayer<FacebookLayer, FacebookLayerDelegate>,
     kiln::Button* flogoutBtn = nullptr;
     kiln::Button* fbackBtn = nullptr;
     kiln::TableView* ftable = nullptr;
+    kiln::Node* fsides = nullptr;  // landscape only
 };
 
 }  // namespace quorvex
