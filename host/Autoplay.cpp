@@ -163,10 +163,14 @@ bool Bot::launch() {
     if (!hooks_.launch()) return false;
     runner_ = std::make_unique<ScriptRunner>(ScriptRunner::Hooks{
         hooks_.stepFrame, [](const std::string&) { return true; }, [] { return std::string(); }});
-    // A resumed game is the one the bot was playing, or one left by an earlier run.
+    // A resumed game is the one the bot was playing, or one left by an earlier run; a launch into
+    // the menu has left the game behind (time play is never resumed).
     if (HomeScene::fCurLayer == 1 && !game_) {
         beginGame(NonVolSettings::getInstance()->playType);
         game_->score = GameData::fcurScore;
+    } else if (HomeScene::fCurLayer == 0 && game_) {
+        ++abandoned_;
+        game_.reset();
     }
     return true;
 }
@@ -207,8 +211,12 @@ int Bot::run() {
                    " steps");
             return 1;
         }
+        const int screenBefore = HomeScene::fCurLayer;
         const Ran ran = step();
         if (ran == Ran::Failed) return 1;
+        // From the menu to the board: a new game, whether the bot meant it or a stray tap did.
+        if (ran == Ran::Done && screenBefore == 0 && HomeScene::fCurLayer == 1)
+            beginGame(NonVolSettings::getInstance()->playType);
         if (ran == Ran::Ended) {
             ++relaunches_;
             if (!launch()) {
@@ -229,7 +237,8 @@ int Bot::run() {
 }
 
 Bot::Ran Bot::step() {
-    if (HomeScene::fCurLayer == 1 && game_ && GameOverLayer::sharedSettingsLayer()) finishGame();
+    if (HomeScene::fCurLayer == 1 && game_ && (GameOverLayer::sharedSettingsLayer() || gameEnded()))
+        finishGame();
     if (settings_.chaos && chance(kChaosChance)) return chaosStep();
     if (HomeScene::fCurLayer == 2) return onSettingsScene();
     if (HomeScene::fCurLayer == 0) return onMenu();
@@ -258,13 +267,9 @@ Bot::Ran Bot::onMenu() {
     for (int i = 0; i < MainTurnLayer::kItemCount; ++i) {
         kiln::Sprite* item = menu.item(i);
         if (item->localZOrder() != 3) continue;
-        const int playType = menu.frontPlayType();
         const kiln::Point at = item->parent()->convertToWorldSpace(item->position());
-        if (Ran ran = act("tap " + std::to_string(at.x) + " " + std::to_string(at.y));
-            ran != Ran::Done)
-            return ran;
-        if (HomeScene::fCurLayer == 1) beginGame(playType);
-        return act("wait 0.4");  // the pieces slide in
+        return act("tap " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                   "\nwait 0.4");  // the pieces slide in
     }
     return broken("the carousel has no card in front");
 }

@@ -142,8 +142,10 @@ def main():
             _, errors = bot.communicate()
             try:
                 if bot.returncode != -signal.SIGKILL:
+                    said = [line for line in errors.decode(errors="replace").splitlines()
+                            if not line.startswith("host: ")]  # the host messages are routine
                     raise Failure(f"the bot ended by itself with status {bot.returncode}: "
-                                  + errors.decode(errors="replace")[-2000:])
+                                  + "\n".join(said[-20:]))
                 damaged = sorted(p.name for p in data.iterdir() if ".damaged" in p.name)
                 if damaged:
                     raise Failure(f"the store was moved aside as damaged: {damaged}")
