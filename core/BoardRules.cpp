@@ -11,7 +11,7 @@ namespace quorvex::rules {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Catalogue (Part 1.1): the squares of each id, reference square first, in the catalogue's order.
+// Catalogue: the squares of each id, reference square first, in the catalogue's order.
 
 struct Shape {
     int count;
@@ -45,8 +45,8 @@ bool validId(int id) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Fit ranges (Part 1.2): the reference positions at which every square lies on the board. They
-// follow from the shapes, so the table of Part 1.2 is derived here rather than copied.
+// Fit ranges: the reference positions at which every square lies on the board. They follow
+// from the shapes, so the range table is derived here rather than copied.
 
 struct Range {
     int minColumn, maxColumn, minRow, maxRow;
@@ -70,14 +70,14 @@ constexpr std::array<Range, kPieceCount> makeRanges() {
 }
 constexpr std::array<Range, kPieceCount> kFitRanges = makeRanges();
 
-// Spot checks against the table of Part 1.2 (the tests compare every id and every cell).
+// Spot checks against the range table (the tests compare every id and every cell).
 static_assert(kFitRanges[14].minColumn == 1 && kFitRanges[14].maxColumn == 8 &&
               kFitRanges[14].minRow == 0 && kFitRanges[14].maxRow == 7);
 static_assert(kFitRanges[17].minColumn == 2 && kFitRanges[17].maxColumn == 7);
 static_assert(kFitRanges[18].maxRow == 5 && kFitRanges[15].minColumn == 1);
 
 // ---------------------------------------------------------------------------------------------
-// Game-over checkers (Part 1.4), one row per id: the cells tested from a base cell b (the lower-
+// Game-over checkers, one row per id: the cells tested from a base cell b (the lower-
 // left corner of the shape's bounding box) and the allowed columns and rows of b. Id 0 has no
 // tested cell (it always fits and is answered before the scan).
 

@@ -1,4 +1,4 @@
-// The board rules against the spec's tables: catalogue, fit ranges, lines, points, game over,
+// The board rules against their tables: catalogue, fit ranges, lines, points, game over,
 // draws.
 #include "core/BoardRules.h"
 
@@ -21,12 +21,12 @@ namespace quorvex::rules {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Test oracles, written from the spec independently of the code under test.
+// Test oracles, written from the rules independently of the code under test.
 
 constexpr int kOccupied = kOccupiedBit;  // an occupied tag: 0x1000 + id 0
 
-// The catalogue of Part 1.1, as printed: squares (dx, dy), reference square first.
-const std::vector<std::vector<std::pair<int, int>>> kSpecShapes = {
+// The piece catalogue, as published: squares (dx, dy), reference square first.
+const std::vector<std::vector<std::pair<int, int>>> kCatalogueShapes = {
     {{0, 0}},                                                                     // 0
     {{0, 0}, {1, 0}},                                                             // 1
     {{0, 0}, {0, 1}},                                                             // 2
@@ -48,20 +48,20 @@ const std::vector<std::vector<std::pair<int, int>>> kSpecShapes = {
     {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}},                                     // 18
 };
 
-// The fit test of Part 1.2 from first principles: every square on the board (in column and row,
+// The fit test from first principles: every square on the board (in column and row,
 // so nothing wraps) and every square but the reference one on an empty cell.
 bool oracleFits(const Cells& cells, int id, int index) {
     if (id < 0 || id >= kPieceCount) return false;
     const int c = index / 10, r = index % 10;
-    for (std::size_t k = 0; k < kSpecShapes[id].size(); ++k) {
-        const auto [dx, dy] = kSpecShapes[id][k];
+    for (std::size_t k = 0; k < kCatalogueShapes[id].size(); ++k) {
+        const auto [dx, dy] = kCatalogueShapes[id][k];
         if (c + dx < 0 || c + dx > 9 || r + dy < 0 || r + dy > 9) return false;
         if (k > 0 && (cells[(c + dx) * 10 + r + dy] & 0x1000) != 0) return false;
     }
     return true;
 }
 
-// The game-over test of Part 1.4 stated as "no empty cell that the piece fits on".
+// The game-over test stated as "no empty cell that the piece fits on".
 bool oracleFitsNowhere(const Cells& cells, int id) {
     for (int c = 0; c < kCellCount; ++c)
         if ((cells[c] & 0x1000) == 0 && fits(cells, id, c, nullptr)) return false;
@@ -92,16 +92,16 @@ Cells randomBoard(std::mt19937& rng, double density) {
 const std::vector<double> kDensities = {0.0, 0.1, 0.25, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 1.0};
 
 // ---------------------------------------------------------------------------------------------
-// Catalogue (Part 1.1)
+// Catalogue
 
-TEST(RulesCatalogue, SquaresAreThoseOfTheSpecInOrder) {
+TEST(RulesCatalogue, SquaresAreThoseOfTheCatalogueInOrder) {
     for (int id = 0; id < kPieceCount; ++id) {
         SCOPED_TRACE("id " + std::to_string(id));
         const auto squares = squaresOf(id);
-        ASSERT_EQ(squares.size(), kSpecShapes[id].size());
+        ASSERT_EQ(squares.size(), kCatalogueShapes[id].size());
         for (std::size_t k = 0; k < squares.size(); ++k) {
-            EXPECT_EQ(squares[k].dx, kSpecShapes[id][k].first) << "square " << k;
-            EXPECT_EQ(squares[k].dy, kSpecShapes[id][k].second) << "square " << k;
+            EXPECT_EQ(squares[k].dx, kCatalogueShapes[id][k].first) << "square " << k;
+            EXPECT_EQ(squares[k].dy, kCatalogueShapes[id][k].second) << "square " << k;
         }
     }
 }
@@ -112,7 +112,7 @@ TEST(RulesCatalogue, SquareCounts) {
         EXPECT_EQ(squareCount(id), expected[id]) << "id " << id;
         EXPECT_EQ(squareCount(id), static_cast<int>(squaresOf(id).size())) << "id " << id;
     }
-    // The edge cases of Part 1.1.
+    // The catalogue's edge cases.
     EXPECT_EQ(squareCount(0), 1);
     EXPECT_EQ(squareCount(14), 9);
     for (int id : {10, 11, 12, 13, 17, 18}) EXPECT_EQ(squareCount(id), 5) << "id " << id;
@@ -138,7 +138,7 @@ TEST(RulesCatalogue, InvalidIdsHaveNoSquares) {
 }
 
 TEST(RulesCatalogue, RandomTableWeights) {
-    // Part 1.1: ids 1, 2, 3, 8, 9, 15, 16, 17, 18 weight 2; the others weight 1; 28 in all.
+    // Ids 1, 2, 3, 8, 9, 15, 16, 17, 18 weight 2; the others weight 1; 28 in all.
     const std::set<int> weightTwo = {1, 2, 3, 8, 9, 15, 16, 17, 18};
     std::map<int, int> weights;
     for (int id : kRandomGroupTable) ++weights[id];
@@ -182,31 +182,31 @@ TEST(RulesCells, Addressing) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Fit test (Part 1.2)
+// Fit test
 
 struct FitRange {
     int id, minColumn, maxColumn, minRow, maxRow;
 };
-// The table of Part 1.2, transcribed ("c >= 2" as 2..9 and so on).
-const FitRange kSpecFitRanges[kPieceCount] = {
+// The fit-range table, transcribed ("c >= 2" as 2..9 and so on).
+const FitRange kPublishedFitRanges[kPieceCount] = {
     {0, 0, 9, 0, 9},  {1, 0, 8, 0, 9},  {2, 0, 9, 0, 8},  {3, 0, 8, 0, 8},  {4, 0, 8, 0, 8},
     {5, 1, 9, 0, 8},  {6, 0, 8, 0, 8},  {7, 1, 9, 0, 8},  {8, 1, 8, 0, 9},  {9, 0, 9, 0, 7},
     {10, 2, 9, 0, 7}, {11, 0, 7, 0, 7}, {12, 0, 7, 0, 7}, {13, 2, 9, 0, 7}, {14, 1, 8, 0, 7},
     {15, 1, 7, 0, 9}, {16, 0, 9, 0, 6}, {17, 2, 7, 0, 9}, {18, 0, 9, 0, 5},
 };
 
-bool inSpecRange(int id, int index) {
-    const FitRange& r = kSpecFitRanges[id];
+bool inPublishedRange(int id, int index) {
+    const FitRange& r = kPublishedFitRanges[id];
     const int c = index / 10, row = index % 10;
     return c >= r.minColumn && c <= r.maxColumn && row >= r.minRow && row <= r.maxRow;
 }
 
-TEST(RulesFits, SpecRangeTableIsWhereAllSquaresLieOnTheBoard) {
+TEST(RulesFits, RangeTableIsWhereAllSquaresLieOnTheBoard) {
     // Checks the transcription above against the shapes, so the two oracles agree.
     const Cells cells = emptyBoard();
     for (int id = 0; id < kPieceCount; ++id)
         for (int index = 0; index < kCellCount; ++index)
-            EXPECT_EQ(inSpecRange(id, index), oracleFits(cells, id, index))
+            EXPECT_EQ(inPublishedRange(id, index), oracleFits(cells, id, index))
                 << "id " << id << " cell " << index;
 }
 
@@ -216,10 +216,10 @@ TEST(RulesFits, EmptyBoardFitsExactlyInTheRange) {
         int fitting = 0;
         for (int index = 0; index < kCellCount; ++index) {
             const bool fit = fits(cells, id, index, nullptr);
-            EXPECT_EQ(fit, inSpecRange(id, index)) << "id " << id << " cell " << index;
+            EXPECT_EQ(fit, inPublishedRange(id, index)) << "id " << id << " cell " << index;
             fitting += fit;
         }
-        const FitRange& r = kSpecFitRanges[id];
+        const FitRange& r = kPublishedFitRanges[id];
         EXPECT_EQ(fitting, (r.maxColumn - r.minColumn + 1) * (r.maxRow - r.minRow + 1))
             << "id " << id;
     }
@@ -229,11 +229,12 @@ TEST(RulesFits, FitListIsTheReferenceCellThenTheSquaresInCatalogueOrder) {
     const Cells cells = emptyBoard();
     for (int id = 0; id < kPieceCount; ++id)
         for (int index = 0; index < kCellCount; ++index) {
-            if (!inSpecRange(id, index)) continue;
+            if (!inPublishedRange(id, index)) continue;
             std::vector<int> list = {-7};  // appended to, never replaced
             ASSERT_TRUE(fits(cells, id, index, &list)) << "id " << id << " cell " << index;
             std::vector<int> expected = {-7};
-            for (const auto& [dx, dy] : kSpecShapes[id]) expected.push_back(index + 10 * dx + dy);
+            for (const auto& [dx, dy] : kCatalogueShapes[id])
+                expected.push_back(index + 10 * dx + dy);
             EXPECT_EQ(list, expected) << "id " << id << " cell " << index;
             EXPECT_EQ(list[1], index);
         }
@@ -266,7 +267,7 @@ TEST(RulesFits, ReferenceCellStateIsNotTested) {
         for (int index = 0; index < kCellCount; ++index) {
             Cells cells = emptyBoard();
             cells[index] = kOccupiedBit + 9;
-            EXPECT_EQ(fits(cells, id, index, nullptr), inSpecRange(id, index))
+            EXPECT_EQ(fits(cells, id, index, nullptr), inPublishedRange(id, index))
                 << "id " << id << " cell " << index;
         }
 }
@@ -276,9 +277,10 @@ TEST(RulesFits, AnyOtherOccupiedSquareBlocks) {
     // leaves the list untouched; occupying a cell outside the piece does not matter.
     for (int id = 0; id < kPieceCount; ++id)
         for (int index = 0; index < kCellCount; ++index) {
-            if (!inSpecRange(id, index)) continue;
+            if (!inPublishedRange(id, index)) continue;
             std::set<int> pieceCells;
-            for (const auto& [dx, dy] : kSpecShapes[id]) pieceCells.insert(index + 10 * dx + dy);
+            for (const auto& [dx, dy] : kCatalogueShapes[id])
+                pieceCells.insert(index + 10 * dx + dy);
             for (int blocked = 0; blocked < kCellCount; ++blocked) {
                 if (blocked == index) continue;
                 Cells cells = emptyBoard();
@@ -354,7 +356,7 @@ TEST(RulesFits, InvalidIdsAndCellsNeverFit) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Full lines (Part 1.3)
+// Full lines
 
 Cells withColumns(Cells cells, std::initializer_list<int> columns) {
     for (int c : columns)
@@ -426,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RulesFullLines, RowZeroAndColumnZeroScoreBothLines) {
-    // Part 1.3: one piece at corner cell 0 fills row 0 and column 0: 19 cells, 2 lines, 30 points.
+    // One piece at corner cell 0 fills row 0 and column 0: 19 cells, 2 lines, 30 points.
     Cells cells = withRows(withColumns(emptyBoard(), {0}), {0});
     cells[0] = kEmptyCode;
     ASSERT_EQ(fullLines(cells).count(), 0);
@@ -442,9 +444,9 @@ TEST(RulesFullLines, RowZeroAndColumnZeroScoreBothLines) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Points, time bonus and clearing delays (Part 1.3)
+// Points, time bonus and clearing delays
 
-TEST(RulesPoints, TableOfPart13) {
+TEST(RulesPoints, TableOfLinePoints) {
     const unsigned points[] = {0, 10, 30, 60, 100, 150, 210};
     const unsigned seconds[] = {0, 1, 3, 6, 10, 15, 21};
     for (int n = 0; n <= 6; ++n) {
@@ -480,7 +482,7 @@ TEST(RulesClearingDelay, RunsOutwardsFromTheMiddle) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Game-over search (Part 1.4)
+// Game-over search
 
 TEST(RulesFitsNowhere, AgreesWithTheFitTestOnRandomBoards) {
     std::mt19937 rng(0x51ED5EEDu);
@@ -509,10 +511,11 @@ TEST(RulesFitsNowhere, EveryPlacementAloneOnAFullBoard) {
     // cells occupied (or, for the reference cell, the fit test's caller refusing it) it does not.
     for (int id = 1; id < kPieceCount; ++id)
         for (int index = 0; index < kCellCount; ++index) {
-            if (!inSpecRange(id, index)) continue;
+            if (!inPublishedRange(id, index)) continue;
             Cells cells = fullBoard();
             std::vector<int> pieceCells;
-            for (const auto& [dx, dy] : kSpecShapes[id]) pieceCells.push_back(index + 10 * dx + dy);
+            for (const auto& [dx, dy] : kCatalogueShapes[id])
+                pieceCells.push_back(index + 10 * dx + dy);
             for (int c : pieceCells) cells[c] = kEmptyCode;
             EXPECT_FALSE(fitsNowhere(cells, id)) << "id " << id << " at " << index;
             for (int c : pieceCells) {
@@ -532,10 +535,10 @@ TEST(RulesFitsNowhere, ShapesWrappedAcrossAnEdgeDoNotCount) {
     int wrapped = 0;
     for (int id = 1; id < kPieceCount; ++id)
         for (int index = 0; index < kCellCount; ++index) {
-            if (inSpecRange(id, index)) continue;
+            if (inPublishedRange(id, index)) continue;
             Cells cells = fullBoard();
             bool onArray = true;
-            for (const auto& [dx, dy] : kSpecShapes[id]) {
+            for (const auto& [dx, dy] : kCatalogueShapes[id]) {
                 const int c = index + 10 * dx + dy;
                 onArray = onArray && c >= 0 && c < kCellCount;
                 if (onArray) cells[c] = kEmptyCode;
@@ -601,7 +604,7 @@ TEST(RulesFitsNowhere, OnlyTheLastFreeSpotCounts) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Cell permutation (Part 1.5)
+// Cell permutation
 
 TEST(RulesCellPermutation, IsAPermutationForManySeeds) {
     std::mt19937 rng(7u);
@@ -648,7 +651,7 @@ TEST(RulesCellPermutation, KnownSequences) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Drawing a piece (Part 1.1)
+// Drawing a piece
 
 // A random source that returns scripted numbers and counts how many were taken.
 class Script {
