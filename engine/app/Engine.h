@@ -9,7 +9,7 @@
 #include "engine/action/ActionRunner.h"
 #include "engine/app/Device.h"
 #include "engine/app/Stage.h"
-#include "engine/app/View.h"
+#include "engine/render/View.h"
 #include "engine/event/InputRouter.h"
 #include "engine/event/NoticeBoard.h"
 #include "engine/io/Files.h"

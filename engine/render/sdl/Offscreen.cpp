@@ -11,7 +11,7 @@
 #include <SDL_image.h>
 
 // engine
-#include "engine/app/View.h"
+#include "engine/render/View.h"
 #include "engine/base/Fatal.h"
 
 namespace kiln {

@@ -7,7 +7,7 @@
 #include <vector>
 
 // engine
-#include "engine/app/View.h"
+#include "engine/render/View.h"
 #include "engine/render/Canvas.h"
 
 struct SDL_FPoint;
