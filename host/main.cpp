@@ -8,7 +8,9 @@
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/app/sdl/FrameLoop.h"
 #include "engine/base/Random.h"
+#include "engine/event/sdl/SdlInput.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/sdl/MixerSoundPlayer.h"
 #include "engine/render/sdl/Offscreen.h"
@@ -156,11 +158,12 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script) {
     configureEngine(engine, o, size);
     std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size});
     if (!window) return fail(kExitFailure, "no display to open a window on (try --headless)");
+    kiln::SdlInput input(engine);
     Session session(o);
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
         return fail(kExitFailure, "the game did not start");
     ScriptRunner runner({[&] {
-                             window->pumpEvents();
+                             input.pump();
                              session.channel.deliverAnswers();
                              window->drawFrame(1.0 / 60);
                          },
@@ -169,7 +172,7 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script) {
     std::string error;
     ScriptRunner::Outcome outcome = runner.run(script, error);
     if (outcome != ScriptRunner::Outcome::Finished) return outcomeStatus(outcome, error);
-    window->run([&] {
+    kiln::FrameLoop(engine, *window, input).run([&] {
         session.channel.deliverAnswers();
         return false;
     });

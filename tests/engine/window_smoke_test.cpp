@@ -1,4 +1,6 @@
 // The real window under X (a private Xvfb when no display is set): picture, input seam, loop.
+#include "engine/app/sdl/FrameLoop.h"
+#include "engine/event/sdl/SdlInput.h"
 #include "engine/render/sdl/Window.h"
 
 // standard library
@@ -84,7 +86,7 @@ class WindowTest : public EngineTest {
     // Pushes an event as the window system would and lets the window handle it.
     void deliver(SDL_Event event) {
         SDL_PushEvent(&event);
-        window->pumpEvents();
+        input.pump();
     }
     void mouse(Uint32 type, int x, int y) {
         SDL_Event event{};
@@ -126,7 +128,7 @@ class WindowTest : public EngineTest {
     std::uint64_t framesInASecond() {
         auto start = std::chrono::steady_clock::now();
         std::uint64_t before = engine.frameCount();
-        Window::LoopEnd end = window->run([&] {
+        FrameLoop::End end = FrameLoop(engine, *window, input).run([&] {
             if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) {
                 SDL_Event quit{};
                 quit.type = SDL_QUIT;
@@ -134,7 +136,7 @@ class WindowTest : public EngineTest {
             }
             return false;
         });
-        EXPECT_EQ(end, Window::LoopEnd::CloseRequested);
+        EXPECT_EQ(end, FrameLoop::End::CloseRequested);
         return engine.frameCount() - before;
     }
 
@@ -160,6 +162,7 @@ class WindowTest : public EngineTest {
 
     LifecycleLog lifecycle;
     std::unique_ptr<Window> window;
+    SdlInput input{engine};
     std::vector<std::string> touches;
 };
 
@@ -180,7 +183,7 @@ TEST_F(WindowTest, OpensShownAndShowsWhatTheOffscreenPictureShows) {
     sprite->setPosition(450, 700);
     scene->addChild(sprite);
     for (int i = 0; i < 3; ++i) {
-        window->pumpEvents();
+        input.pump();
         window->drawFrame(kFrame);
     }
     Size pixels = window->sizeInPixels();
@@ -261,8 +264,8 @@ TEST_F(WindowTest, BackKeysCloseAndLifecycleEventsReachTheEngine) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_FALSE(window->pumpEvents());
-    EXPECT_TRUE(window->pumpEvents()) << "the host may decline and carry on";
+    EXPECT_FALSE(input.pump());
+    EXPECT_TRUE(input.pump()) << "the host may decline and carry on";
 }
 
 TEST_F(WindowTest, TheLoopEndsWithTheStageAndIdlesWhenNothingMoves) {
@@ -275,11 +278,11 @@ TEST_F(WindowTest, TheLoopEndsWithTheStageAndIdlesWhenNothingMoves) {
     EXPECT_GT(busy, idle + 5) << "running actions keep frames coming";
 
     int hooks = 0;
-    Window::LoopEnd end = window->run([&] {
+    FrameLoop::End end = FrameLoop(engine, *window, input).run([&] {
         if (++hooks == 3) engine.stage().end();
         return true;
     });
-    EXPECT_EQ(end, Window::LoopEnd::StageEnded);
+    EXPECT_EQ(end, FrameLoop::End::StageEnded);
 }
 
 }  // namespace
