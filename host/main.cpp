@@ -9,6 +9,7 @@
 // engine
 #include "engine/app/Engine.h"
 #include "engine/app/sdl/FrameLoop.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/event/sdl/SdlInput.h"
 #include "engine/io/KeyValueStore.h"
@@ -41,7 +42,7 @@ using namespace quorvex::desktop;
 constexpr int kExitDone = 0, kExitFailure = 1, kExitUsage = 2;
 
 int fail(int status, const std::string& message) {
-    std::fprintf(stderr, "quorvex: %s\n", message.c_str());
+    kiln::logMessage(message);
     return status;
 }
 
@@ -184,10 +185,12 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kiln::setProgramName("quorvex");
     std::string error;
     std::optional<Options> options = parseOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "quorvex: %s\n%s", error.c_str(), kUsage);
+        kiln::logMessage(error);
+        std::fputs(kUsage, stderr);
         return kExitUsage;
     }
     switch (options->mode) {

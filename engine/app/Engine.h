@@ -24,7 +24,7 @@ class Canvas;
 class ImageDecoder;
 class KeyValueStore;
 
-// One engine exists at a time (the host's, or a test's); game code reaches it through get().
+// One engine exists at a time (the host's, or a test's); application code reaches it through get().
 class Engine {
   public:
     Engine();
@@ -52,7 +52,7 @@ class Engine {
     void setStore(std::unique_ptr<KeyValueStore> store);
     static constexpr const char* kStoreFileName = "store.sqlite";
 
-    // Lifecycle, forwarded to the game.
+    // Lifecycle, forwarded to the application.
     bool launch(Application& app);
     void enterBackground();
     void enterForeground();

@@ -1,8 +1,10 @@
 // Search-path lookup and whole-file reads; the writable folder follows the XDG base directories.
 #include "engine/io/Files.h"
 
+// engine
+#include "engine/base/Log.h"
+
 // standard library
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -16,8 +18,6 @@ namespace fs = std::filesystem;
 namespace kiln {
 
 namespace {
-
-constexpr const char* kAppFolder = "quorvex";
 
 // Reads a regular file into a byte container; nullopt for a missing file, a folder or a short read.
 template <class Container>
@@ -43,8 +43,8 @@ fs::path homeDir() {
 // The XDG rule: a relative or empty XDG_DATA_HOME is ignored.
 fs::path defaultWritableDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / kAppFolder;
-    return homeDir() / ".local" / "share" / kAppFolder;
+        return fs::path(xdg) / programName();
+    return homeDir() / ".local" / "share" / programName();
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ const fs::path& Files::writableDir() const {
         std::error_code error;
         fs::create_directories(writableDir_, error);
         if (error)
-            std::fprintf(stderr, "quorvex: cannot create the data folder %s: %s\n",
-                         writableDir_.c_str(), error.message().c_str());
+            logMessage("cannot create the data folder " + writableDir_.string() + ": " +
+                       error.message());
         writableDirReady_ = true;
     }
     return writableDir_;

@@ -11,9 +11,11 @@
 
 // standard library
 #include <algorithm>
-#include <cstdio>
 #include <system_error>
 #include <utility>
+
+// engine
+#include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +53,7 @@ constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 // One line per message (SQLite's integrity report has several).
 void report(const fs::path& file, std::string what) {
     std::replace(what.begin(), what.end(), '\n', ' ');
-    std::fprintf(stderr, "kiln: key-value store \"%s\": %s\n", file.c_str(), what.c_str());
+    logMessage("key-value store \"" + file.string() + "\": " + what);
 }
 
 fs::path withSuffix(const fs::path& file, std::string_view suffix) {

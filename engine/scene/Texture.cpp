@@ -1,11 +1,9 @@
 // Pictures are decoded into RGBA before any backend sees them, so sizes are always known.
 #include "engine/scene/Texture.h"
 
-// standard library
-#include <cstdio>
-
 // engine
 #include "engine/base/Fatal.h"
+#include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "engine/scene/ImageDecoder.h"
 
@@ -18,8 +16,7 @@ Texture* TextureCache::decode(const std::string& name, const std::string& path) 
     std::string error;
     std::optional<DecodedImage> image = decoder_.decode(path, error);
     if (!image) {
-        std::fprintf(stderr, "quorvex: cannot decode picture %s: %s\n", path.c_str(),
-                     error.c_str());
+        logMessage("cannot decode picture " + path + ": " + error);
         return nullptr;
     }
     auto* texture = new Texture(name, image->width, image->height, std::move(image->rgba));
@@ -32,8 +29,7 @@ Texture* TextureCache::find(std::string_view name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     std::filesystem::path path = files_.fullPath(name);
     if (path.empty()) {
-        std::fprintf(stderr, "quorvex: picture not found: %.*s\n", static_cast<int>(name.size()),
-                     name.data());
+        logMessage("picture not found: " + std::string(name));
         return nullptr;
     }
     return decode(std::string(name), path.string());

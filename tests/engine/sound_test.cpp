@@ -114,6 +114,7 @@ TEST_F(MixerSoundPlayerTest, PlaysAndStopsARealEffect) {
 TEST_F(MixerSoundPlayerTest, UnusableFilesPlayNothingAndAreReportedOncePerName) {
     kiln::MixerSoundPlayer player(files);
     ASSERT_TRUE(player.hasDevice());
+    kiln::testing::ScopedProgramName program("quorvex");
     ::testing::internal::CaptureStderr();
     player.preload("missing.mp3");
     EXPECT_EQ(player.play("missing.mp3"), 0u);

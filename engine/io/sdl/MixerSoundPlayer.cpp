@@ -4,13 +4,13 @@
 // standard library
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 // SDL
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 // engine
+#include "engine/base/Log.h"
 #include "engine/io/Files.h"
 
 namespace kiln {
@@ -65,8 +65,7 @@ void MixerSoundPlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
 
 MixerSoundPlayer::MixerSoundPlayer(const Files& files) : files_(files) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "quorvex: no audio device (%s); sound effects are off\n",
-                     SDL_GetError());
+        logMessage(std::string("no audio device (") + SDL_GetError() + "); sound effects are off");
         return;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // a decoder that fails to load shows up per file
@@ -74,8 +73,7 @@ MixerSoundPlayer::MixerSoundPlayer(const Files& files) : files_(files) {
     if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
         0) {
-        std::fprintf(stderr, "quorvex: no audio device (%s); sound effects are off\n",
-                     Mix_GetError());
+        logMessage(std::string("no audio device (") + Mix_GetError() + "); sound effects are off");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -102,11 +100,9 @@ Mix_Chunk* MixerSoundPlayer::decoded(std::string_view file) {
     const auto path = files_.fullPath(file);
     ChunkPtr chunk(path.empty() ? nullptr : Mix_LoadWAV(path.c_str()));
     if (path.empty())
-        std::fprintf(stderr, "quorvex: sound file not found: %.*s\n", static_cast<int>(file.size()),
-                     file.data());
+        logMessage("sound file not found: " + std::string(file));
     else if (!chunk)
-        std::fprintf(stderr, "quorvex: cannot decode sound file %s: %s\n", path.c_str(),
-                     Mix_GetError());
+        logMessage("cannot decode sound file " + path.string() + ": " + Mix_GetError());
     return chunks_.emplace(std::string(file), std::move(chunk)).first->second.get();
 }
 

@@ -3,19 +3,19 @@
 
 // standard library
 #include <algorithm>
-#include <cstdio>
 
 // libraries
 #include <SDL.h>
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/base/Log.h"
 
 namespace kiln {
 
 std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "quorvex: cannot open a window: %s\n", SDL_GetError());
+        logMessage(std::string("cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
     int width = std::max(1, static_cast<int>(options.size.width));
@@ -30,7 +30,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
-        std::fprintf(stderr, "quorvex: cannot open a window: %s\n", SDL_GetError());
+        logMessage(std::string("cannot open a window: ") + SDL_GetError());
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
