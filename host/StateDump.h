@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+namespace kiln {
+class SoundRecorder;
+}
+
 namespace quorvex::desktop {
 
 struct DumpSources {
     const std::vector<std::string>* hostMessages = nullptr;
-    const std::vector<std::string>* sounds = nullptr;
+    const kiln::SoundRecorder* sounds = nullptr;
 };
 
 std::string dumpState(const DumpSources& sources);

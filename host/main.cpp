@@ -29,7 +29,6 @@
 #include "host/DesktopFacebookKit.h"
 #include "host/DesktopHostChannel.h"
 #include "host/Options.h"
-#include "host/RecordingSoundPlayer.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
 #include "host/StateDump.h"
@@ -102,17 +101,16 @@ struct Session {
         HostBridge::setChannel(nullptr);
         FacebookKit::install(nullptr);
     }
-    DumpSources dumpSources() const {
-        return {&channel.messages(), sounds ? &sounds->played() : nullptr};
-    }
+    DumpSources dumpSources() const { return {&channel.messages(), sounds}; }
 
     DesktopHostChannel channel;
     DesktopFacebookKit kit;
-    RecordingSoundPlayer* sounds = nullptr;  // owned by the engine
+    const kiln::SoundRecorder* sounds = nullptr;  // owned by the engine
 };
 
+// player: the sound device, or null for silence; either way every sound is recorded for the dump.
 bool launch(kiln::Engine& engine, Session& session, std::unique_ptr<kiln::SoundPlayer> player) {
-    auto recorder = std::make_unique<RecordingSoundPlayer>(std::move(player));
+    auto recorder = std::make_unique<kiln::SoundRecorder>(std::move(player));
     session.sounds = recorder.get();
     engine.setSoundPlayer(std::move(recorder));
     static AppDelegate* app = new AppDelegate(assetRoot());  // the delegate lives with the process
@@ -140,8 +138,7 @@ int runHeadless(const Options& o, const std::vector<ScriptCommand>& script) {
                     {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
                      static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
     Session session(o);
-    if (!launch(engine, session, std::make_unique<kiln::SilentSoundPlayer>()))
-        return fail(kExitFailure, "the game did not start");
+    if (!launch(engine, session, nullptr)) return fail(kExitFailure, "the game did not start");
     ScriptRunner runner({[&] {
                              session.channel.deliverAnswers();
                              engine.frame(1.0 / 60);

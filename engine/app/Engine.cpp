@@ -19,7 +19,7 @@ Engine* instance = nullptr;
 
 Engine::Engine()
     : imageDecoder_(std::make_unique<SdlImageDecoder>()),
-      sound_(std::make_unique<SilentSoundPlayer>()) {
+      sound_(std::make_unique<SoundRecorder>()) {
     assert(!instance && "one engine at a time");
     instance = this;
     input_.setRootsProvider([this] {

@@ -65,7 +65,7 @@ class WindowGameTest : public ::testing::Test {
         engine.emplace();
         engine->files().setWritableDir(dataDir);
         engine->device().setLocale("en_US");
-        engine->setSoundPlayer(std::make_unique<kiln::SilentSoundPlayer>());
+        engine->setSoundPlayer(std::make_unique<kiln::SoundRecorder>());
         engine->view().setFrameSize(kWindow);
         window = kiln::Window::open(*engine, {"Quorvex", kWindow});
         ASSERT_NE(window, nullptr) << "no window on " << display().name();
