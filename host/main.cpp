@@ -170,10 +170,7 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script) {
     std::string error;
     ScriptRunner::Outcome outcome = runner.run(script, error);
     if (outcome != ScriptRunner::Outcome::Finished) return outcomeStatus(outcome, error);
-    kiln::FrameLoop(engine, *window, input).run([&] {
-        session.channel.deliverAnswers();
-        return false;
-    });
+    kiln::FrameLoop(engine, *window, input).run([&] { return session.channel.deliverAnswers(); });
     // Closing the window keeps what the back key on the main menu would keep.
     NonVolSettings::getInstance()->write();
     return kExitDone;

@@ -285,5 +285,18 @@ TEST_F(WindowTest, TheLoopEndsWithTheStageAndIdlesWhenNothingMoves) {
     EXPECT_EQ(end, FrameLoop::End::StageEnded);
 }
 
+// A clock that ticks four times a second neither keeps the loop drawing at the frame rate nor
+// loses the time the loop slept between its ticks.
+TEST_F(WindowTest, BetweenTimerCallsTheLoopSleepsAndTimersKeepTime) {
+    Node* clock = addBox({0, 0, 10, 10});
+    int ticks = 0;
+    clock->schedule(
+        "tick", [&](float) { ++ticks; }, 0.25f, kRepeatForever, 0);
+    const std::uint64_t frames = framesInASecond();
+    EXPECT_GE(ticks, 3) << "the time slept reaches the timers";
+    EXPECT_LE(ticks, 5);
+    EXPECT_LE(frames, 20u) << "about two frames a tick, not sixty a second";
+}
+
 }  // namespace
 }  // namespace kiln::testing

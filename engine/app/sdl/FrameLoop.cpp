@@ -3,6 +3,7 @@
 
 // standard library
 #include <algorithm>
+#include <cmath>
 
 // libraries
 #include <SDL.h>
@@ -16,11 +17,11 @@ namespace kiln {
 
 namespace {
 
-// How long an idle loop sleeps at most before drawing again, in case something changed without
-// an event (a host callback, say).
-constexpr double kIdleWakeUp = 0.5;
+// The longest single sleep: a wake-up that finds nothing to do draws nothing, so this only bounds
+// how late something that sends no event could be noticed.
+constexpr double kLongestSleep = 1.0;
 // The longest step given to the engine at once: after a stall (a dragged window, a debugger),
-// time jumps by no more than this.
+// time jumps by no more than this beyond what was planned.
 constexpr double kLongestStep = 0.25;
 
 double secondsSince(Uint64 start) {
@@ -30,32 +31,55 @@ double secondsSince(Uint64 start) {
 
 }  // namespace
 
-bool FrameLoop::engineIsBusy() const {
-    return engine_.stage().isLoopRunning() &&
-           (engine_.actions().size() > 0 || engine_.timers().size() > 0);
+std::optional<double> FrameLoop::restBeforeNextFrame(bool changed) const {
+    if (changed) return std::nullopt;
+    if (!engine_.stage().isLoopRunning()) return kLongestSleep;
+    if (engine_.actions().size() > 0) return std::nullopt;
+    const std::optional<double> timer = engine_.timers().nextDue();
+    if (!timer) return kLongestSleep;
+    // A timer due within a frame fires in the next frame, as it would in a running loop.
+    if (*timer < engine_.stage().frameInterval()) return std::nullopt;
+    return std::min(*timer, kLongestSleep);
 }
 
 FrameLoop::End FrameLoop::run(const std::function<bool()>& hostHook) {
     Uint64 lastFrame = SDL_GetPerformanceCounter();
-    bool busyBefore = true;  // the first frames always draw
-    bool hostWorked = false;
+    bool firstFrame = true;
     while (!engine_.stage().hasEnded()) {
-        bool busy = engineIsBusy();
-        bool changed = input_.takeChanged() || hostWorked;
-        bool wait = input_.inBackground() || (!busy && !busyBefore && !changed);
-        busyBefore = busy;
-        if (!input_.pump(wait ? kIdleWakeUp : 0)) return End::CloseRequested;
-        if (input_.inBackground()) continue;  // no frames while minimised
-        hostWorked = hostHook && hostHook();
-        Uint64 frameStart = SDL_GetPerformanceCounter();
-        // Time spent waiting for events is no game time: an animation that a tap starts after a
-        // wait begins with an ordinary frame, not with the length of the wait.
-        double dt = wait ? engine_.stage().frameInterval()
-                         : std::min(secondsSince(lastFrame), kLongestStep);
+        if (input_.inBackground()) {  // no frames while minimised
+            if (!input_.pump(kLongestSleep)) return End::CloseRequested;
+            continue;
+        }
+        const bool hostWorked = hostHook && hostHook();
+        const bool changed = input_.takeChanged() || hostWorked || firstFrame;
+        firstFrame = false;
+        const double interval = engine_.stage().frameInterval();
+        double dt = std::min(secondsSince(lastFrame), kLongestStep);
+        if (const std::optional<double> rest = restBeforeNextFrame(changed)) {
+            const bool timed = engine_.stage().isLoopRunning() && engine_.timers().nextDue();
+            if (!timed) {
+                // Nothing depends on time: wait for an event, drawing nothing meanwhile.
+                if (!SDL_WaitEventTimeout(nullptr, static_cast<int>(kLongestSleep * 1000)))
+                    continue;
+            } else {
+                // Sleep until the timer is due, woken early by any event. The time slept goes to
+                // the timers on their own, so that an animation a tap starts now begins with an
+                // ordinary frame.
+                const double wait = *rest - secondsSince(lastFrame);
+                if (wait > 0)
+                    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+                const double slept = std::min(secondsSince(lastFrame), *rest + kLongestStep);
+                if (slept > interval) engine_.frame(slept - interval);
+            }
+            dt = interval;
+        }
+        if (!input_.pump()) return End::CloseRequested;
+        if (input_.inBackground()) continue;
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
         lastFrame = frameStart;
         window_.drawFrame(dt);
-        double rest = engine_.stage().frameInterval() - secondsSince(frameStart);
-        if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+        const double left = interval - secondsSince(frameStart);
+        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
     }
     return End::StageEnded;
 }

@@ -1,8 +1,10 @@
-// The desktop frame loop: frames at the stage's interval while anything moves, sleep otherwise.
+// The desktop frame loop: smooth frames while anything animates, sleep until the next timer or
+// event otherwise.
 #pragma once
 
 // standard library
 #include <functional>
+#include <optional>
 
 namespace kiln {
 
@@ -16,15 +18,17 @@ class FrameLoop {
         : engine_(engine), window_(window), input_(input) {}
 
     enum class End { CloseRequested, StageEnded };
-    // Runs frames until the user closes the window or the stage ends. Frames come at the stage's
-    // frame interval (vsync, else a sleep: never a busy loop). When the last two frames had no
-    // running timers or actions, no input came and the host hook (called before every frame;
-    // true while it has work) is idle, the loop sleeps until an event arrives, redrawing only
-    // now and then. While the window is minimised no frames run at all.
+    // Runs frames until the user closes the window or the stage ends. While actions run, a
+    // per-frame timer is scheduled, input came or the host hook did work, frames come at the
+    // stage's frame interval (vsync, else a sleep: never a busy loop). Otherwise the loop sleeps
+    // until the next timer is due or an event arrives, and draws nothing meanwhile; timers still
+    // get the time slept. The host hook is called before each decision; it returns true when it
+    // did work. While the window is minimised no frames run at all.
     End run(const std::function<bool()>& hostHook = {});
 
   private:
-    bool engineIsBusy() const;
+    // Seconds the loop may sleep before the next frame, or nullopt for a frame now.
+    std::optional<double> restBeforeNextFrame(bool changed) const;
 
     Engine& engine_;
     Window& window_;
