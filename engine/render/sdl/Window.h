@@ -19,13 +19,18 @@ class Engine;
 struct WindowOptions {
     std::string title = "kiln";
     Size size{540, 960};  // pixels; the view's frame size follows the window from then on
+    // Draw with the GPU (vsync when the driver has it) instead of SDL's software renderer. The
+    // software one draws the same pixels as the offscreen pictures and, for a 2D stage that
+    // sleeps while idle, costs less: a GL driver alone keeps 60 MB or more resident, and where
+    // GL itself runs on the CPU (llvmpipe) each frame takes three times as long.
+    bool accelerated = false;
 };
 
 // One window per program. Its events become engine input through an SdlInput; a FrameLoop
 // runs its frames.
 class Window {
   public:
-    // Opens a shown, resizable window with a renderer on it (vsync when the driver has it).
+    // Opens a shown, resizable window with a renderer on it.
     // nullptr, with the reason on standard error, when there is no display to open it on.
     static std::unique_ptr<Window> open(Engine& engine, const WindowOptions& options);
     ~Window();
