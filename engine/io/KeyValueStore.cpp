@@ -1,5 +1,10 @@
 // The key-value store on SQLite: opening and checking the file, moving damaged files aside,
 // and the atomic flush.
+//
+//   the file ...... identifying fields, durability settings, SQLite helpers, moving aside
+//   opening ....... in memory, an existing file checked, a fresh one created
+//   entries ....... reads and writes in memory until a flush
+//   flush ......... one transaction for every change, then synced
 #include "engine/io/KeyValueStore.h"
 
 // SQLite
@@ -22,6 +27,8 @@ namespace fs = std::filesystem;
 namespace kiln {
 
 namespace {
+
+// --- the file ------------------------------------------------------------------------------------
 
 // Marks a file as one of our stores ("QXKV"), so that another program's SQLite file is never
 // taken for one, and numbers the layout of the one table.
@@ -173,6 +180,8 @@ bool moveAside(const fs::path& file, fs::path& aside, std::string& problem) {
 }
 
 }  // namespace
+
+// --- opening -------------------------------------------------------------------------------------
 
 std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {
     return std::unique_ptr<KeyValueStore>(new KeyValueStore);
@@ -365,6 +374,8 @@ bool KeyValueStore::createFresh(std::string& problem) {
     return true;
 }
 
+// --- entries -------------------------------------------------------------------------------------
+
 std::optional<std::vector<std::uint8_t>> KeyValueStore::bytes(std::string_view key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
@@ -401,6 +412,8 @@ void KeyValueStore::remove(std::string_view key) {
     values_.erase(it);
     if (!dirty_.contains(key)) dirty_.emplace(key);
 }
+
+// --- flush ---------------------------------------------------------------------------------------
 
 bool KeyValueStore::flush() {
     if (!db_) return false;

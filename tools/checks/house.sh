@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The house rules a compiler does not check, over every C++ file of the repository:
 #   style    every file is as clang-format (the repository's .clang-format) leaves it
-#   layers   the engine includes nothing of the game or the host, the game nothing of the host;
+#   layers   the engine includes nothing of the game or the host, the game nothing of the host
+#            nor of the engine's sdl/ backends;
 #            the board rules (core/BoardRules.*) include nothing but the standard library;
 #            inside the engine only scene and widget code reach up to engine/app, for
 #            Engine::get() (engine/app/Engine.h), besides the sdl/ backends that drive an engine
@@ -43,6 +44,8 @@ match($0, /^[ \t]*#[ \t]*include[ \t]*[<"][^>"]+[>"]/) {
         problem("the engine includes nothing of the " to " (" target ")")
     if (from == "game" && to == "host")
         problem("the game includes nothing of the host (" target ")")
+    if (from == "game" && target ~ /^engine\/.*\/sdl\//)
+        problem("the game uses the engine through its interfaces, not its sdl/ backends (" target ")")
     if (FILENAME ~ /^core\/BoardRules\./ && $0 ~ /"/ && target != "core/BoardRules.h")
         problem("the board rules include only the standard library (" target ")")
     if (from == "engine" && FILENAME !~ /^engine\/app\// && target ~ /^engine\/app\// &&
