@@ -22,6 +22,7 @@ const char* const kUsage =
     "ru_RU ...)\n"
     "  --script FILE     run the script in FILE (- for standard input)\n"
     "  --signin ok|fail  how the host answers a sign-in request (default: no answer)\n"
+    "  --gpu             draw the window with the GPU (default: the lighter software renderer)\n"
     "  --help, --version\n";
 
 namespace {
@@ -96,6 +97,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.signIn = std::strcmp(v, "ok") == 0;
+        } else if (arg == "--gpu") {
+            o.gpu = true;
         } else if (arg == "save") {
             if (i + 2 >= argc || argc != i + 3) {
                 error = "save wants 'export FILE' or 'import FILE' at the end of the command line";

@@ -154,7 +154,7 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script) {
     kiln::Size size{static_cast<float>(o.frameWidth ? o.frameWidth : 540),
                     static_cast<float>(o.frameHeight ? o.frameHeight : 960)};
     configureEngine(engine, o, size);
-    std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size});
+    std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size, o.gpu});
     if (!window) return fail(kExitFailure, "no display to open a window on (try --headless)");
     kiln::SdlInput input(engine);
     Session session(o);

@@ -37,7 +37,8 @@ struct LifecycleLog : Application {
     std::vector<std::string> calls;
 };
 
-class WindowTest : public EngineTest {
+// Every case runs on both renderers: SDL's software one (the default) and the GPU one.
+class WindowTest : public EngineTest, public ::testing::WithParamInterface<bool> {
   protected:
     static void SetUpTestSuite() {
         display().start();
@@ -69,7 +70,7 @@ class WindowTest : public EngineTest {
 #endif
         if (!display().available()) GTEST_SKIP() << "no X display and no " << XDisplay::kXvfb;
         engine.view().setDesignResolution({540, 960});
-        window = Window::open(engine, {"Quorvex window test", {270, 480}});
+        window = Window::open(engine, {"kiln window test", {270, 480}, GetParam()});
         if (!window && !display().isOurs())
             GTEST_SKIP() << "cannot open a window on DISPLAY=" << display().name();
         ASSERT_NE(window, nullptr) << "no window on our own Xvfb " << display().name();
@@ -166,7 +167,7 @@ class WindowTest : public EngineTest {
     std::vector<std::string> touches;
 };
 
-TEST_F(WindowTest, OpensShownAndShowsWhatTheOffscreenPictureShows) {
+TEST_P(WindowTest, OpensShownAndShowsWhatTheOffscreenPictureShows) {
     EXPECT_TRUE(window->isShown());
     EXPECT_EQ(engine.view().frameSize(), Size(270, 480));
     // 600 x 960 units in 270 x 480 pixels: 0.45 pixels a unit, bars of 24 pixels above and below.
@@ -208,7 +209,7 @@ TEST_F(WindowTest, OpensShownAndShowsWhatTheOffscreenPictureShows) {
     }
 }
 
-TEST_F(WindowTest, TheMouseIsTouchZeroInDesignUnits) {
+TEST_P(WindowTest, TheMouseIsTouchZeroInDesignUnits) {
     logTouches();
     // 270 x 480 pixels show 540 x 960 design units: a pixel is two units, y turned up.
     mouse(SDL_MOUSEMOTION, 10, 10);  // not pressed: nothing
@@ -220,7 +221,7 @@ TEST_F(WindowTest, TheMouseIsTouchZeroInDesignUnits) {
               (std::vector<std::string>{"0:began@200,160", "0:moved@220,180", "0:ended@240,200"}));
 }
 
-TEST_F(WindowTest, FingersAreTouchesOfTheirOwnAndMouseCopiesOfThemAreIgnored) {
+TEST_P(WindowTest, FingersAreTouchesOfTheirOwnAndMouseCopiesOfThemAreIgnored) {
     logTouches();
     finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f);
     finger(SDL_FINGERDOWN, 78, 0.25f, 0.25f);
@@ -238,7 +239,7 @@ TEST_F(WindowTest, FingersAreTouchesOfTheirOwnAndMouseCopiesOfThemAreIgnored) {
                                         "1:ended@270,720", "2:ended@135,720"}));
 }
 
-TEST_F(WindowTest, BackKeysCloseAndLifecycleEventsReachTheEngine) {
+TEST_P(WindowTest, BackKeysCloseAndLifecycleEventsReachTheEngine) {
     std::vector<std::string> keys;
     engine.input().addKeyListener(
         scene, {[&](Key k) { keys.push_back(k == Key::Back ? "back down" : "other"); },
@@ -268,7 +269,7 @@ TEST_F(WindowTest, BackKeysCloseAndLifecycleEventsReachTheEngine) {
     EXPECT_TRUE(input.pump()) << "the host may decline and carry on";
 }
 
-TEST_F(WindowTest, TheLoopEndsWithTheStageAndIdlesWhenNothingMoves) {
+TEST_P(WindowTest, TheLoopEndsWithTheStageAndIdlesWhenNothingMoves) {
     std::uint64_t idle = framesInASecond();
     EXPECT_LE(idle, 8u) << "an idle window should wait for events, not redraw";
 
@@ -287,7 +288,7 @@ TEST_F(WindowTest, TheLoopEndsWithTheStageAndIdlesWhenNothingMoves) {
 
 // A clock that ticks four times a second neither keeps the loop drawing at the frame rate nor
 // loses the time the loop slept between its ticks.
-TEST_F(WindowTest, BetweenTimerCallsTheLoopSleepsAndTimersKeepTime) {
+TEST_P(WindowTest, BetweenTimerCallsTheLoopSleepsAndTimersKeepTime) {
     Node* clock = addBox({0, 0, 10, 10});
     int ticks = 0;
     clock->schedule(
@@ -297,6 +298,9 @@ TEST_F(WindowTest, BetweenTimerCallsTheLoopSleepsAndTimersKeepTime) {
     EXPECT_LE(ticks, 5);
     EXPECT_LE(frames, 20u) << "about two frames a tick, not sixty a second";
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Gpu" : "Software"; });
 
 }  // namespace
 }  // namespace kiln::testing
