@@ -14,7 +14,8 @@
 namespace {
 
 void BM_LaunchToFirstFrame(benchmark::State& state) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvex-launch-bench";
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "quorvex-launch-bench";
     std::filesystem::remove_all(data);
     quorvex::AppDelegate app(QX_ASSET_DIR);
     for (auto _ : state) {
@@ -27,6 +28,9 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

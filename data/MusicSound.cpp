@@ -10,7 +10,9 @@
 namespace quorvex {
 
 namespace {
-bool effectsOn() { return NonVolSettings::getInstance()->voiceEnable == 0; }
+bool effectsOn() {
+    return NonVolSettings::getInstance()->voiceEnable == 0;
+}
 }  // namespace
 
 MusicSound* MusicSound::getInstance() {

@@ -7,13 +7,13 @@
 namespace quorvex {
 
 class MusicSound {
-public:
+  public:
     static MusicSound* getInstance();
 
-    void playPreload(const std::string& file);            // only while effects are on
+    void playPreload(const std::string& file);           // only while effects are on
     void playSound(const std::string& file, bool loop);  // pitch 1, pan 0, gain 1; only while on
 
-private:
+  private:
     MusicSound() = default;
 };
 

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         e->setStore(kiln::KeyValueStore::inMemory());
         e->device().setLocale("en_US");
         e->view().setFrameSize({1080, 1920});
-        e->setSoundPlayer(std::make_unique<kiln::SilentSoundPlayer>());
+        e->setSoundPlayer(std::make_unique<kiln::SoundRecorder>());
         return e;
     }();
     HomeScene::fCurLayer = 0;

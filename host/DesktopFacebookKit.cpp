@@ -43,7 +43,7 @@ void DesktopFacebookKit::postLater(const char* event) {
     pending_.push_back({clock_(), nextOrder_++, [event] { post(event); }});
 }
 
-void DesktopFacebookKit::deliverAnswers() {
+bool DesktopFacebookKit::deliverAnswers() {
     const double now = clock_();
     std::vector<Pending> due;
     auto split = std::stable_partition(pending_.begin(), pending_.end(),
@@ -54,6 +54,7 @@ void DesktopFacebookKit::deliverAnswers() {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     for (Pending& p : due) p.run();
+    return !due.empty();
 }
 
 int DesktopFacebookKit::errorCode(Result result) {

@@ -29,8 +29,8 @@ class DesktopFacebookKit : public FacebookKit {
     // The time in seconds that answer delays count in; the host's clock (frames in headless runs).
     void setClock(std::function<double()> now) { clock_ = std::move(now); }
     // Delivers the answers that are due; the host calls it between frames. Answers that become
-    // due while it runs wait for the next call.
-    void deliverAnswers();
+    // due while it runs wait for the next call. True when any was delivered.
+    bool deliverAnswers();
 
     // Read by the state dump: what the network holds and what it was asked to show.
     bool hasNetwork() const { return network_.has_value(); }

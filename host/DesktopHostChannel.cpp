@@ -29,8 +29,10 @@ void DesktopHostChannel::receive(const std::string& message) {
     if (signInAnswer_ && methodOf(message) == "NDKlogin") ++pendingSignIns_;
 }
 
-void DesktopHostChannel::deliverAnswers() {
+bool DesktopHostChannel::deliverAnswers() {
+    const bool any = pendingSignIns_ > 0;
     for (; pendingSignIns_ > 0; --pendingSignIns_) host_entry::signInResult(*signInAnswer_ ? 1 : 0);
+    return any;
 }
 
 }  // namespace quorvex::desktop

@@ -18,8 +18,8 @@ class DesktopHostChannel : public HostChannel {
 
     void receive(const std::string& message) override;
     // Delivers the answers owed to earlier messages; the host calls it between frames, the way a
-    // phone host answers later on the engine thread.
-    void deliverAnswers();
+    // phone host answers later on the engine thread. Returns whether there were any.
+    bool deliverAnswers();
 
     const std::vector<std::string>& messages() const { return messages_; }
     void forget() { messages_.clear(); }  // a long run that dumps nothing keeps nothing

@@ -29,6 +29,7 @@ const char* const kUsage =
     "account)\n"
     "  --autoplay N      headless: a bot plays N whole games through the real input path\n"
     "  --chaos           with --autoplay: mix in what real players do wrong\n"
+    "  --gpu             draw the window with the GPU (default: the lighter software renderer)\n"
     "  --help, --version\n";
 
 namespace {
@@ -133,6 +134,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             }
         } else if (arg == "--chaos") {
             o.chaos = true;
+        } else if (arg == "--gpu") {
+            o.gpu = true;
         } else if (arg == "save") {
             if (i + 2 >= argc || argc != i + 3) {
                 error = "save wants 'export FILE' or 'import FILE' at the end of the command line";

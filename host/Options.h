@@ -18,6 +18,7 @@ struct Options {
     std::string lang;            // empty: the environment's locale
     std::string script;          // "-" for standard input
     std::optional<bool> signIn;  // how the host answers a sign-in request
+    bool gpu = false;            // the window draws with the GPU, not SDL's software renderer
     std::string saveFile;        // save export / import
     std::string socialNetwork;   // the local social network's file; empty: no account
     int autoplay = 0;            // headless: games for the bot to play; 0: run the script

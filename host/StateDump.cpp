@@ -14,6 +14,7 @@
 // engine
 #include "engine/app/Engine.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/SoundPlayer.h"
 
 // game
 #include "app/HomeScene.h"
@@ -303,7 +304,9 @@ std::string dumpState(const DumpSources& sources) {
     json_object_set_new(root, "menu", menu());
     json_object_set_new(root, "dialogs", dialogs());
     json_object_set_new(root, "host_messages", textArray(sources.hostMessages));
-    json_object_set_new(root, "sounds", textArray(sources.sounds));
+    const std::vector<std::string> sounds =
+        sources.sounds ? sources.sounds->playedFiles() : std::vector<std::string>{};
+    json_object_set_new(root, "sounds", textArray(&sounds));
     json_object_set_new(root, "toasts", toasts());
     json_object_set_new(root, "widgets", widgets());
     json_object_set_new(root, "social", socialSection(sources.social));

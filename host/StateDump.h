@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+namespace kiln {
+class SoundRecorder;
+}
+
 namespace quorvex::desktop {
 
 class DesktopFacebookKit;
 
 struct DumpSources {
     const std::vector<std::string>* hostMessages = nullptr;
-    const std::vector<std::string>* sounds = nullptr;
+    const kiln::SoundRecorder* sounds = nullptr;
     const DesktopFacebookKit* social = nullptr;
     const std::vector<std::string>* openedUrls = nullptr;  // links handed to the system
 };

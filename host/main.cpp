@@ -10,7 +10,10 @@
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/app/sdl/FrameLoop.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/event/sdl/SdlInput.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/sdl/MixerSoundPlayer.h"
@@ -32,7 +35,6 @@
 #include "host/OpenedUrls.h"
 #include "host/Options.h"
 #include "host/OutsideText.h"
-#include "host/RecordingSoundPlayer.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
 #include "host/SocialNetwork.h"
@@ -47,7 +49,7 @@ using namespace quorvex::desktop;
 constexpr int kExitDone = 0, kExitFailure = 1, kExitUsage = 2;
 
 int fail(int status, const std::string& message) {
-    std::fprintf(stderr, "quorvex: %s\n", message.c_str());
+    kiln::logMessage(message);
     return status;
 }
 
@@ -128,23 +130,24 @@ struct Session {
         HostBridge::setChannel(nullptr);
         FacebookKit::install(nullptr);
     }
-    DumpSources dumpSources() const {
-        return {&channel.messages(), sounds ? &sounds->played() : nullptr, &kit, &urls.opened()};
-    }
-    // The host's and the social network's answers owed so far, between two frames.
-    void deliverAnswers() {
-        channel.deliverAnswers();
-        kit.deliverAnswers();
+    DumpSources dumpSources() const { return {&channel.messages(), sounds, &kit, &urls.opened()}; }
+    // The host's and the social network's answers owed so far, between two frames; true when
+    // there were any.
+    bool deliverAnswers() {
+        const bool hostAnswered = channel.deliverAnswers();
+        const bool networkAnswered = kit.deliverAnswers();
+        return hostAnswered || networkAnswered;
     }
 
     DesktopHostChannel channel;
     DesktopFacebookKit kit;
-    OpenedUrls urls;                         // links the game handed to the system
-    RecordingSoundPlayer* sounds = nullptr;  // owned by the engine
+    OpenedUrls urls;                        // links the game handed to the system
+    kiln::SoundRecorder* sounds = nullptr;  // owned by the engine
 };
 
+// player: the sound device, or null for silence; either way every sound is recorded for the dump.
 bool launch(kiln::Engine& engine, Session& session, std::unique_ptr<kiln::SoundPlayer> player) {
-    auto recorder = std::make_unique<RecordingSoundPlayer>(std::move(player));
+    auto recorder = std::make_unique<kiln::SoundRecorder>(std::move(player));
     session.sounds = recorder.get();
     engine.setSoundPlayer(std::move(recorder));
     static AppDelegate* app = new AppDelegate(assetRoot());  // the delegate lives with the process
@@ -175,8 +178,7 @@ int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
     Session session(o, std::move(network));
     // Headless time is the frames run, each a sixtieth of a second.
     session.kit.setClock([&engine] { return static_cast<double>(engine.frameCount()) / 60; });
-    if (!launch(engine, session, std::make_unique<kiln::SilentSoundPlayer>()))
-        return fail(kExitFailure, "the game did not start");
+    if (!launch(engine, session, nullptr)) return fail(kExitFailure, "the game did not start");
     ScriptRunner runner({[&] {
                              session.deliverAnswers();
                              engine.frame(1.0 / 60);
@@ -197,8 +199,9 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
         return fail(kExitFailure,
                     "no display to open a window on: DISPLAY is not set (use --headless to play "
                     "without a window)");
-    std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size});
+    std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size, o.gpu});
     if (!window) return fail(kExitFailure, "no display to open a window on (try --headless)");
+    kiln::SdlInput input(engine);
     Session session(o, std::move(network));
     session.kit.setClock([start = std::chrono::steady_clock::now()] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -206,7 +209,7 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
         return fail(kExitFailure, "the game did not start");
     ScriptRunner runner({[&] {
-                             window->pumpEvents();
+                             input.pump();
                              session.deliverAnswers();
                              window->drawFrame(1.0 / 60);
                          },
@@ -215,10 +218,7 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     std::string error;
     ScriptRunner::Outcome outcome = runner.run(script, error);
     if (outcome != ScriptRunner::Outcome::Finished) return outcomeStatus(outcome, error);
-    window->run([&] {
-        session.deliverAnswers();
-        return false;
-    });
+    kiln::FrameLoop(engine, *window, input).run([&] { return session.deliverAnswers(); });
     // Closing the window keeps what the back key on the main menu would keep.
     NonVolSettings::getInstance()->write();
     return kExitDone;
@@ -241,14 +241,14 @@ int runAutoplayGames(const Options& o) {
                          static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
         launchOptions.seed.reset();
         session.emplace(launchOptions, std::nullopt);
-        return launch(*engine, *session, std::make_unique<MuteSoundPlayer>());
+        return launch(*engine, *session, nullptr);
     };
     auto step = [&] {
         session->deliverAnswers();
         engine->frame(1.0 / 60);
     };
     auto forget = [&] {
-        session->sounds->forget();
+        session->sounds->clearRequests();
         session->channel.forget();
     };
     return runAutoplay(settings, {start, step, forget}, std::cout, std::cerr);
@@ -257,11 +257,13 @@ int runAutoplayGames(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kiln::setProgramName("quorvex");
     reserveStandardStreams();
     std::string error;
     std::optional<Options> options = parseOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "quorvex: %s\n%s", error.c_str(), kUsage);
+        kiln::logMessage(error);
+        std::fputs(kUsage, stderr);
         return kExitUsage;
     }
     if (std::string problem = dataDirProblem(*options); !problem.empty())

@@ -21,7 +21,7 @@ namespace quorvex {
 
 template <class Dialog, class Delegate>
 class DialogLayer : public kiln::ColorLayer {
-public:
+  public:
     static constexpr int kLayoutTag = 201;
     static constexpr const char* kClickSound = "computer-mouse-click-01.mp3";
 
@@ -60,16 +60,18 @@ public:
         setPosition(fshowPos);
         setScale(0);
         setVisible(true);
-        runAction(kiln::act::sequence({kiln::act::scaleTo(0.2, 1.05f), kiln::act::scaleTo(0.1, 0.95f),
-                                       kiln::act::scaleTo(0.1, 1.03f), kiln::act::scaleTo(0.1, 0.97f),
-                                       kiln::act::scaleTo(0.1, 1.0f),
-                                       kiln::act::call([this] { static_cast<Dialog*>(this)->actionCallBack(); })}));
+        runAction(kiln::act::sequence(
+            {kiln::act::scaleTo(0.2, 1.05f), kiln::act::scaleTo(0.1, 0.95f),
+             kiln::act::scaleTo(0.1, 1.03f), kiln::act::scaleTo(0.1, 0.97f),
+             kiln::act::scaleTo(0.1, 1.0f),
+             kiln::act::call([this] { static_cast<Dialog*>(this)->actionCallBack(); })}));
     }
 
     // Shrink away, then callbackHideLayer.
     void animationHide(double seconds = 0.3) {
         setPosition(fshowPos);
-        runAction(kiln::act::sequence({kiln::act::scaleTo(seconds, 0.f), kiln::act::call([this] { callbackHideLayer(); })}));
+        runAction(kiln::act::sequence(
+            {kiln::act::scaleTo(seconds, 0.f), kiln::act::call([this] { callbackHideLayer(); })}));
     }
 
     virtual void actionCallBack() { fshown = true; }
@@ -104,9 +106,11 @@ public:
     // Portrait: centre layouts authored for 768 x 1024 on taller screens; landscape: stay put.
     void orientation_Layer(int orientation) {
         if (orientation != 3 && orientation != 4) {
-            const float shift = GameData::SCREEN_HEIGHT * 0.5f * (GameData::fScaleFactorH - GameData::fScaleFactorW) /
+            const float shift = GameData::SCREEN_HEIGHT * 0.5f *
+                                (GameData::fScaleFactorH - GameData::fScaleFactorW) /
                                 GameData::fretinaFactor;
-            for (kiln::Node* widget : fwidgets) widget->setPosition(widget->position() + kiln::Point(0, shift));
+            for (kiln::Node* widget : fwidgets)
+                widget->setPosition(widget->position() + kiln::Point(0, shift));
             fbasePos = {0, 0};
             fshowPos = {0, 0};
         }
@@ -115,7 +119,7 @@ public:
 
     bool isShown() const { return fshown; }
 
-protected:
+  protected:
     DialogLayer() : kiln::ColorLayer({255, 255, 255, 150}) {}
 
     // initDialog's first steps: the translucent white veil and the layout's root at z 0, tag 201.
@@ -137,10 +141,15 @@ protected:
         fwidgets.push_back(widget);
         return widget;
     }
-    kiln::Widget* lookWidget(std::string_view name) { return adapt(kiln::childWidget(froot, name)); }
-    kiln::ImageView* lookImage(std::string_view name) { return adapt(kiln::childImage(froot, name)); }
+    kiln::Widget* lookWidget(std::string_view name) {
+        return adapt(kiln::childWidget(froot, name));
+    }
+    kiln::ImageView* lookImage(std::string_view name) {
+        return adapt(kiln::childImage(froot, name));
+    }
     // A button whose clicks play the click sound, then call the dialog's handler.
-    kiln::Button* lookButton(std::string_view name, void (Dialog::*handler)(), bool clickSound = true) {
+    kiln::Button* lookButton(std::string_view name, void (Dialog::*handler)(),
+                             bool clickSound = true) {
         kiln::Button* button = adapt(kiln::childButton(froot, name));
         button->addClickListener([this, handler, clickSound](kiln::Button*) {
             if (clickSound) MusicSound::getInstance()->playSound(kClickSound, false);
@@ -161,7 +170,7 @@ protected:
     kiln::Widget* froot = nullptr;
     std::vector<kiln::Node*> fwidgets;
 
-private:
+  private:
     // The live instance; kept as the base so that the destructor can compare it safely.
     static inline DialogLayer* instance_ = nullptr;
 };

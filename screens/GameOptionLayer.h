@@ -10,14 +10,14 @@
 namespace quorvex {
 
 class GameOptionLayerDelegate {
-public:
+  public:
     virtual ~GameOptionLayerDelegate() = default;
     virtual void optionSetBackground(int dark) = 0;  // not called: the theme travels by event
     virtual void optionHide() = 0;                   // the pause is over
 };
 
 class GameOptionLayer : public DialogLayer<GameOptionLayer, GameOptionLayerDelegate> {
-public:
+  public:
     static constexpr const char* kLayoutFile = "UI_gameoptionlayer_1/UI_gameoptionlayer_1.json";
 
     void initDialog();
@@ -34,7 +34,7 @@ public:
 
     void onTouchEnded(const kiln::Touch& touch) override;
 
-private:
+  private:
     kiln::Button* fresumeBtn = nullptr;
     kiln::Button* fhomeBtn = nullptr;
     kiln::Button* fhomeDisableBtn = nullptr;

@@ -1,4 +1,9 @@
 // The main menu: carousel slots and turns, touch gestures, best score, sign-in and social buttons.
+//
+//   showing ....... the menu's build, its entrance and the best score
+//   carousel ...... slots, turns and the swipes and taps that make them
+//   buttons ....... rate, leaderboard, sign-in, social and settings
+//   services ...... answers from the host and the social-network kit
 #include "screens/MainTurnLayer.h"
 
 // standard library

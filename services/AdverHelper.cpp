@@ -9,15 +9,18 @@ namespace quorvex {
 void AdverHelper::initAd(bool) {}
 
 void AdverHelper::showBannerAd() {
-    HostBridge::send("NDKshowBanner", {{"NDKshowBanner_enable_dic_key", "NDKshowBanner_enable_dic"}});
+    HostBridge::send("NDKshowBanner",
+                     {{"NDKshowBanner_enable_dic_key", "NDKshowBanner_enable_dic"}});
 }
 
 void AdverHelper::hideBannerAd() {
-    HostBridge::send("NDKhideBanner", {{"NDKhideBanner_enable_dic_key", "NDKhideBanner_enable_dic"}});
+    HostBridge::send("NDKhideBanner",
+                     {{"NDKhideBanner_enable_dic_key", "NDKhideBanner_enable_dic"}});
 }
 
 void AdverHelper::showInterstitialAd() {
-    HostBridge::send("NDKshowInterstitial", {{"NDKshowInterstitial_dic_key", "NDKshowInterstitial_dic"}});
+    HostBridge::send("NDKshowInterstitial",
+                     {{"NDKshowInterstitial_dic_key", "NDKshowInterstitial_dic"}});
 }
 
 }  // namespace quorvex

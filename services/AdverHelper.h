@@ -4,7 +4,7 @@
 namespace quorvex {
 
 class AdverHelper {
-public:
+  public:
     static void initAd(bool flag);  // called once at launch; the host needs nothing from it
     static void showBannerAd();
     static void hideBannerAd();

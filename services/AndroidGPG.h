@@ -10,7 +10,7 @@
 namespace quorvex {
 
 class AndroidGPG : public kiln::Node {
-public:
+  public:
     static constexpr int kLeaderboardCount = 6;
     static constexpr int kGamesPlayedIndex = 5;
     // By index: the play types 0 to 2, then "2player", "wintimes", games played.
@@ -24,7 +24,7 @@ public:
     void reportScores(int index, std::uint32_t score);
     void rateApp();
 
-private:
+  private:
     AndroidGPG() = default;
 };
 

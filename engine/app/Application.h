@@ -1,4 +1,4 @@
-// What the engine calls on the game at launch and when the application changes state.
+// What the engine calls on the application at launch and when the application changes state.
 #pragma once
 
 namespace kiln {
@@ -6,7 +6,7 @@ namespace kiln {
 class Application {
   public:
     virtual ~Application() = default;
-    virtual bool onLaunch() = 0;  // returns false when the game cannot start
+    virtual bool onLaunch() = 0;  // returns false when the application cannot start
     virtual void onBackground() = 0;
     virtual void onForeground() = 0;
 };

@@ -1,12 +1,14 @@
 // Locale tags to language codes, the build's platform, and URLs opened through posix_spawnp.
 #include "engine/app/Device.h"
 
+// engine
+#include "engine/base/Log.h"
+
 // standard library
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -99,15 +101,14 @@ bool hasControlCharacter(std::string_view text) {
 }
 
 // Starts xdg-open on the URL and reaps it in the background, so that a browser that stays in
-// the foreground of xdg-open never holds up the game.
+// the foreground of xdg-open never holds up the application.
 bool openWithSystem(std::string_view url) {
     std::string program = "xdg-open";
     std::string argument(url);
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
     if (const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ)) {
-        std::fprintf(stderr, "quorvex: cannot start %s: %s\n", program.c_str(),
-                     std::strerror(error));
+        logMessage("cannot start " + program + ": " + std::strerror(error));
         return false;
     }
     std::thread([child] {
@@ -137,7 +138,7 @@ bool Device::openUrl(std::string_view url) {
                           : hasControlCharacter(url) ? "it contains control characters"
                                                      : nullptr;
     if (refusal) {
-        std::fprintf(stderr, "quorvex: not opening a URL because %s\n", refusal);
+        logMessage(std::string("not opening a URL because ") + refusal);
         return false;
     }
     return opener_ ? opener_(url) : openWithSystem(url);

@@ -1,4 +1,4 @@
-// The device the game runs on: its language, its platform, and handing URLs to the system.
+// The device the application runs on: its language, its platform, and handing URLs to the system.
 #pragma once
 
 // standard library
@@ -8,7 +8,7 @@
 
 namespace kiln {
 
-// Engine language codes. 20 is left free: the game uses it for "follow the device".
+// Engine language codes, 0 to 19; other numbers are free for the application's own meanings.
 namespace language {
 inline constexpr int english = 0;
 inline constexpr int chineseSimplified = 1;

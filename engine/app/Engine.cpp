@@ -9,6 +9,7 @@
 #include "engine/base/RefCounted.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/sdl/SdlImageDecoder.h"
 
 namespace kiln {
 
@@ -16,7 +17,9 @@ namespace {
 Engine* instance = nullptr;
 }  // namespace
 
-Engine::Engine() : sound_(std::make_unique<SilentSoundPlayer>()) {
+Engine::Engine()
+    : imageDecoder_(std::make_unique<SdlImageDecoder>()),
+      sound_(std::make_unique<SoundRecorder>()) {
     assert(!instance && "one engine at a time");
     instance = this;
     input_.setRootsProvider([this] {

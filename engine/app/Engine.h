@@ -9,11 +9,11 @@
 #include "engine/action/ActionRunner.h"
 #include "engine/app/Device.h"
 #include "engine/app/Stage.h"
-#include "engine/app/View.h"
 #include "engine/event/InputRouter.h"
 #include "engine/event/NoticeBoard.h"
 #include "engine/io/Files.h"
 #include "engine/io/SoundPlayer.h"
+#include "engine/render/View.h"
 #include "engine/scene/Texture.h"
 #include "engine/time/Timers.h"
 
@@ -21,9 +21,10 @@ namespace kiln {
 
 class Application;
 class Canvas;
+class ImageDecoder;
 class KeyValueStore;
 
-// One engine exists at a time (the host's, or a test's); game code reaches it through get().
+// One engine exists at a time (the host's, or a test's); application code reaches it through get().
 class Engine {
   public:
     Engine();
@@ -51,7 +52,7 @@ class Engine {
     void setStore(std::unique_ptr<KeyValueStore> store);
     static constexpr const char* kStoreFileName = "store.sqlite";
 
-    // Lifecycle, forwarded to the game.
+    // Lifecycle, forwarded to the application.
     bool launch(Application& app);
     void enterBackground();
     void enterForeground();
@@ -69,7 +70,8 @@ class Engine {
     ActionRunner actions_;
     InputRouter input_;
     NoticeBoard notices_;
-    TextureCache textures_{files_};
+    std::unique_ptr<ImageDecoder> imageDecoder_;
+    TextureCache textures_{files_, *imageDecoder_};
     std::unique_ptr<SoundPlayer> sound_;
     std::unique_ptr<KeyValueStore> store_;
     Stage stage_;

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+// engine
+#include "engine/base/Log.h"
+
 namespace kiln {
 
 void fatal(std::string_view message) {
-    std::fprintf(stderr, "quorvex: %.*s\n", static_cast<int>(message.size()), message.data());
+    logMessage(message);
     std::fflush(stderr);
     // Leave without destructors or exit handlers: a half-built scene must not be torn down.
     std::_Exit(1);

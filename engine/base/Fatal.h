@@ -6,7 +6,7 @@
 
 namespace kiln {
 
-// Prints "quorvex: <message>" on standard error and exits with status 1.
+// Prints "<program>: <message>" on standard error (see Log.h) and exits with status 1.
 [[noreturn]] void fatal(std::string_view message);
 
 }  // namespace kiln

@@ -1,9 +1,11 @@
 // Search-path lookup and whole-file reads; the writable folder follows the XDG base directories.
 #include "engine/io/Files.h"
 
+// engine
+#include "engine/base/Log.h"
+
 // standard library
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -19,8 +21,6 @@ namespace fs = std::filesystem;
 namespace kiln {
 
 namespace {
-
-constexpr const char* kAppFolder = "quorvex";
 
 // Reads a regular file into a byte container. The file is opened without waiting (a pipe put in
 // its place would block the open until a writer came) and examined through the opened handle, so
@@ -77,8 +77,8 @@ fs::path homeDir() {
 // The XDG rule: a relative or empty XDG_DATA_HOME is ignored.
 fs::path defaultWritableDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / kAppFolder;
-    return homeDir() / ".local" / "share" / kAppFolder;
+        return fs::path(xdg) / programName();
+    return homeDir() / ".local" / "share" / programName();
 }
 
 }  // namespace
@@ -110,8 +110,7 @@ std::optional<std::string> Files::readText(std::string_view name) const {
 const fs::path& Files::writableDir() const {
     if (!writableDirReady_) {
         if (std::string problem = prepareWritableDir(); !problem.empty())
-            std::fprintf(stderr, "quorvex: cannot use the data folder %s: %s\n",
-                         writableDir_.c_str(), problem.c_str());
+            logMessage("cannot use the data folder " + writableDir_.string() + ": " + problem);
         writableDirReady_ = true;
     }
     return writableDir_;

@@ -1,4 +1,4 @@
-// Resource lookup through an ordered list of folders, and the folder the game may write to.
+// Resource lookup through an ordered list of folders, and the folder the application may write to.
 #pragma once
 
 // standard library
@@ -27,8 +27,9 @@ class Files {
     std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name) const;
     std::optional<std::string> readText(std::string_view name) const;
 
-    // Folder for the store and downloaded pictures: $XDG_DATA_HOME/quorvex when that is an
-    // absolute path, else ~/.local/share/quorvex, unless set. Created on first use.
+    // Folder for the store and downloaded pictures: $XDG_DATA_HOME/<program> when that is an
+    // absolute path, else ~/.local/share/<program> (the name of Log.h), unless set. Created on
+    // first use.
     const std::filesystem::path& writableDir() const;
     void setWritableDir(std::filesystem::path dir);
     // Creates the writable folder when missing: "" when it is a folder the program may write to,

@@ -1,5 +1,10 @@
 // The key-value store on SQLite: opening and checking the file, moving damaged files aside,
 // and the atomic flush.
+//
+//   the file ...... identifying fields, durability settings, SQLite helpers, moving aside
+//   opening ....... in memory, an existing file checked, a fresh one created
+//   entries ....... reads and writes in memory until a flush
+//   flush ......... one transaction for every change, then synced
 #include "engine/io/KeyValueStore.h"
 
 // SQLite
@@ -11,15 +16,19 @@
 
 // standard library
 #include <algorithm>
-#include <cstdio>
 #include <system_error>
 #include <utility>
+
+// engine
+#include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
 
 namespace kiln {
 
 namespace {
+
+// --- the file ------------------------------------------------------------------------------------
 
 // Marks a file as one of our stores ("QXKV"), so that another program's SQLite file is never
 // taken for one, and numbers the layout of the one table.
@@ -53,7 +62,7 @@ constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 // One line per message (SQLite's integrity report has several).
 void report(const fs::path& file, std::string what) {
     std::replace(what.begin(), what.end(), '\n', ' ');
-    std::fprintf(stderr, "kiln: key-value store \"%s\": %s\n", file.c_str(), what.c_str());
+    logMessage("key-value store \"" + file.string() + "\": " + what);
 }
 
 fs::path withSuffix(const fs::path& file, std::string_view suffix) {
@@ -205,6 +214,8 @@ bool moveAside(const fs::path& file, fs::path& aside, std::string& problem) {
 }
 
 }  // namespace
+
+// --- opening -------------------------------------------------------------------------------------
 
 std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {
     return std::unique_ptr<KeyValueStore>(new KeyValueStore);
@@ -403,6 +414,8 @@ bool KeyValueStore::createFresh(std::string& problem) {
     return true;
 }
 
+// --- entries -------------------------------------------------------------------------------------
+
 std::optional<std::vector<std::uint8_t>> KeyValueStore::bytes(std::string_view key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
@@ -439,6 +452,8 @@ void KeyValueStore::remove(std::string_view key) {
     values_.erase(it);
     if (!dirty_.contains(key)) dirty_.emplace(key);
 }
+
+// --- flush ---------------------------------------------------------------------------------------
 
 bool KeyValueStore::flush() {
     if (!db_) return false;

@@ -1,7 +1,8 @@
-// Sound effects played by resource name, and the silent player that records what was asked.
+// Sound effects played by resource name, and the recorder that remembers what was asked.
 #pragma once
 
 // standard library
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,21 +32,27 @@ class SoundPlayer {
     virtual void stopAll() = 0;
 };
 
-// Plays nothing and remembers every play and preload in order, for headless runs and tests.
-// Each play gets a fresh id, as if the effect were playing.
-class SilentSoundPlayer : public SoundPlayer {
+// Remembers every play and preload in order (for headless runs, the state dump and tests) and
+// passes each on to the player it wraps, or plays nothing when it wraps none. Without a player,
+// each play gets a fresh id, as if the effect were playing.
+class SoundRecorder : public SoundPlayer {
   public:
-    void preload(std::string_view file) override { preloads_.emplace_back(file); }
+    SoundRecorder() = default;
+    explicit SoundRecorder(std::unique_ptr<SoundPlayer> player) : player_(std::move(player)) {}
+
+    void preload(std::string_view file) override;
     unsigned play(std::string_view file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                   float gain = 1.0f) override;
-    void stop(unsigned) override {}
-    void stopAll() override {}
+    void stop(unsigned id) override;
+    void stopAll() override;
 
     const std::vector<SoundRequest>& requests() const { return requests_; }
+    std::vector<std::string> playedFiles() const;  // the files of requests(), in order
     const std::vector<std::string>& preloads() const { return preloads_; }
     void clearRequests();  // forgets plays and preloads; ids keep counting
 
   private:
+    std::unique_ptr<SoundPlayer> player_;  // null: silent
     std::vector<SoundRequest> requests_;
     std::vector<std::string> preloads_;
     unsigned lastId_ = 0;

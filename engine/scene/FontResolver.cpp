@@ -1,4 +1,4 @@
-// Font name lookup (packaged file, fontmap.json or built-in table) and the SDL_ttf font cache.
+// Font name lookup (packaged file, fontmap.json or built-in table) and the open-font cache.
 #include "engine/scene/FontResolver.h"
 
 // standard library
@@ -8,13 +8,14 @@
 #include <string>
 
 // libraries
-#include <SDL_ttf.h>
 #include <jansson.h>
 
 // engine
 #include "engine/base/Fatal.h"
 #include "engine/io/Files.h"
+#include "engine/scene/FontRasterizer.h"
 #include "engine/scene/TextLayout.h"
+#include "engine/scene/sdl/TtfFontRasterizer.h"
 
 namespace fs = std::filesystem;
 
@@ -62,10 +63,9 @@ FontResolver& FontResolver::shared() {
     return resolver;
 }
 
-FontResolver::~FontResolver() {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-    if (startedRenderer_) TTF_Quit();
-}
+FontResolver::FontResolver() : rasterizer_(std::make_unique<TtfFontRasterizer>()) {}
+
+FontResolver::~FontResolver() = default;
 
 const FontResolver::FontTable& FontResolver::tableFor(const Files& files) {
     // Free fonts from Debian's packages (the same choice as the packaged map), used when the
@@ -151,12 +151,12 @@ FontChain FontResolver::resolve(std::string_view fontName, const Files& files) {
 }
 
 std::vector<FaceRun> FontResolver::faceRuns(const FontChain& chain, std::string_view utf8) {
-    std::vector<TTF_Font*> faces;
-    for (const fs::path& file : chain.files) faces.push_back(font(file, kCoverageSize));
+    std::vector<const FontFace*> faces;
+    for (const fs::path& file : chain.files) faces.push_back(&face(file, kCoverageSize));
     std::vector<FaceRun> runs;
     for (const Utf8Char& c : decodeUtf8(utf8)) {
-        auto provider = std::find_if(faces.begin(), faces.end(), [&](TTF_Font* f) {
-            return TTF_GlyphIsProvided32(f, c.codepoint) != 0;
+        auto provider = std::find_if(faces.begin(), faces.end(), [&](const FontFace* f) {
+            return f->providesGlyph(c.codepoint);
         });
         const std::size_t face =
             provider == faces.end() ? 0 : static_cast<std::size_t>(provider - faces.begin());
@@ -169,21 +169,16 @@ std::vector<FaceRun> FontResolver::faceRuns(const FontChain& chain, std::string_
 }
 
 bool FontResolver::providesGlyph(const fs::path& file, char32_t codepoint) {
-    return TTF_GlyphIsProvided32(font(file, kCoverageSize), codepoint) != 0;
+    return face(file, kCoverageSize).providesGlyph(codepoint);
 }
 
-TTF_Font* FontResolver::font(const fs::path& file, int pixelSize) {
+const FontFace& FontResolver::face(const fs::path& file, int pixelSize) {
     auto key = std::make_pair(file.string(), pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    if (!startedRenderer_) {  // SDL_ttf counts starts, so others may start and stop it too
-        if (TTF_Init() != 0)
-            fatal(std::string("cannot start the font renderer: ") + TTF_GetError());
-        startedRenderer_ = true;
-    }
-    TTF_Font* opened = TTF_OpenFontIndex(key.first.c_str(), pixelSize, 0);
-    if (!opened) fatal("cannot open font file " + inQuotes(key.first) + ": " + TTF_GetError());
-    fonts_.emplace(std::move(key), opened);
-    return opened;
+    if (auto it = faces_.find(key); it != faces_.end()) return *it->second;
+    std::string error;
+    std::unique_ptr<FontFace> opened = rasterizer_->open(file, pixelSize, error);
+    if (!opened) fatal("cannot open font file " + inQuotes(key.first) + ": " + error);
+    return *faces_.emplace(std::move(key), std::move(opened)).first->second;
 }
 
 }  // namespace kiln

@@ -1,20 +1,21 @@
-// Font names the game asks for resolved to font files, glyph fallback and the open-font cache.
+// Font names resolved to font files, glyph fallback and the open-font cache.
 #pragma once
 
 // standard library
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-struct _TTF_Font;
-
 namespace kiln {
 
 class Files;
+class FontFace;
+class FontRasterizer;
 
 // The files a font name draws with: its own face first, then the faces that supply the glyphs
 // it lacks (Chinese for a Latin face, and so on).
@@ -52,15 +53,15 @@ class FontResolver {
         std::vector<std::string> fallback;
     };
 
-    FontResolver() = default;
+    FontResolver();
     const FontTable& tableFor(const Files& files);
 
     // Labels draw with the fonts themselves; opened once per file and pixel size, kept for good.
     friend class Label;
-    _TTF_Font* font(const std::filesystem::path& file, int pixelSize);
+    const FontFace& face(const std::filesystem::path& file, int pixelSize);
 
-    std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
-    bool startedRenderer_ = false;                     // SDL_ttf started here, so stopped here
+    std::unique_ptr<FontRasterizer> rasterizer_;  // outlives the faces it opened
+    std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces_;
     std::map<std::string, FontTable> packagedTables_;  // parsed fontmap.json by its full path
 };
 

@@ -1,4 +1,4 @@
-// System-font labels measured and rendered with SDL_ttf, face run by face run, into a texture.
+// System-font labels measured and rendered face run by face run into a texture.
 #include "engine/scene/Label.h"
 
 // standard library
@@ -6,13 +6,10 @@
 #include <cmath>
 #include <set>
 
-// libraries
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 // engine
 #include "engine/app/Engine.h"
 #include "engine/render/Canvas.h"
+#include "engine/scene/FontRasterizer.h"
 
 namespace kiln {
 
@@ -27,29 +24,8 @@ int pixelsOf(float designUnits, float scale) {
     return static_cast<int>(std::ceil(designUnits * scale - 1e-3f));
 }
 
-int runWidth(TTF_Font* font, const std::string& piece) {
-    int width = 0;
-    if (!piece.empty()) TTF_SizeUTF8(font, piece.c_str(), &width, nullptr);
-    return width;
-}
-
 std::uint8_t scaled(std::uint8_t value, std::uint8_t factor) {
     return static_cast<std::uint8_t>(value * factor / 255);
-}
-
-// Lays the coverage of a rendered run over the buffer at (left, top), clipped to it.
-void blendCoverage(const SDL_Surface* run, int left, int top, std::vector<std::uint8_t>& coverage,
-                   int width, int height) {
-    for (int y = std::max(0, -top); y < run->h && top + y < height; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(run->pixels) +
-                                                   static_cast<std::ptrdiff_t>(y) * run->pitch);
-        for (int x = std::max(0, -left); x < run->w && left + x < width; ++x) {
-            const unsigned alpha = row[x] >> 24;  // ARGB8888
-            std::uint8_t& cell = coverage[static_cast<std::size_t>(top + y) * width + left + x];
-            cell = static_cast<std::uint8_t>(alpha + cell * (255 - alpha) / 255);
-        }
-    }
 }
 
 }  // namespace
@@ -117,15 +93,15 @@ void Label::relayout() {
     FontResolver& resolver = FontResolver::shared();
     pixelScale_ = viewPixelScale();
     pixelSize_ = std::max(1, static_cast<int>(std::lround(fontSize_ * pixelScale_)));
-    std::vector<TTF_Font*> fonts;
-    for (const auto& file : chain_.files) fonts.push_back(resolver.font(file, pixelSize_));
+    std::vector<const FontFace*> faces;
+    for (const auto& file : chain_.files) faces.push_back(&resolver.face(file, pixelSize_));
 
     auto measure = [&](std::string_view piece, std::vector<FaceRun>* runsOut) {
         std::vector<FaceRun> runs = resolver.faceRuns(chain_, piece);
         int width = 0;
         for (const FaceRun& run : runs)
-            width += runWidth(fonts[run.face],
-                              std::string(piece.substr(run.begin, run.end - run.begin)));
+            width +=
+                faces[run.face]->width(std::string(piece.substr(run.begin, run.end - run.begin)));
         if (runsOut) *runsOut = std::move(runs);
         return width;
     };
@@ -145,9 +121,9 @@ void Label::relayout() {
     ascent_ = lineSkip_ = 0;
     int below = 0;
     for (std::size_t face : facesUsed) {
-        ascent_ = std::max(ascent_, TTF_FontAscent(fonts[face]));
-        below = std::max(below, TTF_FontHeight(fonts[face]) - TTF_FontAscent(fonts[face]));
-        lineSkip_ = std::max(lineSkip_, TTF_FontLineSkip(fonts[face]));
+        ascent_ = std::max(ascent_, faces[face]->ascent());
+        below = std::max(below, faces[face]->height() - faces[face]->ascent());
+        lineSkip_ = std::max(lineSkip_, faces[face]->lineSkip());
     }
     textHeight_ =
         lines_.empty() ? 0 : static_cast<int>(lines_.size() - 1) * lineSkip_ + ascent_ + below;
@@ -175,24 +151,11 @@ void Label::render() {
         int x = static_cast<int>(std::lround((pixelWidth_ - line.width) * alignFraction(hAlign_)));
         const int lineTop = blockTop + static_cast<int>(i) * lineSkip_;
         for (const FaceRun& run : line.runs) {
-            TTF_Font* font = resolver.font(chain_.files[run.face], pixelSize_);
+            const FontFace& face = resolver.face(chain_.files[run.face], pixelSize_);
             const std::string piece = line.text.substr(run.begin, run.end - run.begin);
-            if (SDL_Surface* drawn =
-                    TTF_RenderUTF8_Blended(font, piece.c_str(), SDL_Color{255, 255, 255, 255})) {
-                SDL_Surface* argb =
-                    drawn->format->format == SDL_PIXELFORMAT_ARGB8888
-                        ? drawn
-                        : SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
-                if (argb) {
-                    SDL_LockSurface(argb);
-                    blendCoverage(argb, x, lineTop + ascent_ - TTF_FontAscent(font), coverage,
-                                  pixelWidth_, pixelHeight_);
-                    SDL_UnlockSurface(argb);
-                    if (argb != drawn) SDL_FreeSurface(argb);
-                }
-                SDL_FreeSurface(drawn);
-            }
-            x += runWidth(font, piece);
+            face.drawCoverage(piece, x, lineTop + ascent_ - face.ascent(), coverage, pixelWidth_,
+                              pixelHeight_);
+            x += face.width(piece);
         }
     }
 

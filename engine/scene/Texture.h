@@ -15,6 +15,7 @@
 namespace kiln {
 
 class Files;
+class ImageDecoder;
 
 // A picture in straight (not premultiplied) RGBA, rows from the top. Backends keep their own
 // copy (a GPU texture) in the backend slot.
@@ -43,7 +44,8 @@ class Texture : public RefCounted {
 
 class TextureCache {
   public:
-    explicit TextureCache(const Files& files) : files_(files) {}
+    TextureCache(const Files& files, const ImageDecoder& decoder)
+        : files_(files), decoder_(decoder) {}
 
     // The picture for a resource name, decoded on first use; nullptr when missing or undecodable
     // (with one message on standard error).
@@ -60,6 +62,7 @@ class TextureCache {
     Texture* decode(const std::string& name, const std::string& path);
 
     const Files& files_;
+    const ImageDecoder& decoder_;
     std::map<std::string, Retained<Texture>, std::less<>> textures_;
 };
 

@@ -69,6 +69,17 @@ bool Timers::isScheduled(const Node* target, std::string_view key) const {
     return find(target, key) != nullptr;
 }
 
+std::optional<double> Timers::nextDue() const {
+    std::optional<double> next;
+    for (const auto& timer : timers_) {
+        if (timer->cancelled || !timer->target->isRunning()) continue;
+        const double due = timer->calls == 0 && timer->delay > 0 ? timer->delay : timer->interval;
+        const double left = std::max(0.0, due - timer->elapsed - kEpsilon);
+        if (!next || left < *next) next = left;
+    }
+    return next;
+}
+
 void Timers::update(double dt) {
     updating_ = true;
     // Timers added by callbacks wait for the next frame; callbacks may grow the vector, so index

@@ -4,6 +4,7 @@
 // standard library
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ class Timers {
     void unscheduleAll(const Node* target);
     bool isScheduled(const Node* target, std::string_view key) const;
     std::size_t size() const { return timers_.size(); }
+    // Seconds until the next call of a timer whose node is running (0 for a per-frame timer), or
+    // nullopt when none will fire: how long a frame loop may sleep.
+    std::optional<double> nextDue() const;
 
     // Advances every timer by dt; a timer may fire several times when dt spans several intervals.
     void update(double dt);

@@ -7,13 +7,17 @@
 #include <optional>
 #include <string>
 
+// engine
+#include "engine/base/Log.h"
+
 namespace kiln::testing {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
   public:
     explicit TempDir(const std::string& prefix = "kiln") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         path_ = mkdtemp(pattern.data());
     }
     ~TempDir() { std::filesystem::remove_all(path_); }
@@ -39,6 +43,21 @@ class ScopedEnv {
   private:
     const char* name_;
     std::optional<std::string> old_;
+};
+
+// Sets the engine's program name (the lead of its messages, the name of its data folder) for the
+// lifetime of the object.
+class ScopedProgramName {
+  public:
+    explicit ScopedProgramName(std::string name) : old_(programName()) {
+        setProgramName(std::move(name));
+    }
+    ~ScopedProgramName() { setProgramName(old_); }
+    ScopedProgramName(const ScopedProgramName&) = delete;
+    ScopedProgramName& operator=(const ScopedProgramName&) = delete;
+
+  private:
+    std::string old_;
 };
 
 }  // namespace kiln::testing

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using kiln::testing::ScopedEnv;
+using kiln::testing::ScopedProgramName;
 using kiln::testing::TempDir;
 
 void writeFile(const fs::path& path, std::string_view content) {
@@ -117,6 +118,7 @@ TEST_P(WritableDirTest, DefaultFollowsXdgDataHomeElseHome) {
             c.xdgDataHome[0] == '@' ? (temp.path() / (c.xdgDataHome + 1)).string() : c.xdgDataHome;
     ScopedEnv home("HOME", temp.path().c_str());
     ScopedEnv data("XDG_DATA_HOME", c.xdgDataHome ? xdg.c_str() : nullptr);
+    ScopedProgramName program("quorvex");  // the host's name names the folder
 
     kiln::Files files;
     EXPECT_EQ(files.writableDir(), temp.path() / c.expected);

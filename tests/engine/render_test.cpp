@@ -1,4 +1,7 @@
 // Offscreen pictures probed at chosen pixels: placement, tint, turns, letterbox, clips, panels.
+//
+//   colour layers, sprites and tints; transforms; the show-all letterbox; clipping; nine-slice
+//   panels; draw order and the overlay; pictures from files and back
 #include "engine/render/sdl/Offscreen.h"
 
 // standard library

@@ -31,8 +31,8 @@ using kiln::testing::TempDir;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-TEST(SilentSoundPlayer, RecordsPlaysInOrderWithTheirParameters) {
-    kiln::SilentSoundPlayer player;
+TEST(SoundRecorder, SilentRecordsPlaysInOrderWithTheirParameters) {
+    kiln::SoundRecorder player;
     player.preload("click.mp3");
     const unsigned first = player.play("click.mp3");
     const unsigned second = player.play("whoosh.mp3", true, 1.5f, -0.5f, 0.25f);
@@ -47,6 +47,20 @@ TEST(SilentSoundPlayer, RecordsPlaysInOrderWithTheirParameters) {
     EXPECT_TRUE(player.requests().empty());
     EXPECT_TRUE(player.preloads().empty());
     EXPECT_GT(player.play("chime.mp3"), second);  // ids are not reused after clearing
+}
+
+// In front of a real player the recorder passes everything on and hands back that player's ids.
+TEST(SoundRecorder, InFrontOfAPlayerPassesEveryRequestOnAndKeepsItsIds) {
+    auto inner = std::make_unique<kiln::SoundRecorder>();
+    kiln::SoundRecorder* device = inner.get();
+    device->play("warm-up.mp3");  // the device's ids differ from a fresh recorder's
+    kiln::SoundRecorder recorder(std::move(inner));
+    recorder.preload("click.mp3");
+    const unsigned id = recorder.play("click.mp3", false, 2.0f);
+    EXPECT_EQ(id, device->requests().back().id);
+    EXPECT_EQ(recorder.requests(), std::vector<kiln::SoundRequest>{device->requests().back()});
+    EXPECT_EQ(device->preloads(), std::vector<std::string>{"click.mp3"});
+    EXPECT_EQ(recorder.playedFiles(), std::vector<std::string>{"click.mp3"});
 }
 
 void putLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
@@ -114,6 +128,7 @@ TEST_F(MixerSoundPlayerTest, PlaysAndStopsARealEffect) {
 TEST_F(MixerSoundPlayerTest, UnusableFilesPlayNothingAndAreReportedOncePerName) {
     kiln::MixerSoundPlayer player(files);
     ASSERT_TRUE(player.hasDevice());
+    kiln::testing::ScopedProgramName program("quorvex");
     ::testing::internal::CaptureStderr();
     player.preload("missing.mp3");
     EXPECT_EQ(player.play("missing.mp3"), 0u);

@@ -1,4 +1,6 @@
 // Text: line breaking, font names and fallback, labels in four languages, bitmap fonts.
+//
+//   helpers, line breaking, font names, system-font labels, BMFont parsing, bitmap-font labels
 #include "engine/scene/BitmapLabel.h"
 #include "engine/scene/FontResolver.h"
 #include "engine/scene/Label.h"

@@ -2,6 +2,7 @@
 #include "engine/time/Timers.h"
 
 // standard library
+#include <optional>
 #include <vector>
 
 // tests
@@ -45,6 +46,28 @@ INSTANTIATE_TEST_SUITE_P(
         TimerCase{
             "interval 0.01 s catches up within one frame", 0.01f, 4, 0.01f, 3, {1, 2, 2, 3, 3}}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
+
+// What a frame loop may sleep for: the soonest call of a running node's timer.
+TEST_F(EngineTest, NextDueIsTheSoonestCallOfARunningNodesTimer) {
+    EXPECT_EQ(engine.timers().nextDue(), std::nullopt);
+    scene->schedule(
+        "clock", [](float) {}, 1.0f, kRepeatForever, 0);
+    scene->schedule(
+        "later", [](float) {}, 0.5f, 0, 2.0f);  // the first call waits for the delay
+    EXPECT_NEAR(*engine.timers().nextDue(), 1.0, 1e-5);
+    frames(15);
+    EXPECT_NEAR(*engine.timers().nextDue(), 0.75, 1e-5);
+    frames(45);  // the clock fired and starts a new second
+    EXPECT_NEAR(*engine.timers().nextDue(), 1.0, 1e-5);
+
+    Node* offStage = Node::create();  // not in the running scene: its timers wait, so never due
+    offStage->schedule(
+        "idle", [](float) {}, 0, kRepeatForever, 0);
+    EXPECT_NEAR(*engine.timers().nextDue(), 1.0, 1e-5);
+    scene->schedule(
+        "every frame", [](float) {}, 0, kRepeatForever, 0);
+    EXPECT_EQ(engine.timers().nextDue(), 0.0);
+}
 
 TEST_F(EngineTest, SchedulingAKeyAgainKeepsOneTimerWithTheNewSettings) {
     int fast = 0, slow = 0;

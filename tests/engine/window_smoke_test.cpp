@@ -1,4 +1,6 @@
 // The real window under X (a private Xvfb when no display is set): picture, input seam, loop.
+#include "engine/app/sdl/FrameLoop.h"
+#include "engine/event/sdl/SdlInput.h"
 #include "engine/render/sdl/Window.h"
 
 // standard library
@@ -35,7 +37,8 @@ struct LifecycleLog : Application {
     std::vector<std::string> calls;
 };
 
-class WindowTest : public EngineTest {
+// Every case runs on both renderers: SDL's software one (the default) and the GPU one.
+class WindowTest : public EngineTest, public ::testing::WithParamInterface<bool> {
   protected:
     static void SetUpTestSuite() {
         display().start();
@@ -67,7 +70,7 @@ class WindowTest : public EngineTest {
 #endif
         if (!display().available()) GTEST_SKIP() << "no X display and no " << XDisplay::kXvfb;
         engine.view().setDesignResolution({540, 960});
-        window = Window::open(engine, {"Quorvex window test", {270, 480}});
+        window = Window::open(engine, {"kiln window test", {270, 480}, GetParam()});
         if (!window && !display().isOurs())
             GTEST_SKIP() << "cannot open a window on DISPLAY=" << display().name();
         ASSERT_NE(window, nullptr) << "no window on our own Xvfb " << display().name();
@@ -84,7 +87,7 @@ class WindowTest : public EngineTest {
     // Pushes an event as the window system would and lets the window handle it.
     void deliver(SDL_Event event) {
         SDL_PushEvent(&event);
-        window->pumpEvents();
+        input.pump();
     }
     void mouse(Uint32 type, int x, int y) {
         SDL_Event event{};
@@ -126,7 +129,7 @@ class WindowTest : public EngineTest {
     std::uint64_t framesInASecond() {
         auto start = std::chrono::steady_clock::now();
         std::uint64_t before = engine.frameCount();
-        Window::LoopEnd end = window->run([&] {
+        FrameLoop::End end = FrameLoop(engine, *window, input).run([&] {
             if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) {
                 SDL_Event quit{};
                 quit.type = SDL_QUIT;
@@ -134,7 +137,7 @@ class WindowTest : public EngineTest {
             }
             return false;
         });
-        EXPECT_EQ(end, Window::LoopEnd::CloseRequested);
+        EXPECT_EQ(end, FrameLoop::End::CloseRequested);
         return engine.frameCount() - before;
     }
 
@@ -160,10 +163,11 @@ class WindowTest : public EngineTest {
 
     LifecycleLog lifecycle;
     std::unique_ptr<Window> window;
+    SdlInput input{engine};
     std::vector<std::string> touches;
 };
 
-TEST_F(WindowTest, OpensShownAndShowsWhatTheOffscreenPictureShows) {
+TEST_P(WindowTest, OpensShownAndShowsWhatTheOffscreenPictureShows) {
     EXPECT_TRUE(window->isShown());
     EXPECT_EQ(engine.view().frameSize(), Size(270, 480));
     // 600 x 960 units in 270 x 480 pixels: 0.45 pixels a unit, bars of 24 pixels above and below.
@@ -180,7 +184,7 @@ TEST_F(WindowTest, OpensShownAndShowsWhatTheOffscreenPictureShows) {
     sprite->setPosition(450, 700);
     scene->addChild(sprite);
     for (int i = 0; i < 3; ++i) {
-        window->pumpEvents();
+        input.pump();
         window->drawFrame(kFrame);
     }
     Size pixels = window->sizeInPixels();
@@ -205,7 +209,7 @@ TEST_F(WindowTest, OpensShownAndShowsWhatTheOffscreenPictureShows) {
     }
 }
 
-TEST_F(WindowTest, TheMouseIsTouchZeroInDesignUnits) {
+TEST_P(WindowTest, TheMouseIsTouchZeroInDesignUnits) {
     logTouches();
     // 270 x 480 pixels show 540 x 960 design units: a pixel is two units, y turned up.
     mouse(SDL_MOUSEMOTION, 10, 10);  // not pressed: nothing
@@ -217,7 +221,7 @@ TEST_F(WindowTest, TheMouseIsTouchZeroInDesignUnits) {
               (std::vector<std::string>{"0:began@200,160", "0:moved@220,180", "0:ended@240,200"}));
 }
 
-TEST_F(WindowTest, FingersAreTouchesOfTheirOwnAndMouseCopiesOfThemAreIgnored) {
+TEST_P(WindowTest, FingersAreTouchesOfTheirOwnAndMouseCopiesOfThemAreIgnored) {
     logTouches();
     finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f);
     finger(SDL_FINGERDOWN, 78, 0.25f, 0.25f);
@@ -235,7 +239,7 @@ TEST_F(WindowTest, FingersAreTouchesOfTheirOwnAndMouseCopiesOfThemAreIgnored) {
                                         "1:ended@270,720", "2:ended@135,720"}));
 }
 
-TEST_F(WindowTest, BackKeysCloseAndLifecycleEventsReachTheEngine) {
+TEST_P(WindowTest, BackKeysCloseAndLifecycleEventsReachTheEngine) {
     std::vector<std::string> keys;
     engine.input().addKeyListener(
         scene, {[&](Key k) { keys.push_back(k == Key::Back ? "back down" : "other"); },
@@ -261,11 +265,11 @@ TEST_F(WindowTest, BackKeysCloseAndLifecycleEventsReachTheEngine) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_FALSE(window->pumpEvents());
-    EXPECT_TRUE(window->pumpEvents()) << "the host may decline and carry on";
+    EXPECT_FALSE(input.pump());
+    EXPECT_TRUE(input.pump()) << "the host may decline and carry on";
 }
 
-TEST_F(WindowTest, TheLoopEndsWithTheStageAndIdlesWhenNothingMoves) {
+TEST_P(WindowTest, TheLoopEndsWithTheStageAndIdlesWhenNothingMoves) {
     std::uint64_t idle = framesInASecond();
     EXPECT_LE(idle, 8u) << "an idle window should wait for events, not redraw";
 
@@ -275,12 +279,28 @@ TEST_F(WindowTest, TheLoopEndsWithTheStageAndIdlesWhenNothingMoves) {
     EXPECT_GT(busy, idle + 5) << "running actions keep frames coming";
 
     int hooks = 0;
-    Window::LoopEnd end = window->run([&] {
+    FrameLoop::End end = FrameLoop(engine, *window, input).run([&] {
         if (++hooks == 3) engine.stage().end();
         return true;
     });
-    EXPECT_EQ(end, Window::LoopEnd::StageEnded);
+    EXPECT_EQ(end, FrameLoop::End::StageEnded);
 }
+
+// A clock that ticks four times a second neither keeps the loop drawing at the frame rate nor
+// loses the time the loop slept between its ticks.
+TEST_P(WindowTest, BetweenTimerCallsTheLoopSleepsAndTimersKeepTime) {
+    Node* clock = addBox({0, 0, 10, 10});
+    int ticks = 0;
+    clock->schedule(
+        "tick", [&](float) { ++ticks; }, 0.25f, kRepeatForever, 0);
+    const std::uint64_t frames = framesInASecond();
+    EXPECT_GE(ticks, 3) << "the time slept reaches the timers";
+    EXPECT_LE(ticks, 5);
+    EXPECT_LE(frames, 20u) << "about two frames a tick, not sixty a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Gpu" : "Software"; });
 
 }  // namespace
 }  // namespace kiln::testing

@@ -44,7 +44,7 @@ inline const std::vector<std::string> kEmptyBoard(10, "..........");
 class BoardTest : public GameTest, public HostChannel {
   protected:
     BoardTest() {
-        auto player = std::make_unique<kiln::SilentSoundPlayer>();
+        auto player = std::make_unique<kiln::SoundRecorder>();
         soundPlayer = player.get();
         engine.setSoundPlayer(std::move(player));
         HostBridge::setChannel(this);
@@ -116,7 +116,7 @@ class BoardTest : public GameTest, public HostChannel {
         frames(1);
     }
 
-    std::vector<std::string> sounds() const { return soundFiles(*soundPlayer); }
+    std::vector<std::string> sounds() const { return soundPlayer->playedFiles(); }
     int soundCount(const std::string& file) const {
         auto all = sounds();
         return static_cast<int>(std::count(all.begin(), all.end(), file));
@@ -125,7 +125,7 @@ class BoardTest : public GameTest, public HostChannel {
     NonVolSettings& record() { return *NonVolSettings::getInstance(); }
 
     AppDelegate app{QX_ASSET_DIR};
-    kiln::SilentSoundPlayer* soundPlayer = nullptr;
+    kiln::SoundRecorder* soundPlayer = nullptr;
     std::vector<std::string> host;
 };
 

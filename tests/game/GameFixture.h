@@ -20,9 +20,29 @@
 #include "engine/scene/Node.h"
 
 // game
+#include "app/HomeScene.h"
+#include "core/GameData.h"
 #include "data/NonVolSettings.h"
 
 namespace quorvex::testing {
+
+// Puts the game's process-wide state back as a new process has it: the settings record in memory,
+// the figures of the round in GameData and the home screen's layer. Every game test starts so, and
+// a test that relaunches the game within one process calls it again.
+inline void resetGameState() {
+    *NonVolSettings::getInstance() = NonVolSettings{};
+    GameData::forientation = 1;
+    GameData::fCFBundleVersion.clear();
+    GameData::fcurScore = 0;
+    GameData::faddScore = 0;
+    GameData::fgameEndScore = 0;
+    GameData::fgameover = false;
+    GameData::ftimeplay_time = 0;
+    GameData::fplacePos = {};
+    GameData::fhasBlinkForHighestScores = false;
+    GameData::fgameRecorded = false;
+    HomeScene::fCurLayer = 0;
+}
 
 // The settings record as it lies in the store: what the next launch of the game reads.
 inline NonVolRecord storedRecord(const kiln::KeyValueStore& store) {
@@ -34,16 +54,10 @@ inline NonVolRecord storedRecord(const kiln::KeyValueStore& store) {
     return record;
 }
 
-// The files a recorder was asked to play, in order.
-inline std::vector<std::string> soundFiles(const kiln::SilentSoundPlayer& player) {
-    std::vector<std::string> files;
-    for (const auto& request : player.requests()) files.push_back(request.file);
-    return files;
-}
-
 class GameTest : public ::testing::Test {
   protected:
     GameTest() {
+        resetGameState();
         dataDir = std::filesystem::temp_directory_path() /
                   ("quorvex-test-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -75,9 +89,9 @@ class GameTest : public ::testing::Test {
         tapAt(widget->convertToWorldSpace({size.width / 2, size.height / 2}));
     }
     // Sound effects are recorded rather than played; the recorder lists what was asked for.
-    kiln::SilentSoundPlayer* recordSounds() {
-        auto player = std::make_unique<kiln::SilentSoundPlayer>();
-        kiln::SilentSoundPlayer* recorder = player.get();
+    kiln::SoundRecorder* recordSounds() {
+        auto player = std::make_unique<kiln::SoundRecorder>();
+        kiln::SoundRecorder* recorder = player.get();
         engine.setSoundPlayer(std::move(player));
         return recorder;
     }

@@ -1,5 +1,8 @@
 // Moves as a player makes them: picking a piece up, dropping it where it fits or where it does
 // not, the events and saves that follow a placement, and the preview while a piece is dragged.
+//
+//   where a drop lands; touches that pick a piece up, or do not; the events and saves of a
+//   placement; the drop preview
 // standard library
 #include <cstring>
 #include <ostream>

@@ -40,11 +40,10 @@ class BoardResumeTest : public BoardSessionTest {
         std::construct_at(&engine);
         engine.files().setWritableDir(dataDir);
         engine.device().setLocale("en_US");
-        auto player = std::make_unique<kiln::SilentSoundPlayer>();
+        auto player = std::make_unique<kiln::SoundRecorder>();
         soundPlayer = player.get();
         engine.setSoundPlayer(std::move(player));
-        HomeScene::fCurLayer = 0;
-        *NonVolSettings::getInstance() = NonVolSettings{};
+        resetGameState();
         host.clear();
         launch();
     }

@@ -1,5 +1,8 @@
 // The board rules against their tables: catalogue, fit ranges, lines, points, game over,
 // draws.
+//
+//   test oracles; catalogue; fit test; full lines; points, time bonus and clearing delays;
+//   game-over search; cell permutation; drawing a piece
 #include "core/BoardRules.h"
 
 // standard library

@@ -39,7 +39,6 @@ class DialogTest : public GameTest {
               {"kind": "Button", "name": "Button_ok", "position": [384, 200], "normal": "info-box.png"}]}})";
         engine.view().setFrameSize({768, 1024});
         GameData::computeLayoutMetrics(768, 1024);
-        GameData::forientation = 1;
         scene = kiln::Scene::create();
         engine.stage().runScene(scene);
         below = kiln::Node::create();

@@ -49,16 +49,13 @@ class GameOverDialogTest : public GameTest, public HostChannel {
   protected:
     GameOverDialogTest() {
         useGameAssets();
-        auto player = std::make_unique<kiln::SilentSoundPlayer>();
+        auto player = std::make_unique<kiln::SoundRecorder>();
         sounds = player.get();
         engine.setSoundPlayer(std::move(player));
         HostBridge::setChannel(this);
         NonVolSettings::getInstance()->read();  // the fresh store: defaults
         engine.view().setFrameSize({1080, 1920});
         GameData::computeLayoutMetrics(1080, 1920);
-        GameData::forientation = 1;
-        GameData::fgameEndScore = 0;
-        GameData::fgameRecorded = false;  // a game has just ended
         scene = kiln::Scene::create();
         engine.stage().runScene(scene);
         for (const char* name :
@@ -89,7 +86,7 @@ class GameOverDialogTest : public GameTest, public HostChannel {
         return kiln::childWidget(root, name);
     }
     void tap(GameOverLayer* dialog, const char* name) { tapWidget(widget(dialog, name)); }
-    std::vector<std::string> played() const { return soundFiles(*sounds); }
+    std::vector<std::string> played() const { return sounds->playedFiles(); }
     NonVolRecord stored() { return storedRecord(store()); }
     // The settings as they are when a game of this play type ends with this score.
     static void endGame(int playType, std::int32_t best, std::uint32_t score) {
@@ -101,7 +98,7 @@ class GameOverDialogTest : public GameTest, public HostChannel {
         GameData::fgameEndScore = score;
     }
 
-    kiln::SilentSoundPlayer* sounds = nullptr;
+    kiln::SoundRecorder* sounds = nullptr;
     kiln::Scene* scene = nullptr;
     std::vector<std::string> log;   // delegate calls and posted events, in order
     std::vector<std::string> host;  // messages to the host

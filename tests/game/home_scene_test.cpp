@@ -46,7 +46,6 @@ class HomeSceneTest : public GameTest {
 };
 
 TEST_F(HomeSceneTest, LaunchLoadsTheRecordAndBuildsTheHomeScene) {
-    HomeScene::fCurLayer = 0;
     launch();
     EXPECT_TRUE(store().bytes(NonVolSettings::kStoreKey)) << "a first launch stores the defaults";
     EXPECT_EQ(engine.view().name(), "QuorvexR3.13.1");

@@ -68,9 +68,9 @@ class LanguageDialogTest : public GameTest {
             if (auto* label = dynamic_cast<kiln::Label*>(child)) return label;
         return nullptr;
     }
-    std::vector<std::string> played() const { return soundFiles(*sounds); }
+    std::vector<std::string> played() const { return sounds->playedFiles(); }
 
-    kiln::SilentSoundPlayer* sounds = nullptr;
+    kiln::SoundRecorder* sounds = nullptr;
     kiln::Scene* scene = nullptr;
     kiln::Node* below = nullptr;
     int touchesBelow = 0;

@@ -1,4 +1,8 @@
 // The settings record: byte layout, CRC rule, load paths, defaults, setters and their dirtiness.
+//
+//   layout, CRC, load paths and setters; which versions are upgraded, which checked, which reset;
+//   fields out of range in an accepted record; counters that must not overflow; the stored game's
+//   own mode
 #include "data/NonVolSettings.h"
 
 // standard library

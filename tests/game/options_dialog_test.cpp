@@ -34,13 +34,12 @@ class OptionsDialogTest : public GameTest {
   protected:
     OptionsDialogTest() {
         useGameAssets();
-        auto player = std::make_unique<kiln::SilentSoundPlayer>();
+        auto player = std::make_unique<kiln::SoundRecorder>();
         sounds = player.get();
         engine.setSoundPlayer(std::move(player));
         NonVolSettings::getInstance()->read();  // the fresh store: defaults
         engine.view().setFrameSize({1080, 1920});
         GameData::computeLayoutMetrics(1080, 1920);
-        GameData::forientation = 1;
         scene = kiln::Scene::create();
         engine.stage().runScene(scene);
         for (const char* name : {"event_gamelayer_backto_main", "event_gameoptionlayer_setbg"})
@@ -61,7 +60,7 @@ class OptionsDialogTest : public GameTest {
         return kiln::childButton(root, name);
     }
     void tap(GameOptionLayer* dialog, const char* name) { tapWidget(button(dialog, name)); }
-    std::vector<std::string> played() const { return soundFiles(*sounds); }
+    std::vector<std::string> played() const { return sounds->playedFiles(); }
     NonVolRecord stored() { return storedRecord(store()); }
     // Shown and clickable, or hidden and not.
     static void expectShown(kiln::Button* b, bool shown, const char* name) {
@@ -69,7 +68,7 @@ class OptionsDialogTest : public GameTest {
         EXPECT_EQ(b->isEnabled(), shown) << name;
     }
 
-    kiln::SilentSoundPlayer* sounds = nullptr;
+    kiln::SoundRecorder* sounds = nullptr;
     kiln::Scene* scene = nullptr;
     std::vector<std::string> log;
     BoardStandIn board{log};

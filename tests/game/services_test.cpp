@@ -27,12 +27,12 @@ struct HostRecorder : HostChannel {
 class ServicesTest : public GameTest {
   protected:
     ServicesTest() {
-        auto player = std::make_unique<kiln::SilentSoundPlayer>();
+        auto player = std::make_unique<kiln::SoundRecorder>();
         sounds = player.get();
         engine.setSoundPlayer(std::move(player));
         NonVolSettings::getInstance()->read();
     }
-    kiln::SilentSoundPlayer* sounds;
+    kiln::SoundRecorder* sounds;
     HostRecorder host;
 };
 

@@ -20,7 +20,7 @@ std::optional<Options> parse(std::vector<const char*> args, std::string& error) 
 TEST(CommandLine, AcceptsEveryOption) {
     std::string error;
     auto o = parse({"--headless", "--frame", "768x1024", "--data", "/tmp/d", "--seed", "42",
-                    "--lang", "zh_Hant_TW", "--script", "-", "--signin", "fail"},
+                    "--lang", "zh_Hant_TW", "--script", "-", "--signin", "fail", "--gpu"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->mode, Options::Mode::Headless);
@@ -31,6 +31,7 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(o->lang, "zh_Hant_TW");
     EXPECT_EQ(o->script, "-");
     EXPECT_EQ(o->signIn, false);
+    EXPECT_TRUE(o->gpu);
 
     o = parse({"--data", "/x", "save", "import", "rec.bin"}, error);
     ASSERT_TRUE(o);

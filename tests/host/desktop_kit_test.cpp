@@ -28,13 +28,15 @@ TEST(DesktopFacebookKit, AnOpenRequestEndsWithTheStatusEventAndTheSessionClosed)
     kit.fetchUserDetails();
     kit.fetchFriends();
     kit.fetchScores();
-    EXPECT_EQ(events, (std::vector<std::string>{facebook_events::kLoginStatusChanged, facebook_events::kFriendsFetched,
+    EXPECT_EQ(events, (std::vector<std::string>{facebook_events::kLoginStatusChanged,
+                                                facebook_events::kFriendsFetched,
                                                 facebook_events::kScoresFetched}))
         << "failed fetches of friends and scores still report; user details do not";
     EXPECT_EQ(kit.loadPicture("42", 128), "fb-default.png");
 
     int shareError = 0;
-    kit.presentShareDialog({"https://example.org", "best"}, [&](int, int error) { shareError = error; });
+    kit.presentShareDialog({"https://example.org", "best"},
+                           [&](int, int error) { shareError = error; });
     EXPECT_NE(shareError, 0);
 }
 

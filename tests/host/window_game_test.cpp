@@ -17,6 +17,7 @@
 // engine
 #include "engine/app/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/event/sdl/SdlInput.h"
 #include "engine/io/SoundPlayer.h"
 #include "engine/render/sdl/Window.h"
 #include "engine/ui/Layout.h"
@@ -64,16 +65,18 @@ class WindowGameTest : public ::testing::Test {
         engine.emplace();
         engine->files().setWritableDir(dataDir);
         engine->device().setLocale("en_US");
-        engine->setSoundPlayer(std::make_unique<kiln::SilentSoundPlayer>());
+        engine->setSoundPlayer(std::make_unique<kiln::SoundRecorder>());
         engine->view().setFrameSize(kWindow);
         window = kiln::Window::open(*engine, {"Quorvex", kWindow});
         ASSERT_NE(window, nullptr) << "no window on " << display().name();
+        input.emplace(*engine);
         kiln::Random::seed(11);
         ASSERT_TRUE(engine->launch(app));
         host_entry::orientationChanged(1);
         frames(2);
     }
     void TearDown() override {
+        input.reset();
         window.reset();
         engine.reset();
         kiln::Random::useSystemSource();
@@ -85,7 +88,7 @@ class WindowGameTest : public ::testing::Test {
 
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
-            window->pumpEvents();
+            input->pump();
             window->drawFrame(1.0 / 60);
         }
     }
@@ -152,6 +155,7 @@ class WindowGameTest : public ::testing::Test {
     std::filesystem::path dataDir;
     std::optional<kiln::Engine> engine;
     std::unique_ptr<kiln::Window> window;
+    std::optional<kiln::SdlInput> input;
     AppDelegate app{QX_ASSET_DIR};
 };
 

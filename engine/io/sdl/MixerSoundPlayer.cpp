@@ -17,6 +17,7 @@
 #include <SDL_mixer.h>
 
 // engine
+#include "engine/base/Log.h"
 #include "engine/io/Files.h"
 
 namespace kiln {
@@ -110,7 +111,7 @@ void MixerSoundPlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
 
 MixerSoundPlayer::MixerSoundPlayer(const Files& files) : files_(files) {
     if (std::optional<std::string> reason = openDevice()) {
-        std::fprintf(stderr, "quorvex: sound is off: no audio device (%s)\n", reason->c_str());
+        logMessage("sound is off: no audio device (" + *reason + ")");
         return;
     }
     int frequency = 0;
@@ -135,11 +136,9 @@ Mix_Chunk* MixerSoundPlayer::decoded(std::string_view file) {
     const auto path = files_.fullPath(file);
     ChunkPtr chunk(path.empty() ? nullptr : Mix_LoadWAV(path.c_str()));
     if (path.empty())
-        std::fprintf(stderr, "quorvex: sound file not found: %.*s\n", static_cast<int>(file.size()),
-                     file.data());
+        logMessage("sound file not found: " + std::string(file));
     else if (!chunk)
-        std::fprintf(stderr, "quorvex: cannot decode sound file %s: %s\n", path.c_str(),
-                     Mix_GetError());
+        logMessage("cannot decode sound file " + path.string() + ": " + Mix_GetError());
     return chunks_.emplace(std::string(file), std::move(chunk)).first->second.get();
 }
 

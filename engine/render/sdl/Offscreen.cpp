@@ -3,7 +3,6 @@
 
 // standard library
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 // libraries
@@ -11,8 +10,9 @@
 #include <SDL_image.h>
 
 // engine
-#include "engine/app/View.h"
 #include "engine/base/Fatal.h"
+#include "engine/base/Log.h"
+#include "engine/render/View.h"
 
 namespace kiln {
 
@@ -55,8 +55,7 @@ void Offscreen::finishDrawing() const {
 bool Offscreen::savePng(const std::filesystem::path& file) const {
     finishDrawing();
     if (IMG_SavePNG(surface_.get(), file.string().c_str()) == 0) return true;
-    std::fprintf(stderr, "quorvex: cannot write screenshot %s: %s\n", file.string().c_str(),
-                 IMG_GetError());
+    logMessage("cannot write screenshot " + file.string() + ": " + IMG_GetError());
     return false;
 }
 

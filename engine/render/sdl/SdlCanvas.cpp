@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 // libraries
 #include <SDL.h>
 
 // engine
+#include "engine/base/Log.h"
 #include "engine/scene/Texture.h"
 
 namespace kiln {
@@ -54,8 +54,9 @@ class UploadedPicture : public Texture::BackendData {
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
             return texture;
         }
-        std::fprintf(stderr, "quorvex: cannot upload picture %s (%d x %d): %s\n",
-                     picture.name().c_str(), picture.width(), picture.height(), SDL_GetError());
+        logMessage("cannot upload picture " + picture.name() + " (" +
+                   std::to_string(picture.width()) + " x " + std::to_string(picture.height()) +
+                   "): " + SDL_GetError());
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
     }

@@ -7,8 +7,8 @@
 #include <vector>
 
 // engine
-#include "engine/app/View.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/View.h"
 
 struct SDL_FPoint;
 struct SDL_Renderer;

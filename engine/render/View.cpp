@@ -1,5 +1,5 @@
 // Show-all scaling and the window-to-design conversion used by input.
-#include "engine/app/View.h"
+#include "engine/render/View.h"
 
 // standard library
 #include <algorithm>

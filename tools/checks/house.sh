@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The house rules a compiler does not check, over every C++ file of the repository:
+#   style    every file is as clang-format (the repository's .clang-format) leaves it
+#   layers   the engine includes nothing of the game or the host, the game nothing of the host
+#            nor of the engine's sdl/ backends;
+#            the board rules (core/BoardRules.*) include nothing but the standard library;
+#            inside the engine only scene and widget code reach up to engine/app, for
+#            Engine::get() (engine/app/Engine.h), besides the sdl/ backends that drive an engine
+#   sdl      SDL headers are included only in sdl/ folders (tests may use SDL for fixtures)
+# Prints "file:line: problem" for each violation and exits 1 when there is any.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' |
+                     grep -v '^build' | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+status=0
+
+if ! command -v clang-format >/dev/null; then
+    echo "house: clang-format is not installed" >&2
+    exit 1
+fi
+style=$(clang-format --dry-run --Werror "${files[@]}" 2>&1 >/dev/null)
+if [ -n "$style" ]; then
+    # one line per file: its first place that differs
+    grep -E '^[^ :]+:[0-9]+:[0-9]+: error' <<<"$style" | awk -F: '!seen[$1]++ {
+        printf "%s:%s: differs from the committed style (run clang-format -i %s)\n", $1, $2, $1 }'
+    status=1
+fi
+
+awk '
+function layer(path) {
+    if (path ~ /^engine\//) return "engine"
+    if (path ~ /^(app|core|data|screens|services)\//) return "game"
+    if (path ~ /^host\//) return "host"
+    return ""
+}
+function problem(text) { printf "%s:%d: %s\n", FILENAME, FNR, text; bad = 1 }
+match($0, /^[ \t]*#[ \t]*include[ \t]*[<"][^>"]+[>"]/) {
+    target = $0
+    sub(/^[ \t]*#[ \t]*include[ \t]*[<"]/, "", target)
+    sub(/[>"].*$/, "", target)
+    from = layer(FILENAME); to = layer(target)
+    if (from == "engine" && to != "" && to != "engine")
+        problem("the engine includes nothing of the " to " (" target ")")
+    if (from == "game" && to == "host")
+        problem("the game includes nothing of the host (" target ")")
+    if (from == "game" && target ~ /^engine\/.*\/sdl\//)
+        problem("the game uses the engine through its interfaces, not its sdl/ backends (" target ")")
+    if (FILENAME ~ /^core\/BoardRules\./ && $0 ~ /"/ && target != "core/BoardRules.h")
+        problem("the board rules include only the standard library (" target ")")
+    if (from == "engine" && FILENAME !~ /^engine\/app\// && target ~ /^engine\/app\// &&
+        !(target == "engine/app/Engine.h" &&
+          (FILENAME ~ /^engine\/(scene|ui)\// || FILENAME ~ /\/sdl\//)))
+        problem("only scene and widget code reach up to engine/app, for Engine::get() (" target ")")
+    if (from != "" && FILENAME !~ /\/sdl\// && target ~ /^SDL/)
+        problem("SDL is included only in sdl/ folders (" target ")")
+}
+END { exit bad }
+' "${files[@]}" || status=1
+
+exit $status
