@@ -122,9 +122,11 @@ TEST_F(ScenarioTest, BadInputGetsOneClearLineAndAFailingStatus) {
          "key back\n",
          1,
          "quorvex: no display to open a window on",
+         // the X libraries keep memory that the leak check cannot name when the display fails
          {{"DISPLAY", ":4095"},
           {"WAYLAND_DISPLAY", std::nullopt},
-          {"SDL_VIDEODRIVER", std::nullopt}}},
+          {"SDL_VIDEODRIVER", std::nullopt},
+          {"ASAN_OPTIONS", "detect_leaks=0"}}},
         {"pipe in place of a picture",
          headless(),
          "dump -\n",
