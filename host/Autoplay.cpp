@@ -150,7 +150,9 @@ class Bot {
     int finished_ = 0, abandoned_ = 0, relaunches_ = 0, chaosActions_ = 0;
     int totalMoves_ = 0, totalLines_ = 0;
     std::uint64_t totalScore_ = 0;
-    double peakAtTenth_ = -1;
+    // The peak resident size after games 10, 100, 1000, ...: caches filled by states first seen
+    // late (a language's font, say) show as steps, a leak as growth at every mark.
+    std::vector<std::pair<int, double>> peaks_;
 };
 
 // --- driving the game -------------------------------------------------------------------------
@@ -229,9 +231,11 @@ int Bot::run() {
     out_ << "total: " << finished_ << " games, " << totalMoves_ << " moves, score " << totalScore_
          << ", " << totalLines_ << " lines; " << abandoned_ << " abandoned, " << relaunches_
          << " relaunches, " << chaosActions_ << " chaos actions";
-    if (peakAtTenth_ >= 0)
-        out_ << "; peak memory " << peakAtTenth_ << " MB after game 10, " << peakMemoryMb()
-             << " MB at the end";
+    if (!peaks_.empty()) {
+        out_ << "; peak memory";
+        for (const auto& [game, mb] : peaks_) out_ << " " << mb << " MB after game " << game << ",";
+        out_ << " " << peakMemoryMb() << " MB at the end";
+    }
     out_ << "\n";
     return 0;
 }
@@ -541,7 +545,8 @@ void Bot::finishGame() {
     out_ << "game " << finished_ << ": " << modeName(g.playType) << ", " << g.moves
          << " moves, score " << g.score << ", " << g.lines << " lines"
          << std::endl;  // long runs show their progress
-    if (finished_ == 10) peakAtTenth_ = peakMemoryMb();
+    if (finished_ % 10 == 0 && (peaks_.empty() || finished_ == peaks_.back().first * 10))
+        peaks_.emplace_back(finished_, peakMemoryMb());
     game_.reset();
     if (hooks_.forgetRecords) hooks_.forgetRecords();
 }

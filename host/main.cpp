@@ -25,6 +25,7 @@
 #include "app/BuildInfo.h"
 #include "app/HostEntryPoints.h"
 #include "data/NonVolSettings.h"
+#include "screens/Notification.h"
 #include "services/FacebookKit.h"
 #include "services/HostBridge.h"
 
@@ -250,6 +251,7 @@ int runAutoplayGames(const Options& o) {
     auto forget = [&] {
         session->sounds->clearRequests();
         session->channel.forget();
+        if (Notification::_instance) Notification::_instance->forgetHistory();
     };
     return runAutoplay(settings, {start, step, forget}, std::cout, std::cerr);
 }

@@ -53,6 +53,7 @@ class Notification : public kiln::NineSliceSprite {
     static kiln::Size screenSize();
     // Every message queued since launch, for the state dump.
     const std::vector<NotificationMessage>& history() const { return fhistory; }
+    void forgetHistory() { fhistory.clear(); }  // a long run that dumps nothing keeps nothing
 
     static Notification* _instance;
     static kiln::Rgb fcolor;
