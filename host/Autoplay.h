@@ -7,10 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <string_view>
-
-// engine
-#include "engine/io/SoundPlayer.h"
 
 namespace quorvex::desktop {
 
@@ -28,15 +24,6 @@ struct AutoplayHooks {
     // Drops what the host stand-ins keep for dumps (sounds, messages): the bot dumps nothing, and
     // its memory must stay flat over thousands of games. Called after every game.
     std::function<void()> forgetRecords;
-};
-
-// Plays nothing and keeps nothing: the sound player under a bot's long run.
-class MuteSoundPlayer : public kiln::SoundPlayer {
-  public:
-    void preload(std::string_view) override {}
-    unsigned play(std::string_view, bool, float, float, float) override { return 0; }
-    void stop(unsigned) override {}
-    void stopAll() override {}
 };
 
 // Plays the games: one summary line per finished game and the totals go to out. A broken
