@@ -3,6 +3,7 @@
 
 // standard library
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 // libraries
@@ -14,11 +15,12 @@ namespace {
 HostChannel* channel = nullptr;
 
 // Answers from the host naming these callbacks have no effect; the registrations are kept for
-// the life of the process, one per send.
-std::map<std::string, std::vector<std::pair<std::string, std::function<void()>>>>&
-callbackGroups() {
-    static auto* groups =
-        new std::map<std::string, std::vector<std::pair<std::string, std::function<void()>>>>;
+// the life of the process, one per send. Every callback does nothing, so a registration is kept
+// as a count under its method name: a long session's sends cost no memory beyond one entry per
+// method.
+using Registrations = std::map<std::string, std::size_t>;  // method name -> registrations
+std::map<std::string, Registrations>& callbackGroups() {
+    static auto* groups = new std::map<std::string, Registrations>;
     return *groups;
 }
 
@@ -53,13 +55,21 @@ std::string HostBridge::encode(const std::string& method, const Params& params) 
 }
 
 void HostBridge::send(const std::string& method, const Params& params) {
-    callbackGroups()[kCallbackGroup].emplace_back(method, [] {});
+    ++callbackGroups()[kCallbackGroup][method];
     if (method.empty()) return;
     std::string message = encode(method, params);
     if (!message.empty() && channel) channel->receive(message);
 }
 
 std::size_t HostBridge::callbackCount(const std::string& group) {
+    auto it = callbackGroups().find(group);
+    if (it == callbackGroups().end()) return 0;
+    std::size_t count = 0;
+    for (const auto& [method, registrations] : it->second) count += registrations;
+    return count;
+}
+
+std::size_t HostBridge::callbackMethodCount(const std::string& group) {
     auto it = callbackGroups().find(group);
     return it == callbackGroups().end() ? 0 : it->second.size();
 }

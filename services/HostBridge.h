@@ -2,8 +2,6 @@
 #pragma once
 
 // standard library
-#include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +26,9 @@ class HostBridge {
     static void send(const std::string& method, const Params& params);
     // The wire form: compact JSON, escaped to ASCII; empty when it cannot be encoded.
     static std::string encode(const std::string& method, const Params& params);
+    // Registrations in the group, and the distinct method names they are kept under.
     static std::size_t callbackCount(const std::string& group);
+    static std::size_t callbackMethodCount(const std::string& group);
 };
 
 }  // namespace quorvex

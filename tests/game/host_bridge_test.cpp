@@ -49,5 +49,16 @@ TEST(HostBridge, EverySendRegistersACallbackButEmptyNamesAndBadTextAreNotSent) {
     EXPECT_EQ(HostBridge::callbackCount(HostBridge::kCallbackGroup), before + 4);
 }
 
+// A long session sends the same few methods many thousands of times: the registrations are
+// counted, and what is kept does not grow with them.
+TEST(HostBridge, RegistrationsOfOneMethodPileUpWithoutGrowingWhatIsKept) {
+    HostBridge::send("NDKshowBanner", {});
+    const std::size_t before = HostBridge::callbackCount(HostBridge::kCallbackGroup);
+    const std::size_t methods = HostBridge::callbackMethodCount(HostBridge::kCallbackGroup);
+    for (int i = 0; i < 10'000; ++i) HostBridge::send("NDKshowBanner", {});
+    EXPECT_EQ(HostBridge::callbackCount(HostBridge::kCallbackGroup), before + 10'000);
+    EXPECT_EQ(HostBridge::callbackMethodCount(HostBridge::kCallbackGroup), methods);
+}
+
 }  // namespace
 }  // namespace quorvex
