@@ -16,12 +16,6 @@ json_t* text(const std::string& s) {
     return json_stringn(s.data(), s.size());
 }
 
-bool shownInTree(const kiln::Node* node) {
-    for (; node; node = node->parent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
 json_t* profileOf(const FacebookProfile& p) {
     json_t* o = json_object();
     json_object_set_new(o, "id", text(p.id));
@@ -35,9 +29,9 @@ json_t* race() {
     json_t* r = json_object();
     kiln::Sprite* panel = GameLayer::pfSprNextHigh;
     GameLayer* board = GameLayer::pfinstance;
-    json_object_set_new(r, "visible", json_boolean(panel && shownInTree(panel)));
+    json_object_set_new(r, "visible", json_boolean(panel && panel->isShownInTree()));
     json_object_set_new(r, "trophy_visible",
-                        json_boolean(board && shownInTree(board->trophyWidget())));
+                        json_boolean(board && board->trophyWidget()->isShownInTree()));
     const auto shown = GameLayer::shownRaceProfile();
     json_object_set_new(r, "id", shown ? text(shown->id) : json_null());
     const auto* label =

@@ -125,13 +125,6 @@ std::string labelText(const kiln::BitmapLabel* label) {
     return label ? label->text() : "";
 }
 
-// Visible, and so is every node above it.
-bool shownInTree(const kiln::Node* node) {
-    for (; node; node = node->parent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
 json_t* game() {
     json_t* g = json_object();
     json_object_set_new(g, "fcurScore", json_integer(GameData::fcurScore));
@@ -149,7 +142,7 @@ json_t* game() {
                         json_string(labelText(GameLayer::ftimePlaycountdownLbl).c_str()));
     json_object_set_new(g, "clock_visible",
                         json_boolean(GameLayer::ftimePlaycountdownLbl &&
-                                     shownInTree(GameLayer::ftimePlaycountdownLbl)));
+                                     GameLayer::ftimePlaycountdownLbl->isShownInTree()));
     return g;
 }
 
@@ -252,7 +245,7 @@ json_t* tableRows(CombineScene& scene, int page) {
         }
         const kiln::Size size = scene.cellSize(table, i);
         const kiln::Point centre = cell->convertToWorldSpace({size.width / 2, size.height / 2});
-        const bool iconShown = icon && icon->texture() && shownInTree(icon);
+        const bool iconShown = icon && icon->texture() && icon->isShownInTree();
         json_array_append_new(
             rows, json_pack("{s:s,s:s,s:b,s:f,s:f}", "text", label ? label->text().c_str() : "",
                             "icon", icon && icon->texture() ? icon->texture()->name().c_str() : "",

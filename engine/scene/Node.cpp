@@ -263,4 +263,10 @@ void Node::forEachInDrawOrder(const std::function<void(Node*)>& fn) {
     for (std::size_t i = split; i < snapshot.size(); ++i) snapshot[i]->forEachInDrawOrder(fn);
 }
 
+bool Node::isShownInTree() const {
+    for (const Node* node = this; node; node = node->parent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
 }  // namespace kiln

@@ -79,6 +79,8 @@ class Node : public RefCounted {
     // --- appearance -------------------------------------------------------------------------
     void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
+    // Visible, and so are all its ancestors: drawn when its tree is.
+    bool isShownInTree() const;
     virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
     std::uint8_t opacity() const { return opacity_; }
     virtual void setColor(Rgb color) { color_ = color; }

@@ -28,12 +28,6 @@ bool Widget::hitTest(Point world) const {
     return Rect({}, contentSize()).contains(convertToNodeSpace(world));
 }
 
-bool Widget::isShownInTree() const {
-    for (const Node* node = this; node; node = node->parent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
 bool Widget::acceptsTouchAt(Point world) const {
     return touchEnabled_ && enabled_ && isShownInTree() && hitTest(world);
 }

@@ -32,8 +32,6 @@ class Widget : public Node {
 
     // True when a point in world space (design units) lies on the content rectangle.
     bool hitTest(Point world) const;
-    // Visible, and so are all its ancestors.
-    bool isShownInTree() const;
     // The layout file the widget was built from, for fault messages; empty for widgets made in
     // code.
     void setLayoutFile(std::string_view fileName) { layoutFile_ = fileName; }

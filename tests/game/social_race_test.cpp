@@ -15,11 +15,7 @@ namespace {
 
 class SocialRaceTest : public SocialTest {
   protected:
-    static bool panelShown() {
-        for (const kiln::Node* n = GameLayer::pfSprNextHigh; n; n = n->parent())
-            if (!n->isVisible()) return false;
-        return true;
-    }
+    static bool panelShown() { return GameLayer::pfSprNextHigh->isShownInTree(); }
     static bool trophyShown() { return GameLayer::pfinstance->trophyWidget()->isShownInTree(); }
     static std::string panelText() {
         return static_cast<kiln::Label*>(GameLayer::pfSprNextHigh->childByTag(768)->childByTag(770))
