@@ -15,6 +15,7 @@
 // engine
 #include "engine/app/Engine.h"
 #include "engine/base/Geometry.h"
+#include "engine/event/InputRouter.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/SoundPlayer.h"
 #include "engine/scene/Node.h"
@@ -94,6 +95,16 @@ class GameTest : public ::testing::Test {
         kiln::SoundRecorder* recorder = player.get();
         engine.setSoundPlayer(std::move(player));
         return recorder;
+    }
+    // A node under everything else on the scene, covering size, that counts the touches reaching
+    // it: what a dialog's veil must keep from the screen below.
+    void addTouchCounterBelow(kiln::Node* scene, kiln::Size size, int& count) {
+        kiln::Node* below = kiln::Node::create();
+        below->setContentSize(size);
+        scene->addChild(below, 0);
+        kiln::TouchListener listener;
+        listener.onBegan = [&count](const kiln::Touch&) { return ++count, true; };
+        engine.input().addTouchListener(below, listener);
     }
     // The game's own asset folders, searched as at launch.
     void useGameAssets() {

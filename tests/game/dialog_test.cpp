@@ -41,12 +41,7 @@ class DialogTest : public GameTest {
         GameData::computeLayoutMetrics(768, 1024);
         scene = kiln::Scene::create();
         engine.stage().runScene(scene);
-        below = kiln::Node::create();
-        below->setContentSize({768, 1024});
-        scene->addChild(below, 0);
-        kiln::TouchListener l;
-        l.onBegan = [this](const kiln::Touch&) { return ++touchesBelow, true; };
-        engine.input().addTouchListener(below, l);
+        addTouchCounterBelow(scene, {768, 1024}, touchesBelow);
     }
     TestDialog* open() {
         TestDialog* d = TestDialog::sharedSettingsLayer(&delegate);
@@ -62,7 +57,6 @@ class DialogTest : public GameTest {
     }
 
     kiln::Scene* scene;
-    kiln::Node* below;
     int touchesBelow = 0;
     TestDialogDelegate delegate;
 };

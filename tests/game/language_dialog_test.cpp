@@ -35,12 +35,7 @@ class LanguageDialogTest : public GameTest {
         sounds = recordSounds();
         scene = kiln::Scene::create();
         engine.stage().runScene(scene);
-        below = kiln::Node::create();
-        below->setContentSize({1920, 1920});
-        scene->addChild(below, 0);
-        kiln::TouchListener l;
-        l.onBegan = [this](const kiln::Touch&) { return ++touchesBelow, true; };
-        engine.input().addTouchListener(below, l);
+        addTouchCounterBelow(scene, {1920, 1920}, touchesBelow);
         engine.notices().subscribe(this, "event_languagelayer_set",
                                    [this](kiln::RefCounted*) { ++posted; });
     }
@@ -72,7 +67,6 @@ class LanguageDialogTest : public GameTest {
 
     kiln::SoundRecorder* sounds = nullptr;
     kiln::Scene* scene = nullptr;
-    kiln::Node* below = nullptr;
     int touchesBelow = 0;
     int posted = 0;
     SettingsSceneStandIn settingsScene;
