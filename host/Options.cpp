@@ -29,6 +29,7 @@ const char* const kUsage =
     "account)\n"
     "  --autoplay N      headless: a bot plays N whole games through the real input path\n"
     "  --chaos           with --autoplay: mix in what real players do wrong\n"
+    "  --save-journal FILE  append every settings record saved, as a line of hex, to FILE\n"
     "  --gpu             draw the window with the GPU (default: the lighter software renderer)\n"
     "  --help, --version\n";
 
@@ -132,6 +133,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 error = "--autoplay wants a number of games of 1 or more, got " + inQuotes(v);
                 return std::nullopt;
             }
+        } else if (arg == "--save-journal") {
+            const char* v = value("--save-journal");
+            if (!v) return std::nullopt;
+            o.saveJournal = v;
         } else if (arg == "--chaos") {
             o.chaos = true;
         } else if (arg == "--gpu") {

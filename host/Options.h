@@ -23,6 +23,7 @@ struct Options {
     std::string socialNetwork;   // the local social network's file; empty: no account
     int autoplay = 0;            // headless: games for the bot to play; 0: run the script
     bool chaos = false;          // with autoplay: mix in what real players do wrong
+    std::string saveJournal;     // a file to append every settings record saved to; empty: none
 };
 
 // Parses argv; on a bad command line returns nullopt and sets error to a one-line message.

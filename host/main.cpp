@@ -36,6 +36,7 @@
 #include "host/OpenedUrls.h"
 #include "host/Options.h"
 #include "host/OutsideText.h"
+#include "host/SaveJournal.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
 #include "host/SocialNetwork.h"
@@ -59,8 +60,14 @@ std::filesystem::path assetRoot() {
     return QX_ASSET_DIR;
 }
 
-void configureEngine(kiln::Engine& engine, const Options& o, kiln::Size frame) {
+// The store lives in the --data folder and keeps the save journal asked for.
+void useDataFolder(kiln::Engine& engine, const Options& o) {
     if (!o.dataDir.empty()) engine.files().setWritableDir(o.dataDir);
+    if (!o.saveJournal.empty()) keepSaveJournal(engine.store(), o.saveJournal);
+}
+
+void configureEngine(kiln::Engine& engine, const Options& o, kiln::Size frame) {
+    useDataFolder(engine, o);
     if (!o.lang.empty()) engine.device().setLocale(o.lang);
     if (o.seed) kiln::Random::seed(*o.seed);
     engine.view().setFrameSize(frame);
@@ -68,7 +75,7 @@ void configureEngine(kiln::Engine& engine, const Options& o, kiln::Size frame) {
 
 int saveTool(const Options& o) {
     kiln::Engine engine;
-    if (!o.dataDir.empty()) engine.files().setWritableDir(o.dataDir);
+    useDataFolder(engine, o);
     kiln::KeyValueStore& store = engine.store();
     if (o.mode == Options::Mode::SaveExport) {
         auto record = store.bytes(NonVolSettings::kStoreKey);
@@ -270,6 +277,10 @@ int main(int argc, char** argv) {
     }
     if (std::string problem = dataDirProblem(*options); !problem.empty())
         return fail(kExitUsage, problem);
+    if (!options->saveJournal.empty()) {
+        if (std::string problem = saveJournalProblem(options->saveJournal); !problem.empty())
+            return fail(kExitUsage, problem);
+    }
     switch (options->mode) {
         case Options::Mode::Help:
             return printed(kUsage);

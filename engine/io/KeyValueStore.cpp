@@ -477,6 +477,11 @@ bool KeyValueStore::flush() {
             sqlite3_clear_bindings(stmt);
         }
     }
+    if (rc == SQLITE_OK && witness_) {
+        for (const std::string& key : dirty_)
+            if (auto value = values_.find(key); value != values_.end())
+                witness_(key, value->second.data);
+    }
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = describe(db_, rc);

@@ -4,6 +4,7 @@
 // standard library
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,12 @@ class KeyValueStore {
 
     const std::filesystem::path& file() const { return file_; }
 
+    // Called with every value a flush writes, after it is written and just before the flush
+    // commits: a journal kept this way tells a crash test that the file holds the last value
+    // witnessed or the one before it. Removals are not witnessed.
+    using CommitWitness = std::function<void(std::string_view key, std::string_view value)>;
+    void setCommitWitness(CommitWitness witness) { witness_ = std::move(witness); }
+
   private:
     KeyValueStore() = default;
 
@@ -72,6 +79,7 @@ class KeyValueStore {
     sqlite3* db_ = nullptr;                             // null: working in memory only
     std::map<std::string, Value, std::less<>> values_;  // the flushed state plus pending changes
     std::set<std::string, std::less<>> dirty_;          // keys changed since the last flush
+    CommitWitness witness_;
 };
 
 }  // namespace kiln

@@ -27,10 +27,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -190,6 +192,56 @@ TEST_F(KeyValueStoreTest, KeepsValuesExactlyAndOnlyWhatWasFlushed) {
         std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "demand.db" || name == "demand.db-journal") << name;
     }
+}
+
+// What another reader of the file sees under key right now: the last committed value.
+std::optional<std::string> committedValue(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            value.emplace(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                          static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(KeyValueStoreTest, CommitWitnessSeesEveryWrittenValueBeforeItIsCommitted) {
+    const fs::path file = dir_ / "witnessed.db";
+    KeyValueStore store(file);
+    // Each value witnessed, with what a reader of the file held under its key at that instant.
+    std::vector<std::pair<std::string, std::string>> witnessed;
+    std::vector<std::optional<std::string>> committedThen;
+    store.setCommitWitness([&](std::string_view key, std::string_view value) {
+        witnessed.emplace_back(key, value);
+        committedThen.push_back(committedValue(file, std::string(key)));
+    });
+
+    store.setText("a", "1");
+    store.setBytes("b", bytesOf("2"));
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(witnessed,
+              (std::vector<std::pair<std::string, std::string>>{{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(committedThen, (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt}));
+
+    witnessed.clear();
+    committedThen.clear();
+    store.setText("a", "3");
+    store.remove("b");  // removals are not witnessed
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(witnessed, (std::vector<std::pair<std::string, std::string>>{{"a", "3"}}));
+    EXPECT_EQ(committedThen, (std::vector<std::optional<std::string>>{"1"}));
+    EXPECT_EQ(committedValue(file, "a"), "3");
+
+    witnessed.clear();
+    ASSERT_TRUE(store.flush());  // nothing pending: nothing written, nothing witnessed
+    EXPECT_TRUE(witnessed.empty());
 }
 
 TEST_F(KeyValueStoreTest, DamagedFileIsReportedOnceMovedAsideAndReplaced) {

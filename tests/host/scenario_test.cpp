@@ -1,6 +1,7 @@
 // Scenarios through the quorvex binary: options, scripts, the state dump, save tools, relaunch.
 // standard library
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,34 @@ TEST_F(ScenarioTest, TheRecordSurvivesRelaunchesDamageIsReplacedAndSaveToolsRoun
                                     (dir / "x").string() + "'");
     EXPECT_EQ(exportMissing.status, 1);
     EXPECT_NE(exportMissing.err.find("no settings record"), std::string::npos);
+}
+
+TEST_F(ScenarioTest, TheSaveJournalHoldsEverySavedRecordInOrderAcrossLaunches) {
+    const fs::path journal = dir / "journal.txt";
+    const std::string withJournal = "--save-journal '" + journal.string() + "'";
+    auto journalLines = [&] {
+        std::vector<std::string> lines;
+        std::istringstream in(readFile(journal));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+
+    Outcome fresh = quorvex(headless(withJournal), "dump -\n");
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+    std::vector<std::string> launched = journalLines();
+    ASSERT_FALSE(launched.empty()) << "the first launch saves the fresh record";
+    EXPECT_EQ(launched.back(), storedRecordOf(fresh.out));
+
+    // one player, one piece placed: the score of its squares is saved, and saved last
+    Outcome played = quorvex(headless("--seed 7 " + withJournal),
+                             "tap 540 726\nwait 0.5\nplace 0 4 0\nwait 2\ndump -\n");
+    ASSERT_EQ(played.status, 0) << played.err;
+    std::vector<std::string> lines = journalLines();
+    ASSERT_GT(lines.size(), launched.size() + 1) << "appended to, never cut";
+    EXPECT_TRUE(std::equal(launched.begin(), launched.end(), lines.begin()));
+    for (const std::string& line : lines) EXPECT_EQ(line.size(), 2040u) << line;
+    EXPECT_EQ(lines.back(), storedRecordOf(played.out));
+    EXPECT_NE(lines.back().substr(48, 8), "00000000") << "the placed squares' score";
 }
 
 // Writes a best score into an exported record and seals it again with its CRC rule.

@@ -3,7 +3,9 @@
 same data folder each time. After every kill the stored settings record must be whole (its CRC
 checks out), must not have fallen back to defaults (the time stamp of the first launch survives,
 best scores and the games count never go down), no store file may have been moved aside as
-damaged, and the relaunched game must show exactly the position the record holds.
+damaged, and the relaunched game must show exactly the position the record holds. Every launch
+keeps a save journal (--save-journal): the record found after a kill must be the last one the
+killed game set out to save, or the one before it.
 
     tools/robustness/kill_test.py [--binary build/host/quorvex] [--kills 200] [--seed 1]
 
@@ -60,25 +62,47 @@ class Failure(Exception):
     pass
 
 
-def run(binary, data, *args, script=""):
-    return subprocess.run([binary, "--data", str(data), *args], input=script.encode(),
-                          capture_output=True, timeout=120)
+class Game:
+    """Launches of the game binary on one data folder, every one keeping the same save journal."""
+
+    def __init__(self, binary, folder: pathlib.Path):
+        self.binary, self.data, self.journal = binary, folder / "data", folder / "journal.txt"
+        self.scratch = folder
+
+    def command(self, *args):
+        return [self.binary, "--data", str(self.data), "--save-journal", str(self.journal), *args]
+
+    def run(self, *args, script=""):
+        return subprocess.run(self.command(*args), input=script.encode(), capture_output=True,
+                              timeout=120)
+
+    def stored_record(self):
+        """The record as the next launch will read it, exported by the save tool."""
+        out = self.scratch / "record.bin"
+        result = self.run("save", "export", str(out))
+        if result.returncode != 0:
+            raise Failure("no record could be exported: " + result.stderr.decode(errors="replace"))
+        return Record(out.read_bytes())
+
+    def relaunched_dump(self):
+        result = self.run("--headless", "--script", "-", script="dump -\n")
+        if result.returncode != 0:
+            raise Failure("the relaunch failed: " + result.stderr.decode(errors="replace"))
+        return json.loads(result.stdout)
+
+    def journaled_records(self):
+        """The records saved so far, oldest first, as bytes."""
+        return [bytes.fromhex(line) for line in self.journal.read_text().split()]
 
 
-def stored_record(binary, data, scratch):
-    """The record as the next launch will read it, exported by the save tool."""
-    out = scratch / "record.bin"
-    result = run(binary, data, "save", "export", str(out))
-    if result.returncode != 0:
-        raise Failure("no record could be exported: " + result.stderr.decode(errors="replace"))
-    return Record(out.read_bytes())
-
-
-def relaunched_dump(binary, data):
-    result = run(binary, data, "--headless", "--script", "-", script="dump -\n")
-    if result.returncode != 0:
-        raise Failure("the relaunch failed: " + result.stderr.decode(errors="replace"))
-    return json.loads(result.stdout)
+def check_journaled(record: Record, journaled):
+    """The record is the last one saved or, when the kill came inside its commit, the one before.
+    Returns True for the one before."""
+    if journaled and record.data == journaled[-1]:
+        return False
+    if len(journaled) >= 2 and record.data == journaled[-2]:
+        return True
+    raise Failure(f"the stored record is neither of the last two of {len(journaled)} saved")
 
 
 def check_resumed(record: Record, dump):
@@ -126,16 +150,16 @@ def main():
     parser.add_argument("--chaos", action="store_true", help="the bot plays with chaos")
     args = parser.parse_args()
     chooser = random.Random(args.seed)
-    resumed = 0
+    resumed = cut_in_commit = 0
     with tempfile.TemporaryDirectory(prefix="quorvex-kill-") as temp:
-        data, scratch = pathlib.Path(temp) / "data", pathlib.Path(temp)
-        relaunched_dump(args.binary, data)  # the first launch stores a fresh device's record
-        first = previous = stored_record(args.binary, data, scratch)
+        game = Game(args.binary, pathlib.Path(temp))
+        game.relaunched_dump()  # the first launch stores a fresh device's record
+        first = previous = game.stored_record()
         for kill in range(1, args.kills + 1):
             seed = args.seed * 100000 + kill
             bot = subprocess.Popen(
-                [args.binary, "--headless", "--data", str(data), "--autoplay", "100000",
-                 "--seed", str(seed)] + (["--chaos"] if args.chaos else []),
+                game.command("--headless", "--autoplay", "100000", "--seed", str(seed))
+                + (["--chaos"] if args.chaos else []),
                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             time.sleep(chooser.uniform(0.02, 1.5))
             bot.send_signal(signal.SIGKILL)
@@ -146,18 +170,21 @@ def main():
                             if not line.startswith("host: ")]  # the host messages are routine
                     raise Failure(f"the bot ended by itself with status {bot.returncode}: "
                                   + "\n".join(said[-20:]))
-                damaged = sorted(p.name for p in data.iterdir() if ".damaged" in p.name)
+                damaged = sorted(p.name for p in game.data.iterdir() if ".damaged" in p.name)
                 if damaged:
                     raise Failure(f"the store was moved aside as damaged: {damaged}")
-                record = stored_record(args.binary, data, scratch)
+                record = game.stored_record()
                 check_record(record, first, previous)
-                resumed += check_resumed(record, relaunched_dump(args.binary, data))
+                cut_in_commit += check_journaled(record, game.journaled_records())
+                resumed += check_resumed(record, game.relaunched_dump())
             except Failure as failure:
                 print(f"kill {kill} (bot seed {seed}): {failure}", file=sys.stderr)
                 return 1
             previous = record
-        print(f"{args.kills} kills: every record whole and current, {resumed} games resumed "
-              f"exactly as stored, {args.kills - resumed} relaunches into the menu")
+        print(f"{args.kills} kills: every record whole and current ({args.kills - cut_in_commit} "
+              f"the last one saved, {cut_in_commit} the one before, cut in its commit), "
+              f"{resumed} games resumed exactly as stored, {args.kills - resumed} relaunches "
+              f"into the menu")
     return 0
 
 
