@@ -74,6 +74,7 @@ void Engine::frame(double dt, Canvas* canvas) {
     }
     if (canvas) stage_.draw(*canvas);
     AutoreleasePool::current().drain();
+    textures_.trimUnused();  // between frames nothing holds a bare picture pointer
     ++frames_;
 }
 

@@ -1,6 +1,9 @@
 // Pictures are decoded into RGBA before any backend sees them, so sizes are always known.
 #include "engine/scene/Texture.h"
 
+// standard library
+#include <algorithm>
+
 // engine
 #include "engine/base/Fatal.h"
 #include "engine/base/Log.h"
@@ -12,6 +15,19 @@ namespace kiln {
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {}
 
+namespace {
+
+std::size_t bytesOf(const Texture& texture) {
+    return texture.pixels().size();
+}
+
+}  // namespace
+
+Texture* TextureCache::asked(Entry& entry) {
+    entry.lastAsked = ++asks_;
+    return entry.texture.get();
+}
+
 Texture* TextureCache::decode(const std::string& name, const std::string& path) {
     std::string error;
     std::optional<DecodedImage> image = decoder_.decode(path, error);
@@ -20,13 +36,13 @@ Texture* TextureCache::decode(const std::string& name, const std::string& path) 
         return nullptr;
     }
     auto* texture = new Texture(name, image->width, image->height, std::move(image->rgba));
-    textures_[name] = Retained<Texture>(texture);
+    add(name, texture);
     texture->release();  // the cache now holds the only reference
     return texture;
 }
 
 Texture* TextureCache::find(std::string_view name) {
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    if (auto it = textures_.find(name); it != textures_.end()) return asked(it->second);
     std::filesystem::path path = files_.fullPath(name);
     if (path.empty()) {
         logMessage("picture not found: " + std::string(name));
@@ -42,15 +58,45 @@ Texture* TextureCache::require(std::string_view name) {
 }
 
 Texture* TextureCache::fromFile(const std::string& path) {
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+    if (auto it = textures_.find(path); it != textures_.end()) return asked(it->second);
     return decode(path, path);
 }
 
 void TextureCache::add(std::string_view name, Texture* texture) {
-    textures_[std::string(name)] = texture;
+    Entry& entry = textures_[std::string(name)];
+    entry.texture = texture;
+    asked(entry);
+    grownSinceTrim_ = true;
 }
+
 void TextureCache::remove(std::string_view name) {
     if (auto it = textures_.find(name); it != textures_.end()) textures_.erase(it);
+}
+
+void TextureCache::trimUnused() {
+    if (!grownSinceTrim_) return;
+    grownSinceTrim_ = false;
+    std::vector<decltype(textures_)::iterator> unused;
+    std::size_t unusedBytes = 0;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.texture->refCount() != 1) continue;
+        unused.push_back(it);
+        unusedBytes += bytesOf(*it->second.texture);
+    }
+    if (unusedBytes <= unusedBudget_) return;
+    std::sort(unused.begin(), unused.end(),
+              [](auto a, auto b) { return a->second.lastAsked < b->second.lastAsked; });
+    for (auto it : unused) {
+        if (unusedBytes <= unusedBudget_) break;
+        unusedBytes -= bytesOf(*it->second.texture);
+        textures_.erase(it);
+    }
+}
+
+std::size_t TextureCache::decodedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, entry] : textures_) bytes += bytesOf(*entry.texture);
+    return bytes;
 }
 
 }  // namespace kiln

@@ -2,6 +2,7 @@
 #pragma once
 
 // standard library
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,8 +43,14 @@ class Texture : public RefCounted {
     mutable std::unique_ptr<BackendData> backend_;
 };
 
+// Pictures stay decoded while anything holds them. Those that nothing but the cache holds any
+// more are kept for reuse up to a budget of decoded bytes; past it, trimUnused() drops the ones
+// asked for least recently, so memory stays bounded however many screens and languages a long
+// session goes through.
 class TextureCache {
   public:
+    static constexpr std::size_t kDefaultUnusedBudget = 16 * 1024 * 1024;
+
     TextureCache(const Files& files, const ImageDecoder& decoder)
         : files_(files), decoder_(decoder) {}
 
@@ -58,12 +65,28 @@ class TextureCache {
     void remove(std::string_view name);
     void clear() { textures_.clear(); }
 
+    void setUnusedBudget(std::size_t bytes) { unusedBudget_ = bytes; }
+    // Drops unused pictures beyond the budget, least recently asked for first. Only a caller that
+    // holds no bare pointer from find() across the call may trim: the engine, between frames.
+    // Does nothing when no picture was decoded or added since the last trim.
+    void trimUnused();
+    std::size_t decodedBytes() const;  // of every picture the cache holds, in use or not
+
   private:
+    struct Entry {
+        Retained<Texture> texture;
+        std::uint64_t lastAsked = 0;
+    };
+
     Texture* decode(const std::string& name, const std::string& path);
+    Texture* asked(Entry& entry);
 
     const Files& files_;
     const ImageDecoder& decoder_;
-    std::map<std::string, Retained<Texture>, std::less<>> textures_;
+    std::map<std::string, Entry, std::less<>> textures_;
+    std::size_t unusedBudget_ = kDefaultUnusedBudget;
+    std::uint64_t asks_ = 0;  // a clock of requests, for least recently asked
+    bool grownSinceTrim_ = false;
 };
 
 }  // namespace kiln
