@@ -23,6 +23,7 @@
 #include "core/GameData.h"
 #include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
+#include "screens/FacebookLayer.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
@@ -110,6 +111,7 @@ class Bot {
     Ran step();
     Ran onMenu();
     Ran onSettingsScene();
+    Ran onFriendsScreen();
     Ran onGameOver();
     Ran onOptions();
     Ran onBoard();
@@ -148,6 +150,8 @@ class Bot {
     int move_ = 0;                   // every step on the board, chaos or not: what reproduces
     int stepsWithoutProgress_ = 0;
     int finished_ = 0, abandoned_ = 0, relaunches_ = 0, chaosActions_ = 0;
+    int friendsScreens_ = 0;          // times the friends screen was opened
+    bool friendsScreenOpen_ = false;  // at the previous step
     int totalMoves_ = 0, totalLines_ = 0;
     std::uint64_t totalScore_ = 0;
     // The peak resident size after games 10, 100, 1000, ...: caches filled by states first seen
@@ -230,7 +234,8 @@ int Bot::run() {
     }
     out_ << "total: " << finished_ << " games, " << totalMoves_ << " moves, score " << totalScore_
          << ", " << totalLines_ << " lines; " << abandoned_ << " abandoned, " << relaunches_
-         << " relaunches, " << chaosActions_ << " chaos actions";
+         << " relaunches, " << chaosActions_ << " chaos actions, " << friendsScreens_
+         << " friends screens";
     if (!peaks_.empty()) {
         out_ << "; peak memory";
         for (const auto& [game, mb] : peaks_) out_ << " " << mb << " MB after game " << game << ",";
@@ -243,8 +248,12 @@ int Bot::run() {
 Bot::Ran Bot::step() {
     if (HomeScene::fCurLayer == 1 && game_ && (GameOverLayer::sharedSettingsLayer() || gameEnded()))
         finishGame();
+    const bool friendsScreenOpen = FacebookLayer::sharedSettingsLayer() != nullptr;
+    if (friendsScreenOpen && !friendsScreenOpen_) ++friendsScreens_;
+    friendsScreenOpen_ = friendsScreenOpen;
     if (settings_.chaos && chance(kChaosChance)) return chaosStep();
     if (HomeScene::fCurLayer == 2) return onSettingsScene();
+    if (friendsScreenOpen) return onFriendsScreen();
     if (HomeScene::fCurLayer == 0) return onMenu();
     if (GameOverLayer::sharedSettingsLayer()) return onGameOver();
     if (GameOptionLayer::sharedSettingsLayer()) return onOptions();
@@ -253,6 +262,9 @@ Bot::Ran Bot::step() {
 
 // Brings a mode's card to the front of the carousel by tapping a side card, then taps the front.
 Bot::Ran Bot::onMenu() {
+    // Now and then the social network's buttons first: a login, or the friends screen once open.
+    if (settings_.chaos && chance(0.25))
+        return press(topmostVisibleWidget("Button_avatar") ? "Button_avatar" : "Button_connect");
     const int wanted = pick(3);
     MainTurnLayer& menu = HomeScene::instance()->mainLayer();
     for (int turns = 0; menu.frontPlayType() != wanted && turns < MainTurnLayer::kItemCount;
@@ -283,6 +295,22 @@ Bot::Ran Bot::onSettingsScene() {
     if (LanguageLayer::sharedSettingsLayer()) return act("wait 0.7\ntap 10 10\nwait 0.5");
     if (Ran ran = act("wait 0.3"); ran != Ran::Done) return ran;
     return press("Button_home");
+}
+
+// The screen slides in over the menu; a look down its table, and back.
+Bot::Ran Bot::onFriendsScreen() {
+    if (Ran ran = act("wait 0.7"); ran != Ran::Done) return ran;
+    if (const kiln::TableView* table = FacebookLayer::sharedSettingsLayer()->table();
+        table && chance(0.5)) {
+        const kiln::Size size = table->contentSize();
+        const kiln::Point top = table->convertToWorldSpace({size.width / 2, size.height * 0.8f});
+        const kiln::Point bottom = table->convertToWorldSpace({size.width / 2, size.height * 0.2f});
+        if (Ran ran = act("drag " + std::to_string(bottom.x) + " " + std::to_string(bottom.y) +
+                          " " + std::to_string(top.x) + " " + std::to_string(top.y) + "\nwait 0.5");
+            ran != Ran::Done)
+            return ran;
+    }
+    return press("Button_back");
 }
 
 Bot::Ran Bot::onGameOver() {

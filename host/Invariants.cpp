@@ -14,6 +14,7 @@
 #include "core/GameData.h"
 #include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
+#include "screens/FacebookLayer.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
@@ -108,7 +109,8 @@ std::optional<std::string> checkStoredRecord(std::optional<std::span<const std::
 std::optional<std::string> checkDialogs(kiln::Node* root) {
     static const DialogClass classes[] = {dialogClass<GameOptionLayer>("GameOptionLayer"),
                                           dialogClass<GameOverLayer>("GameOverLayer"),
-                                          dialogClass<LanguageLayer>("LanguageLayer")};
+                                          dialogClass<LanguageLayer>("LanguageLayer"),
+                                          dialogClass<FacebookLayer>("FacebookLayer")};
     if (!root) return std::nullopt;
     for (const DialogClass& dialog : classes) {
         int count = 0;

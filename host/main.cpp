@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -177,6 +178,11 @@ int outcomeStatus(ScriptRunner::Outcome outcome, const std::string& error) {
     return kExitDone;
 }
 
+// Headless time is the frames run, each a sixtieth of a second.
+std::function<double()> frameClock(const kiln::Engine& engine) {
+    return [&engine] { return static_cast<double>(engine.frameCount()) / 60; };
+}
+
 int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
                 std::optional<SocialNetwork> network) {
     kiln::Engine engine;
@@ -184,8 +190,7 @@ int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
                     {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
                      static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
     Session session(o, std::move(network));
-    // Headless time is the frames run, each a sixtieth of a second.
-    session.kit.setClock([&engine] { return static_cast<double>(engine.frameCount()) / 60; });
+    session.kit.setClock(frameClock(engine));
     if (!launch(engine, session, nullptr)) return fail(kExitFailure, "the game did not start");
     ScriptRunner runner({[&] {
                              session.deliverAnswers();
@@ -234,7 +239,7 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
 
 // The bot's games. Every launch, each relaunch included, is a new engine with new host stand-ins
 // on the same data folder; the random source is seeded once, at the first launch.
-int runAutoplayGames(const Options& o) {
+int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& network) {
     Options launchOptions = o;
     if (!launchOptions.seed) launchOptions.seed = std::random_device{}();
     const AutoplaySettings settings{o.autoplay, o.chaos, *launchOptions.seed};
@@ -248,7 +253,8 @@ int runAutoplayGames(const Options& o) {
                         {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
                          static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
         launchOptions.seed.reset();
-        session.emplace(launchOptions, std::nullopt);
+        session.emplace(launchOptions, network);  // each launch meets the network as filed
+        session->kit.setClock(frameClock(*engine));
         return launch(*engine, *session, nullptr);
     };
     auto step = [&] {
@@ -293,14 +299,14 @@ int main(int argc, char** argv) {
         case Options::Mode::Window:
             break;
     }
-    if (options->autoplay) return runAutoplayGames(*options);
-    std::optional<std::vector<ScriptCommand>> script = loadScript(options->script, error);
-    if (!script) return fail(kExitUsage, error);
     std::optional<SocialNetwork> network;
     if (!options->socialNetwork.empty()) {
         network = loadSocialNetwork(options->socialNetwork, error);
         if (!network) return fail(kExitUsage, error);
     }
+    if (options->autoplay) return runAutoplayGames(*options, network);
+    std::optional<std::vector<ScriptCommand>> script = loadScript(options->script, error);
+    if (!script) return fail(kExitUsage, error);
     return options->mode == Options::Mode::Headless
                ? runHeadless(*options, *script, std::move(network))
                : runWindow(*options, *script, std::move(network));

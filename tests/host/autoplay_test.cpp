@@ -174,6 +174,16 @@ TEST_F(AutoplayTest, ChaosKeepsEveryInvariant) {
     EXPECT_EQ(run.out.find(" 0 chaos actions"), std::string::npos) << run.out;
 }
 
+// With a social network the chaos logs in, opens the friends screen and races the friends.
+TEST_F(AutoplayTest, ChaosWithASocialNetworkOpensTheFriendsScreenAndKeepsEveryInvariant) {
+    const BotRun run =
+        quorvex("--autoplay 4 --seed 1 --chaos --social '" QX_TEST_DIR "/host/networks/race.json'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(countLines(run.out, "total: 4 games"), 1) << run.out;
+    EXPECT_EQ(run.out.find(" 0 friends screens"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(dir / "data" / "social-network.json")) << "no login was kept";
+}
+
 TEST_F(AutoplayTest, BadCommandLinesAreRefused) {
     const std::string cases[] = {"--autoplay 0", "--autoplay x", "--autoplay", "--chaos",
                                  "--autoplay 1 --script -"};
