@@ -126,12 +126,13 @@ def bot_rows(quorvex, data):
     if status != 0 or not total:
         return [Row("bot moves per second, headless", note=f"bot run failed ({status})")]
     moves = int(total.group(2))
-    flat = re.search(r"peak memory (\d+) MB after game 10, (\d+) MB at the end", out)
+    spans = re.findall(r"([\d.]+) MB in games (\d+-\d+)", out)
     rows = [Row("bot moves per second, headless", moves / wall, "moves/s"),
             Row(f"peak memory of a {BOT_GAMES}-game bot run", usage.ru_maxrss / 1024, "MB")]
-    if flat:
-        rows.append(Row("  growth of the peak from game 10 to the end",
-                        int(flat.group(2)) - int(flat.group(1)), "MB"))
+    if len(spans) >= 2:
+        (first_mb, first_games), (last_mb, last_games) = spans[0], spans[-1]
+        rows.append(Row(f"  peak in games {last_games} against games {first_games}",
+                        float(last_mb) - float(first_mb), "MB"))
     return rows
 
 

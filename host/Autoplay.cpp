@@ -5,6 +5,7 @@
 // standard library
 #include <algorithm>
 #include <fstream>
+#include <iomanip>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -49,12 +50,24 @@ const char* modeName(int playType) {
     return playType >= 0 && playType <= 2 ? names[playType] : "unknown mode";
 }
 
-// The largest resident size so far, in MB, or a negative number where the system does not say.
+// The largest resident size since the process started or since the last resetPeakMemory(), in
+// MB, or a negative number where the system does not say.
 double peakMemoryMb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
     return -1;
+}
+
+std::string oneDecimal(double value) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << value;
+    return text.str();
+}
+
+// Starts a new measure of the peak: Linux sets it back to the present resident size.
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // One game as the bot has played it: what its moves add up to.
@@ -154,9 +167,15 @@ class Bot {
     bool friendsScreenOpen_ = false;  // at the previous step
     int totalMoves_ = 0, totalLines_ = 0;
     std::uint64_t totalScore_ = 0;
-    // The peak resident size after games 10, 100, 1000, ...: caches filled by states first seen
-    // late (a language's font, say) show as steps, a leak as growth at every mark.
-    std::vector<std::pair<int, double>> peaks_;
+    // The peak resident size in games 1-10, 11-100, 101-1000, ...: each span's own peak, so that
+    // a leak shows as growth from span to span, while the rare screens, languages and dialogs
+    // open at once that a long run meets late show as the same bound in every long span.
+    struct SpanPeak {
+        int first, last;
+        double mb;
+    };
+    std::vector<SpanPeak> peaks_;
+    void closeSpan();
 };
 
 // --- driving the game -------------------------------------------------------------------------
@@ -236,11 +255,11 @@ int Bot::run() {
          << ", " << totalLines_ << " lines; " << abandoned_ << " abandoned, " << relaunches_
          << " relaunches, " << chaosActions_ << " chaos actions, " << friendsScreens_
          << " friends screens";
-    if (!peaks_.empty()) {
-        out_ << "; peak memory";
-        for (const auto& [game, mb] : peaks_) out_ << " " << mb << " MB after game " << game << ",";
-        out_ << " " << peakMemoryMb() << " MB at the end";
-    }
+    if (peaks_.empty() || peaks_.back().last != finished_) closeSpan();
+    out_ << "; peak memory";
+    for (std::size_t i = 0; i < peaks_.size(); ++i)
+        out_ << (i ? ", " : " ") << oneDecimal(peaks_[i].mb) << " MB in games " << peaks_[i].first
+             << "-" << peaks_[i].last;
     out_ << "\n";
     return 0;
 }
@@ -573,10 +592,14 @@ void Bot::finishGame() {
     out_ << "game " << finished_ << ": " << modeName(g.playType) << ", " << g.moves
          << " moves, score " << g.score << ", " << g.lines << " lines"
          << std::endl;  // long runs show their progress
-    if (finished_ % 10 == 0 && (peaks_.empty() || finished_ == peaks_.back().first * 10))
-        peaks_.emplace_back(finished_, peakMemoryMb());
+    if (finished_ == (peaks_.empty() ? 10 : peaks_.back().last * 10)) closeSpan();
     game_.reset();
     if (hooks_.forgetRecords) hooks_.forgetRecords();
+}
+
+void Bot::closeSpan() {
+    peaks_.push_back({peaks_.empty() ? 1 : peaks_.back().last + 1, finished_, peakMemoryMb()});
+    resetPeakMemory();
 }
 
 bool Bot::check() {

@@ -163,7 +163,13 @@ TEST_F(AutoplayTest, PlaysWholeGamesTheSameWayForTheSameSeed) {
     EXPECT_EQ(countLines(first.out, "game "), 2) << first.out;
     EXPECT_EQ(countLines(first.out, "total: 2 games"), 1) << first.out;
     EXPECT_NE(first.out.find(" moves, score "), std::string::npos) << first.out;
-    EXPECT_EQ(first.out, second.out);
+    // The same games, move for move; only the memory the process took may differ.
+    auto withoutMemory = [](std::string out) {
+        const std::size_t memory = out.find("; peak memory ");
+        EXPECT_NE(memory, std::string::npos) << out;
+        return out.substr(0, memory);
+    };
+    EXPECT_EQ(withoutMemory(first.out), withoutMemory(second.out));
 }
 
 // The short soak: chaos everywhere, every invariant after every move, relaunches included.
