@@ -619,7 +619,9 @@ Bot::Ran Bot::broken(const std::string& what) {
          << ", screen " << HomeScene::fCurLayer
          << ", dialogs:" << (dialogs.empty() ? " none" : dialogs) << "): " << what << "\n"
          << "autoplay: reproduce with --headless --autoplay " << settings_.games << " --seed "
-         << settings_.seed << (settings_.chaos ? " --chaos" : "") << "\n";
+         << settings_.seed << (settings_.chaos ? " --chaos" : "")
+         << (settings_.socialNetwork.empty() ? "" : " --social " + settings_.socialNetwork)
+         << ", on the data folder as it was when this run began\n";
     return Ran::Failed;
 }
 

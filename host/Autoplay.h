@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 namespace quorvex::desktop {
 
 struct AutoplaySettings {
-    int games = 1;           // whole games to play, each to its game-over dialog
-    bool chaos = false;      // mix in what real players do wrong
-    std::uint32_t seed = 0;  // the bot's choices and the game's random source
+    int games = 1;              // whole games to play, each to its game-over dialog
+    bool chaos = false;         // mix in what real players do wrong
+    std::uint32_t seed = 0;     // the bot's choices and the game's random source
+    std::string socialNetwork;  // the network file the kit talks to, if any: part of a reproduction
 };
 
 struct AutoplayHooks {

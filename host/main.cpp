@@ -242,7 +242,7 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
 int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& network) {
     Options launchOptions = o;
     if (!launchOptions.seed) launchOptions.seed = std::random_device{}();
-    const AutoplaySettings settings{o.autoplay, o.chaos, *launchOptions.seed};
+    const AutoplaySettings settings{o.autoplay, o.chaos, *launchOptions.seed, o.socialNetwork};
     std::optional<kiln::Engine> engine;
     std::optional<Session> session;
     auto start = [&] {
