@@ -144,12 +144,14 @@ kiln::Button* MainTurnLayer::makeButton(const char* name, const char* picture, f
 // --- showing ------------------------------------------------------------------------------------
 
 void MainTurnLayer::show() {
+    fonScreen = true;
     updateHighestScores();
     show_Layer(_layer);
     enableTouch();
 }
 
 void MainTurnLayer::hide() {
+    fonScreen = false;
     hide_Layer(_layer);
     kiln::Engine::get().input().removeListenersOf(_layer);
 }
@@ -225,7 +227,8 @@ void MainTurnLayer::updateLanguage() {
 
 void MainTurnLayer::updateHighestScores() {
     NonVolSettings* settings = NonVolSettings::getInstance();
-    for (int i = 0; i < kItemCount; ++i) {
+    // A login that finishes during a game refreshes the label too; the game keeps its own mode.
+    for (int i = 0; i < kItemCount && fonScreen; ++i) {
         if (_layer->childByTag(kSlotTag) != fitems[i]) continue;
         settings->setPlayType(kModes[i].playType);
         settings->write();

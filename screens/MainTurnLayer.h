@@ -27,6 +27,7 @@ class MainTurnLayer : public baseLayer, public FacebookLayerDelegate {
     void hide();
     void orientation_Layer(int orientation);
     void enableTouch();
+    // While on screen, stores the front card's mode; refreshes the best score shown either way.
     void updateHighestScores();
     // The cards' names and the best-score caption in the language in effect.
     void updateLanguage();
@@ -86,6 +87,8 @@ class MainTurnLayer : public baseLayer, public FacebookLayerDelegate {
     float fslotOpacity[kItemCount] = {};
     kiln::Point ftouchStart;
     bool fturned = false;
+    // Off screen while a game or the settings scene is shown: the stored mode is then the game's.
+    bool fonScreen = true;
 
     kiln::Button* ftrophyBtn = nullptr;
     kiln::Button* fleaderboardBtn = nullptr;

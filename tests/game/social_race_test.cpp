@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// game
+#include "app/HomeScene.h"
+#include "screens/MainTurnLayer.h"
+
 // tests
 #include "SocialFixture.h"
 
@@ -259,6 +263,38 @@ TEST_F(SocialRaceTest, ALoginThatMayPublishNeverLowersTheBestScoreAndPostsTheHig
         post(facebook_events::kScoresFetched);
         EXPECT_EQ(record().highestScores[1], c.best);
         EXPECT_EQ(storedRecord(store()).highestScores[1], c.best) << "and it is saved";
+    }
+}
+
+// The carousel's front card is one player at launch; a login finishing during a game of another
+// mode (a resumed one, say) must not turn that game into a one-player game.
+TEST_F(SocialRaceTest, ALoginOrScoresFetchedDuringAGameKeepTheGamesMode) {
+    struct Case {
+        const char* label;
+        int playType;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"login during hard mode", 2, facebook_events::kLoginStatusChanged},
+        {"scores during hard mode", 2, facebook_events::kScoresFetched},
+        {"scores during time play", 0, facebook_events::kScoresFetched},
+    };
+    launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        start(c.playType);
+        scoreOne(0);
+        logIn(300);
+        kit.open_ = true;
+        post(c.event);
+        EXPECT_EQ(record().playType, c.playType);
+        scoreOne(1);
+        EXPECT_EQ(storedRecord(store()).gamePlayType, c.playType + 1) << "the saved game's mode";
+        EXPECT_EQ(record().highestScores[1], 300) << "the network's best is still taken";
+        leaveByHomeButton();
+        EXPECT_EQ(record().playType, HomeScene::instance()->mainLayer().frontPlayType())
+            << "back on the menu, the mode follows the front card again";
+        record().setHighestScores(1, 0);
     }
 }
 
