@@ -1,4 +1,8 @@
 // The quorvex program: the desktop host of the game, in a window or headless, plus save tools.
+// C library
+#include <malloc.h>
+
+// standard library
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +54,7 @@ using namespace quorvex;
 using namespace quorvex::desktop;
 
 constexpr int kExitDone = 0, kExitFailure = 1, kExitUsage = 2;
+constexpr int kDirectlyMappedBytes = 128 * 1024;  // allocations this large bypass the heap
 
 int fail(int status, const std::string& message) {
     kiln::logMessage(message);
@@ -272,6 +277,11 @@ int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& netwo
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Pictures (hundreds of kilobytes to 4 MB of pixels each) are mapped from the system and
+    // handed back when freed. glibc would otherwise raise this threshold after the first such free
+    // and put later pictures on the heap, whose top then stays as high as the most pictures a long
+    // session ever held at once.
+    mallopt(M_MMAP_THRESHOLD, kDirectlyMappedBytes);
     kiln::setProgramName("quorvex");
     reserveStandardStreams();
     std::string error;
