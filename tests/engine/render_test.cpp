@@ -28,6 +28,7 @@
 
 // tests
 #include "EngineFixture.h"
+#include "TestSupport.h"
 
 namespace kiln::testing {
 namespace {
@@ -585,15 +586,10 @@ TEST_F(PictureTest, LaterArrivalsHigherZAndTheOverlayDrawOnTop) {
 
 class PictureFiles : public PictureTest {
   protected:
-    PictureFiles() {
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 ("render_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(folder);
-        engine.files().setSearchPaths({folder});
-    }
-    ~PictureFiles() override { std::filesystem::remove_all(folder); }
+    PictureFiles() { engine.files().setSearchPaths({folder}); }
 
-    std::filesystem::path folder;
+    TempDir temp_{"render-test"};  // no other test process shares it
+    const std::filesystem::path folder = temp_.path();
 };
 
 TEST_F(PictureFiles, APngDecodedThroughTheSearchPathsBlendsAsStraightAlpha) {

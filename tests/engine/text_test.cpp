@@ -24,6 +24,7 @@
 
 // tests
 #include "EngineFixture.h"
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -31,20 +32,6 @@ namespace kiln::testing {
 namespace {
 
 // --- helpers -------------------------------------------------------------------------------------
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "kiln-text-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 void writeFile(const fs::path& path, std::string_view content) {
     fs::create_directories(path.parent_path());
