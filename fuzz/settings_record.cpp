@@ -46,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto stored = engine->store().bytes(NonVolSettings::kStoreKey);
     std::optional<std::span<const std::uint8_t>> bytes;
     if (stored) bytes = std::span<const std::uint8_t>(*stored);
+    // A good record followed by more bytes is used and kept as stored until the next write: the
+    // loader takes the first 1020 bytes, and so does the check.
+    if (bytes && bytes->size() > sizeof(NonVolRecord) && !NonVolSettings::getInstance()->isDirty())
+        bytes = bytes->first(sizeof(NonVolRecord));
     if (desktop::checkStoredRecord(bytes, *NonVolSettings::getInstance())) std::abort();
     if (desktop::checkCells(GameLayer::cells()) || desktop::checkTray()) std::abort();
     return 0;
