@@ -59,6 +59,11 @@ double peakMemoryMb() {
     return -1;
 }
 
+// A point as the script commands take it: "x y".
+std::string coordinates(kiln::Point point) {
+    return std::to_string(point.x) + " " + std::to_string(point.y);
+}
+
 std::string oneDecimal(double value) {
     std::ostringstream text;
     text << std::fixed << std::setprecision(1) << value;
@@ -292,9 +297,7 @@ Bot::Ran Bot::onMenu() {
             kiln::Sprite* item = menu.item(i);
             if (item->tag() != MainTurnLayer::kSlotTag + 1) continue;
             const kiln::Point at = item->parent()->convertToWorldSpace(item->position());
-            if (Ran ran =
-                    act("tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 0.5");
-                ran != Ran::Done)
+            if (Ran ran = act("tap " + coordinates(at) + "\nwait 0.5"); ran != Ran::Done)
                 return ran;
             break;
         }
@@ -303,8 +306,7 @@ Bot::Ran Bot::onMenu() {
         kiln::Sprite* item = menu.item(i);
         if (item->localZOrder() != 3) continue;
         const kiln::Point at = item->parent()->convertToWorldSpace(item->position());
-        return act("tap " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                   "\nwait 0.4");  // the pieces slide in
+        return act("tap " + coordinates(at) + "\nwait 0.4");  // the pieces slide in
     }
     return broken("the carousel has no card in front");
 }
@@ -319,13 +321,13 @@ Bot::Ran Bot::onSettingsScene() {
 // The screen slides in over the menu; a look down its table, and back.
 Bot::Ran Bot::onFriendsScreen() {
     if (Ran ran = act("wait 0.7"); ran != Ran::Done) return ran;
-    if (const kiln::TableView* table = FacebookLayer::sharedSettingsLayer()->table();
-        table && chance(0.5)) {
+    const FacebookLayer* screen = FacebookLayer::sharedSettingsLayer();
+    if (!screen) return Ran::Done;  // sent away meanwhile
+    if (const kiln::TableView* table = screen->table(); table && chance(0.5)) {
         const kiln::Size size = table->contentSize();
         const kiln::Point top = table->convertToWorldSpace({size.width / 2, size.height * 0.8f});
         const kiln::Point bottom = table->convertToWorldSpace({size.width / 2, size.height * 0.2f});
-        if (Ran ran = act("drag " + std::to_string(bottom.x) + " " + std::to_string(bottom.y) +
-                          " " + std::to_string(top.x) + " " + std::to_string(top.y) + "\nwait 0.5");
+        if (Ran ran = act("drag " + coordinates(bottom) + " " + coordinates(top) + "\nwait 0.5");
             ran != Ran::Done)
             return ran;
     }
@@ -416,8 +418,7 @@ Bot::Ran Bot::chaosStep() {
     }
     if (HomeScene::fCurLayer != 1) {  // a swipe of the carousel or of the settings' pages
         const kiln::Point from = randomPoint(), to = randomPoint();
-        return act("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
-                   std::to_string(to.x) + " " + std::to_string(to.y) + "\nwait 0.5");
+        return act("drag " + coordinates(from) + " " + coordinates(to) + "\nwait 0.5");
     }
     if (GameOptionLayer::sharedSettingsLayer()) {
         static const char* const toggles[] = {"Button_bright", "Button_dark", "Button_voice_on",
@@ -439,7 +440,7 @@ Bot::Ran Bot::boardChaos() {
     ++move_;
     const int slot = slots[static_cast<std::size_t>(pick(static_cast<int>(slots.size())))];
     const kiln::Point from = slotPoint(slot);
-    const std::string down = std::to_string(from.x) + " " + std::to_string(from.y);
+    const std::string down = coordinates(from);
     switch (pick(4)) {
         case 0: {
             // Let go below the screen's edge: the piece, drawn above the finger, misses the board.
@@ -457,13 +458,12 @@ Bot::Ran Bot::boardChaos() {
         case 2: {
             const std::optional<Placement> best = bestPlacement();
             const kiln::Point to = best ? fingerOver(best->index) : randomPoint();
-            return act("down " + down + "\nwait 0.1\nup " + std::to_string(to.x) + " " +
-                       std::to_string(to.y));
+            return act("down " + down + "\nwait 0.1\nup " + coordinates(to));
         }
         default: {
             const std::optional<Placement> best = bestPlacement();
             const kiln::Point to = best ? fingerOver(best->index) : randomPoint();
-            const std::string over = std::to_string(to.x) + " " + std::to_string(to.y);
+            const std::string over = coordinates(to);
             return act("down " + down + "\nwait 0.3\nmove " + over + "\ncancel " + over);
         }
     }
@@ -482,9 +482,7 @@ Bot::Ran Bot::pressAnyButton() {
     if (leavesGame) ++abandoned_;
     const int playType = NonVolSettings::getInstance()->playType;
     const bool restarts = chosen.widget->name() == "Button_restart";
-    if (Ran ran = act("tap " + std::to_string(chosen.centre.x) + " " +
-                      std::to_string(chosen.centre.y) + "\nwait 0.4");
-        ran != Ran::Done)
+    if (Ran ran = act("tap " + coordinates(chosen.centre) + "\nwait 0.4"); ran != Ran::Done)
         return ran;
     if (restarts && HomeScene::fCurLayer == 1 && !GameOverLayer::sharedSettingsLayer())
         beginGame(playType);
@@ -493,7 +491,7 @@ Bot::Ran Bot::pressAnyButton() {
 
 Bot::Ran Bot::tapAnywhere() {
     const kiln::Point at = randomPoint();
-    return act("tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 0.2");
+    return act("tap " + coordinates(at) + "\nwait 0.2");
 }
 
 // --- what the bot sees ------------------------------------------------------------------------
