@@ -19,6 +19,7 @@
 
 // tests
 #include "EngineFixture.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -43,17 +44,13 @@ class CountingDecoder : public kiln::ImageDecoder {
 class TextureCacheTest : public ::testing::Test {
   protected:
     TextureCacheTest() {
-        dir_ = fs::temp_directory_path() /
-               ("kiln-textures-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) std::ofstream(dir_ / name);
-        files_.setSearchPaths({dir_});
+        for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+            std::ofstream(dir_.path() / name);
+        files_.setSearchPaths({dir_.path()});
         cache_.setUnusedBudget(2 * kPictureBytes);
     }
-    ~TextureCacheTest() override { fs::remove_all(dir_); }
 
-    fs::path dir_;
+    kiln::testing::TempDir dir_{"kiln-textures"};
     kiln::Files files_;
     CountingDecoder decoder_;
     TextureCache cache_{files_, decoder_};

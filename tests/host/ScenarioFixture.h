@@ -26,13 +26,19 @@ struct Outcome {
     std::string out, err;
 };
 
+// An empty folder of the running test's own, named after the process and the test.
+inline fs::path freshTestFolder(const std::string& prefix) {
+    const fs::path dir = fs::temp_directory_path() /
+                         (prefix + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
 class ScenarioTest : public ::testing::Test {
   protected:
-    ScenarioTest() {
-        dir = fs::temp_directory_path() /
-              ("quorvex-scenario-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+    ScenarioTest() : dir(freshTestFolder("quorvex-scenario-")) {
         fs::create_directories(dir / "data");
     }
     ~ScenarioTest() override { fs::remove_all(dir); }

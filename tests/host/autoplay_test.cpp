@@ -1,11 +1,7 @@
 // The bot player and its invariants: the checks catch what they name, and the binary plays whole
 // games, with and without chaos, the same way for the same seed.
 // standard library
-#include <sys/wait.h>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +16,9 @@
 
 // host
 #include "host/Invariants.h"
+
+// tests
+#include "ScenarioFixture.h"
 
 namespace quorvex::desktop {
 namespace {
@@ -114,34 +113,13 @@ TEST(InvariantsTest, TheStoredRecordMustBeWholeSealedAndCurrent) {
 
 // --- the binary ---------------------------------------------------------------------------------
 
-struct BotRun {
-    int status = -1;
-    std::string out;
-};
+using quorvex::testing::Outcome;
 
-class AutoplayTest : public ::testing::Test {
+class AutoplayTest : public quorvex::testing::ScenarioTest {
   protected:
-    AutoplayTest()
-        : dir(fs::temp_directory_path() /
-              ("quorvex-autoplay-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~AutoplayTest() override { fs::remove_all(dir); }
-
-    // quorvex headless on a data folder of its own (args already shell-quoted); stderr dropped.
-    BotRun quorvex(const std::string& args, const std::string& data = "data") {
-        const std::string command = std::string("'") + QX_BINARY + "' --headless --data '" +
-                                    (dir / data).string() + "' " + args + " 2>/dev/null";
-        BotRun run;
-        std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-            run.out.append(buffer, n);
-        const int raw = pclose(pipe.release());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return run;
+    // The bot, headless on a data folder of its own (args already shell-quoted).
+    Outcome bot(const std::string& args, const std::string& data = "data") {
+        return quorvex("--headless --data '" + (dir / data).string() + "' " + args);
     }
     static int countLines(const std::string& text, const std::string& prefix) {
         int count = 0;
@@ -152,13 +130,11 @@ class AutoplayTest : public ::testing::Test {
         }
         return count;
     }
-
-    fs::path dir;
 };
 
 TEST_F(AutoplayTest, PlaysWholeGamesTheSameWayForTheSameSeed) {
-    const BotRun first = quorvex("--autoplay 2 --seed 5", "first");
-    const BotRun second = quorvex("--autoplay 2 --seed 5", "second");
+    const Outcome first = bot("--autoplay 2 --seed 5", "first");
+    const Outcome second = bot("--autoplay 2 --seed 5", "second");
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(countLines(first.out, "game "), 2) << first.out;
     EXPECT_EQ(countLines(first.out, "total: 2 games"), 1) << first.out;
@@ -174,7 +150,7 @@ TEST_F(AutoplayTest, PlaysWholeGamesTheSameWayForTheSameSeed) {
 
 // The short soak: chaos everywhere, every invariant after every move, relaunches included.
 TEST_F(AutoplayTest, ChaosKeepsEveryInvariant) {
-    const BotRun run = quorvex("--autoplay 3 --seed 12 --chaos");
+    const Outcome run = bot("--autoplay 3 --seed 12 --chaos");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(countLines(run.out, "total: 3 games"), 1) << run.out;
     EXPECT_EQ(run.out.find(" 0 chaos actions"), std::string::npos) << run.out;
@@ -182,8 +158,8 @@ TEST_F(AutoplayTest, ChaosKeepsEveryInvariant) {
 
 // With a social network the chaos logs in, opens the friends screen and races the friends.
 TEST_F(AutoplayTest, ChaosWithASocialNetworkOpensTheFriendsScreenAndKeepsEveryInvariant) {
-    const BotRun run =
-        quorvex("--autoplay 4 --seed 1 --chaos --social '" QX_TEST_DIR "/host/networks/race.json'");
+    const Outcome run =
+        bot("--autoplay 4 --seed 1 --chaos --social '" QX_TEST_DIR "/host/networks/race.json'");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(countLines(run.out, "total: 4 games"), 1) << run.out;
     EXPECT_EQ(run.out.find(" 0 friends screens"), std::string::npos) << run.out;
@@ -193,7 +169,7 @@ TEST_F(AutoplayTest, ChaosWithASocialNetworkOpensTheFriendsScreenAndKeepsEveryIn
 TEST_F(AutoplayTest, BadCommandLinesAreRefused) {
     const std::string cases[] = {"--autoplay 0", "--autoplay x", "--autoplay", "--chaos",
                                  "--autoplay 1 --script -"};
-    for (const std::string& args : cases) EXPECT_EQ(quorvex(args).status, 2) << args;
+    for (const std::string& args : cases) EXPECT_EQ(bot(args).status, 2) << args;
 }
 
 }  // namespace

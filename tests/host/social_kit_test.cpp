@@ -13,6 +13,9 @@
 // engine
 #include "engine/app/Engine.h"
 
+// tests
+#include "ScenarioFixture.h"
+
 namespace quorvex::desktop {
 namespace {
 
@@ -22,12 +25,7 @@ const fs::path kPictures = fs::path(QX_TEST_DIR) / "host" / "networks" / "pics";
 
 class SocialKitTest : public ::testing::Test {
   protected:
-    SocialKitTest() {
-        dir = fs::temp_directory_path() /
-              ("quorvex-kit-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    SocialKitTest() : dir(quorvex::testing::freshTestFolder("quorvex-kit-")) {
         engine.files().setWritableDir(dir);
         for (const char* name :
              {facebook_events::kLoginStatusChanged, facebook_events::kUserDetailFetched,
