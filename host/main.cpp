@@ -54,6 +54,7 @@ using namespace quorvex;
 using namespace quorvex::desktop;
 
 constexpr int kExitDone = 0, kExitFailure = 1, kExitUsage = 2;
+constexpr kiln::Size kHeadlessFrame{1080, 1920}, kWindowFrame{540, 960};
 constexpr int kDirectlyMappedBytes = 128 * 1024;  // allocations this large bypass the heap
 
 int fail(int status, const std::string& message) {
@@ -70,6 +71,13 @@ std::filesystem::path assetRoot() {
 void useDataFolder(kiln::Engine& engine, const Options& o) {
     if (!o.dataDir.empty()) engine.files().setWritableDir(o.dataDir);
     if (!o.saveJournal.empty()) keepSaveJournal(engine.store(), o.saveJournal);
+}
+
+// The frame asked for with --frame, else the mode's default.
+kiln::Size frameSize(const Options& o, kiln::Size fallback) {
+    return o.frameWidth
+               ? kiln::Size{static_cast<float>(o.frameWidth), static_cast<float>(o.frameHeight)}
+               : fallback;
 }
 
 void configureEngine(kiln::Engine& engine, const Options& o, kiln::Size frame) {
@@ -191,9 +199,7 @@ std::function<double()> frameClock(const kiln::Engine& engine) {
 int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
                 std::optional<SocialNetwork> network) {
     kiln::Engine engine;
-    configureEngine(engine, o,
-                    {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
-                     static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
+    configureEngine(engine, o, frameSize(o, kHeadlessFrame));
     Session session(o, std::move(network));
     session.kit.setClock(frameClock(engine));
     if (!launch(engine, session, nullptr)) return fail(kExitFailure, "the game did not start");
@@ -210,8 +216,7 @@ int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
 int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
               std::optional<SocialNetwork> network) {
     kiln::Engine engine;
-    kiln::Size size{static_cast<float>(o.frameWidth ? o.frameWidth : 540),
-                    static_cast<float>(o.frameHeight ? o.frameHeight : 960)};
+    const kiln::Size size = frameSize(o, kWindowFrame);
     configureEngine(engine, o, size);
     if (!chooseDisplayDrivers())
         return fail(kExitFailure,
@@ -254,9 +259,7 @@ int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& netwo
         session.reset();
         engine.reset();
         engine.emplace();
-        configureEngine(*engine, launchOptions,
-                        {static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
-                         static_cast<float>(o.frameHeight ? o.frameHeight : 1920)});
+        configureEngine(*engine, launchOptions, frameSize(o, kHeadlessFrame));
         launchOptions.seed.reset();
         session.emplace(launchOptions, network);  // each launch meets the network as filed
         session->kit.setClock(frameClock(*engine));
