@@ -260,7 +260,7 @@ void GameLayer::gameover_Restart() {
     }
     fhighestScoresLbl->setText(std::to_string(bestScore(playType())));
     fcurScoresLbl->setText("0");
-    GameData::fcurScore = GameData::faddScore = 0;
+    GameData::fcurScore = GameData::faddScore = GameData::fgameEndScore = 0;
     removeWaitingPieces();
     deliverGroupBoxes();
     if (playType() == kTimePlay) {
