@@ -24,7 +24,9 @@ void BlockBtn::initBlock() {
     addChild(fblock, kOverlayZ);
 }
 
+// A new picture ends a clearing still running, which would otherwise hide it when it ends.
 void BlockBtn::setBlock(std::string_view picture) {
+    fblock->stopAllActions();
     fblock->setTexture(picture);
     fblock->setScale(1.0f);
     fblock->setVisible(true);

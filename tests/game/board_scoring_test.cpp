@@ -124,6 +124,28 @@ TEST_F(BoardScoring, ClearedSquaresShrinkFromTheMiddleOfEachLineOutwards) {
     }
 }
 
+// A cleared cell is free at once, and a square placed on it while it still shrinks away stays
+// drawn: the new square stops the clearing animation.
+TEST_F(BoardScoring, ASquarePlacedOnACellStillShrinkingAwayStaysDrawn) {
+    launch();
+    start(1);
+    std::vector<std::string> columnZeroButItsFoot(9, "#.........");
+    columnZeroButItsFoot.push_back("..........");
+    setBoard(columnZeroButItsFoot);
+    offer({0, 2, 9});
+    place(0, 0, 0);  // fills column 0: its cells shrink away for up to 0.425 s
+    place(2, 0, 0);  // a standing bar of 3 on rows 0 to 2, 0.27 s later
+    seconds(1);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        EXPECT_EQ(tag(0, row), rules::kOccupiedBit + 9);
+        const kiln::Sprite* square = cell(0, row)->overlay();
+        EXPECT_TRUE(square->isVisible());
+        EXPECT_EQ(square->scale(), 1.f);
+        EXPECT_EQ(square->texture()->name(), "3x1.png");
+    }
+}
+
 TEST_F(BoardScoring, FiveColumnsAtOnceCountUpOnePointEveryHundredthOfASecond) {
     launch();
     start(1);
