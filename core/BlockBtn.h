@@ -20,7 +20,7 @@ class BlockBtn : public kiln::Button {
     void initBlock();                         // the hidden overlay at the centre, z 2
     void setBlock(std::string_view picture);  // the overlay shows picture at scale 1, at once
     void hideBlock(float delay);              // wait, shrink to 0 in 0.2 s, then back to default
-    static void animationToDefault(kiln::Node* node);  // "1x1bg.png", hidden
+    static void animationToDefault(kiln::Node* node);  // the theme's empty-cell picture
 
     kiln::Sprite* overlay() const { return fblock; }
 

@@ -49,8 +49,7 @@ TEST_F(BoardSessionDialogs, PauseFreezesTheClockAndTheVeilResumesFromTheSameSeco
 
 // --- the options dialog through the board -------------------------------------------------------
 
-TEST_F(BoardSessionDialogs,
-       TheThemeRepaintsEmptyCellsAtOnceAndLinesClearedLaterShowTheBrightPicture) {
+TEST_F(BoardSessionDialogs, TheThemeRepaintsEmptyCellsAtOnceAndLinesClearedLaterTakeItToo) {
     launch();
     start(1);
     setBoard({"..........", "..........", "..........", "..........", "..........", "..........",
@@ -72,7 +71,7 @@ TEST_F(BoardSessionDialogs,
     place(0, 9, 0);  // fills row 0
     seconds(0.5);
     for (int column = 0; column < 10; ++column)
-        EXPECT_EQ(shownPicture(column, 0), "1x1bg.png") << column;
+        EXPECT_EQ(shownPicture(column, 0), "1x1bg_dark.png") << column;
     EXPECT_EQ(shownPicture(5, 1), "1x1.png");
     EXPECT_EQ(shownPicture(4, 1), "1x1bg_dark.png");
 }
