@@ -166,6 +166,28 @@ TEST_F(BoardResumeTest, ATimePlayGameIsNeverResumed) {
     EXPECT_EQ(GameLayer::cells(), empty) << "a new game";
 }
 
+// A record written before the stored game's mode was kept tells the mode by playType alone. A
+// time-play game in it is not resumed, and so it is over: the menu's mode, stored at that launch,
+// must not bring it back as a one-player game at the next.
+TEST_F(BoardResumeTest, ATimePlayGameFromARecordWithoutItsModeIsDroppedAtTheFirstLaunch) {
+    storeRecord([](NonVolSettings& r) {
+        r.restoreGame = 0;
+        r.setGamePlayType(-1);  // not kept
+        r.playType = 0;
+        r.currentScores = 57;
+        r.groupBox[0] = 0x2000 | 3;
+        r.restoreGroupID[0] = 9;
+        r.restoreGroupID[1] = 9;
+        r.restoreGroupID[2] = 9;
+    });
+    launch();
+    EXPECT_TRUE(onMenu());
+    EXPECT_EQ(storedRecord(store()).restoreGame, 1) << "the game not resumed is over";
+    relaunch();
+    EXPECT_TRUE(onMenu());
+    EXPECT_EQ(GameData::fcurScore, 0u);
+}
+
 struct ModeChangeCase {
     const char* name;
     bool bySwipe;  // else the record's playType is changed by hand
