@@ -410,7 +410,7 @@ bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::P
     increaseScores(code);
     std::erase(fgroupBoxeslist, code);
     remove10x10();
-    GameData::fgameEndScore = GameData::fcurScore + GameData::faddScore;
+    GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
     settings().setRestoreGame(0);
     post("event_gamelayer_checkgameover");
     post("event_gamelayer_updatescores");
@@ -440,11 +440,12 @@ void GameLayer::previewDrop(const GroupBoxSprite* piece) {
 
 void GameLayer::remove10x10() {
     const rules::FullLines lines = rules::fullLines(cells());
-    GameData::faddScore += rules::linePoints(lines.count());
+    GameData::faddScore =
+        GameData::cappedSum(GameData::faddScore, rules::linePoints(lines.count()));
     const unsigned seconds = rules::triangle(lines.count());
     if (playType() == kTimePlay && seconds != 0) {
         animationTimeIncrease(seconds, GameData::fplacePos);
-        GameData::ftimeplay_time += seconds;
+        GameData::ftimeplay_time = GameData::cappedSum(GameData::ftimeplay_time, seconds);
     }
     for (int column : lines.columns)
         for (int k = 0; k < rules::kRows; ++k) BtnAnimation(column * rules::kRows + k, k);
@@ -479,7 +480,8 @@ void GameLayer::showFlyingText(const std::string& text, kiln::Rgb color, kiln::P
 
 std::uint32_t GameLayer::increaseScores(unsigned code) {
     if (GroupBoxSprite* piece = waitingPiece(code))
-        GameData::faddScore += static_cast<std::uint32_t>(piece->getBoxCount());
+        GameData::faddScore = GameData::cappedSum(GameData::faddScore,
+                                                  static_cast<std::uint32_t>(piece->getBoxCount()));
     return GameData::faddScore;
 }
 
@@ -494,12 +496,14 @@ int GameLayer::getRandomGroupBox() {
 
 void GameLayer::updateCurrentScoreLabel() {
     frollingScore = static_cast<int>(GameData::fcurScore);
-    if (GameData::faddScore > 0)
-        _layer->schedule(
-            kCountUpKey, [this](float dt) { animateScores(dt); }, kCountUpStep,
-            GameData::faddScore - 1, kCountUpStep);
-    GameData::fcurScore += GameData::faddScore;
+    const std::uint32_t before = GameData::fcurScore;
+    GameData::fcurScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
     GameData::faddScore = 0;
+    // One step per point actually added: none beyond the limit.
+    if (const std::uint32_t steps = GameData::fcurScore - before; steps > 0)
+        _layer->schedule(
+            kCountUpKey, [this](float dt) { animateScores(dt); }, kCountUpStep, steps - 1,
+            kCountUpStep);
     const std::uint32_t best = bestScore(playType());
     if (GameData::fcurScore > best && best != 0 && !GameData::fhasBlinkForHighestScores) {
         GameData::fhasBlinkForHighestScores = true;
@@ -638,7 +642,7 @@ void GameLayer::updatePortraitCB() {
 }
 
 void GameLayer::animateScores(float) {
-    ++frollingScore;
+    if (static_cast<std::uint32_t>(frollingScore) < GameData::fcurScore) ++frollingScore;
     fcurScoresLbl->setText(std::to_string(frollingScore));
 }
 
@@ -738,7 +742,7 @@ void GameLayer::moreBlocks() {
     showFlyingText(std::to_string(kBonusPoints), {0, 0, 255},
                    {score.x, score.y - 100 * GameData::fScaleFactorW}, score);
     GameData::faddScore = kBonusPoints;
-    GameData::fgameEndScore = GameData::fcurScore + kBonusPoints;
+    GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, std::uint32_t{kBonusPoints});
     settings().setRestoreGame(0);
     post("event_gamelayer_updatescores");
     play(kColumnsSound);
