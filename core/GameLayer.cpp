@@ -234,7 +234,7 @@ void GameLayer::show() {
 
 void GameLayer::hide() {
     AdverHelper::hideBannerAd();
-    _layer->unscheduleAll();
+    stopTimers();
     removeWaitingPieces();
     if (playType() == kTimePlay) ftimePlaycountdownLbl->setVisible(false);
     hide_Layer(_layer);
@@ -319,7 +319,7 @@ void GameLayer::checkGameOver() {
         if (checkGameOverAlg(static_cast<int>(code & 0xFF)) == 0) return;
     if (fgroupBoxeslist.empty()) return;
     GameData::fgameover = true;
-    _layer->unscheduleAll();
+    stopTimers();
     play(playType() == kTimePlay ? kBlockedSoundTimePlay : kTimeUpSound);
     freezeWaitingPieces();
     openDialog(GameOverLayer::sharedSettingsLayer(this));
@@ -329,6 +329,13 @@ void GameLayer::checkGameOver() {
 
 void GameLayer::openDialog(kiln::Node* dialog) {
     if (dialog && !dialog->parent()) _layer->addChild(dialog, kDialogZ, kDialogTag);
+}
+
+// Stops the clock and a count-up in progress; the score label then shows the score itself.
+void GameLayer::stopTimers() {
+    _layer->unscheduleAll();
+    frollingScore = static_cast<int>(GameData::fcurScore);
+    fcurScoresLbl->setText(std::to_string(GameData::fcurScore));
 }
 
 void GameLayer::startClock() {
@@ -347,7 +354,7 @@ void GameLayer::animateTimePlay(float) {
     // Never below zero: the clock can only reach its end, not pass it.
     setClockText(fcountdown < GameData::ftimeplay_time ? GameData::ftimeplay_time - fcountdown : 0);
     if (fcountdown < GameData::ftimeplay_time) return;
-    _layer->unscheduleAll();
+    stopTimers();
     freezeWaitingPieces();
     play(kTimeUpSound);
     // The end by the clock is a game over too: pause then reopens the result, not the clock.
@@ -357,7 +364,7 @@ void GameLayer::animateTimePlay(float) {
 
 void GameLayer::menuPauseCB() {
     play(kClick);
-    if (playType() == kTimePlay) _layer->unscheduleAll();
+    if (playType() == kTimePlay) stopTimers();
     if (GameData::fgameover)
         openDialog(GameOverLayer::sharedSettingsLayer(this));
     else
