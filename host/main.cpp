@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -95,10 +94,8 @@ int saveTool(const Options& o) {
         auto record = store.bytes(NonVolSettings::kStoreKey);
         if (!record)
             return fail(kExitFailure, "no settings record is stored in " + store.file().string());
-        std::ofstream out(o.saveFile, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(record->data()),
-                  static_cast<std::streamsize>(record->size()));
-        if (!out.flush()) return fail(kExitFailure, "cannot write " + o.saveFile);
+        if (std::string problem; !kiln::writeWholeFile(o.saveFile, *record, problem))
+            return fail(kExitFailure, "cannot write " + inQuotes(o.saveFile) + ": " + problem);
         return kExitDone;
     }
     std::string problem;
