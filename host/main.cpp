@@ -101,6 +101,9 @@ int saveTool(const Options& o) {
     std::string problem;
     std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(o.saveFile, problem);
     if (!bytes) return fail(kExitFailure, "cannot read " + inQuotes(o.saveFile) + ": " + problem);
+    // The game would put the defaults in place of what it refuses: nothing of it is stored.
+    if (std::string why = NonVolSettings::refusal(*bytes); !why.empty())
+        return fail(kExitFailure, "not a settings record: " + inQuotes(o.saveFile) + " " + why);
     store.setBytes(NonVolSettings::kStoreKey, *bytes);
     if (!store.flush()) return fail(kExitFailure, "cannot save the store " + store.file().string());
     return kExitDone;
