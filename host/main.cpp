@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -95,15 +94,16 @@ int saveTool(const Options& o) {
         auto record = store.bytes(NonVolSettings::kStoreKey);
         if (!record)
             return fail(kExitFailure, "no settings record is stored in " + store.file().string());
-        std::ofstream out(o.saveFile, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(record->data()),
-                  static_cast<std::streamsize>(record->size()));
-        if (!out.flush()) return fail(kExitFailure, "cannot write " + o.saveFile);
+        if (std::string problem; !kiln::writeWholeFile(o.saveFile, *record, problem))
+            return fail(kExitFailure, "cannot write " + inQuotes(o.saveFile) + ": " + problem);
         return kExitDone;
     }
     std::string problem;
     std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(o.saveFile, problem);
     if (!bytes) return fail(kExitFailure, "cannot read " + inQuotes(o.saveFile) + ": " + problem);
+    // The game would put the defaults in place of what it refuses: nothing of it is stored.
+    if (std::string why = NonVolSettings::refusal(*bytes); !why.empty())
+        return fail(kExitFailure, "not a settings record: " + inQuotes(o.saveFile) + " " + why);
     store.setBytes(NonVolSettings::kStoreKey, *bytes);
     if (!store.flush()) return fail(kExitFailure, "cannot save the store " + store.file().string());
     return kExitDone;

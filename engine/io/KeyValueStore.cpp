@@ -486,7 +486,12 @@ bool KeyValueStore::flush() {
     if (rc != SQLITE_OK) {
         std::string why = describe(db_, rc);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        report(file_, "flush failed: " + why + "; the changes stay pending");
+        if (!flushFailureSaid_)
+            report(file_, "flush failed: " + why +
+                              "; the changes stay pending and every later flush tries again "
+                              "(further failures are not reported)");
+        flushFailureSaid_ = true;
+        if (flushFailed_) flushFailed_((rc & 0xff) == SQLITE_FULL);
         return false;
     }
     dirty_.clear();

@@ -47,10 +47,14 @@ class KeyValueStore {
     void setText(std::string_view key, std::string_view value);
     void remove(std::string_view key);
 
-    // Makes every change so far durable, atomically. Returns false, with a message on standard
-    // error, if the disk refused; the changes stay pending and the next flush tries again.
-    // Always false for a store that works in memory only (reported once, when it opened).
+    // Makes every change so far durable, atomically. Returns false if the disk refused; the
+    // changes stay pending and the next flush tries again. The first failure of the store's life
+    // is said on standard error, the later ones only to the failure handler. Always false for a
+    // store that works in memory only (reported once, when it opened).
     bool flush();
+    // Told of every failed flush of a store with a file; diskFull when the disk had no room.
+    using FlushFailureHandler = std::function<void(bool diskFull)>;
+    void setFlushFailureHandler(FlushFailureHandler handler) { flushFailed_ = std::move(handler); }
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -80,6 +84,8 @@ class KeyValueStore {
     std::map<std::string, Value, std::less<>> values_;  // the flushed state plus pending changes
     std::set<std::string, std::less<>> dirty_;          // keys changed since the last flush
     CommitWitness witness_;
+    FlushFailureHandler flushFailed_;
+    bool flushFailureSaid_ = false;
 };
 
 }  // namespace kiln
