@@ -1,5 +1,6 @@
 // The 128-bit rules: each shape is a mask anchored at the lower-left corner of its bounding box,
-// shifted to where it lies; the search for a free place ANDs the free cells shifted by each square.
+// shifted to where it lies; the game-over search builds every shape's free places at once from
+// runs of free cells across and up.
 #include "core/BitBoard.h"
 
 // standard library
@@ -36,7 +37,6 @@ std::array<Shape, kPieceCount> makeShapes() {
         for (const rules::Square& s : squares) {
             const int bit = kRows * (s.dx - minDx) + (s.dy - minDy);
             shape.mask |= cell(bit);
-            shape.offsets[shape.count++] = bit;
         }
         shape.corner = kRows * minDx + minDy;
         for (int column = 0; column < kRows; ++column)
@@ -72,15 +72,45 @@ Board pieceAt(int id, int index) {
     return shape.mask << (index + shape.corner);
 }
 
-bool fitsSomewhere(Board occupied, int id) {
-    // A single square always fits: a board with no free cell has every line full and cleared.
-    if (id <= 0 || id >= kPieceCount) return true;
-    const Shape& shape = kShapes[id];
-    // A corner is a place when every square's cell, the corner shifted by its offset, is free.
+std::uint32_t fittingIds(Board occupied) {
+    // Runs of free cells: bit c of across[n] / up[n] is set when c and the n - 1 cells to its
+    // right / above it are free (a run may wrap past the board's edge: the corner masks cut it).
     const Board free = ~occupied & kAllCells;
-    Board places = shape.corners;
-    for (int k = 0; k < shape.count && places != 0; ++k) places &= free >> shape.offsets[k];
-    return places != 0;
+    const Board across2 = free & (free >> 10), across3 = across2 & (free >> 20);
+    const Board across4 = across3 & (free >> 30), across5 = across4 & (free >> 40);
+    const Board up2 = free & (free >> 1), up3 = up2 & (free >> 2);
+    const Board up4 = up3 & (free >> 3), up5 = up4 & (free >> 4);
+    // The places of each id's bounding-box corner, from its squares' offsets (see kShapes).
+    const Board places[kPieceCount] = {
+        free,                             // 0 (always fits; see below)
+        across2,                          // 1: 0 10
+        up2,                              // 2: 0 1
+        up2 & (up2 >> 10),                // 3: 0 1 10 11
+        up2 & (free >> 11),               // 4: 0 1 11
+        (free >> 1) & (up2 >> 10),        // 5: 1 10 11
+        up2 & (free >> 10),               // 6: 0 1 10
+        across2 & (free >> 11),           // 7: 0 10 11
+        across3,                          // 8: 0 10 20
+        up3,                              // 9: 0 1 2
+        across3 & (up3 >> 20),            // 10: 0 10 20 21 22
+        up3 & across3,                    // 11: 0 1 2 10 20
+        up3 & (across3 >> 2),             // 12: 0 1 2 12 22
+        (across3 >> 2) & (up3 >> 20),     // 13: 2 12 20 21 22
+        up3 & (up3 >> 10) & (up3 >> 20),  // 14: the 3 x 3 block
+        across4,                          // 15
+        up4,                              // 16
+        across5,                          // 17
+        up5,                              // 18
+    };
+    std::uint32_t fitting = 1;  // a single square always fits: a full board has been cleared
+    for (int id = 1; id < kPieceCount; ++id)
+        if ((places[id] & kShapes[id].corners) != 0) fitting |= 1u << id;
+    return fitting;
+}
+
+bool fitsSomewhere(Board occupied, int id) {
+    if (id < 0 || id >= kPieceCount) return true;
+    return (fittingIds(occupied) >> id & 1u) != 0;
 }
 
 Lines fullLines(Board occupied) {

@@ -40,8 +40,10 @@ inline bool fitsAt(Board occupied, int id, int index) {
     const Board squares = pieceAt(id, index);
     return squares != 0 && (squares & occupied) == 0;
 }
-// Whether piece id can be placed anywhere. As in the rules, a single square (id 0) always fits
-// and ids outside 0 to 18 count as fitting.
+// The game-over search of the whole catalogue: bit id is set when piece id can be placed
+// somewhere. As in the rules, a single square (id 0) always fits.
+std::uint32_t fittingIds(Board occupied);
+// The same for one id; ids outside 0 to 18 count as fitting, as in the rules.
 bool fitsSomewhere(Board occupied, int id);
 
 struct Lines {

@@ -90,8 +90,9 @@ void BoardGame::deliver(Delivery& delivery) {
 
 void BoardGame::testEnd() {
     if (over() || trayCount_ == 0) return;
+    const std::uint32_t fitting = bits::fittingIds(occupied_);
     for (std::size_t i = 0; i < trayCount_; ++i)
-        if (bits::fitsSomewhere(occupied_, static_cast<int>(tray_[i] & 0xFF))) return;
+        if ((fitting >> (tray_[i] & 0xFF) & 1u) != 0) return;
     end_ = End::Blocked;
 }
 
