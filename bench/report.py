@@ -64,8 +64,10 @@ BENCHMARKS = {
     "BM_PlacementInMemoryStore": ("one placement, whole path, in-memory store", "us", 20),
     "BM_PlacementDurableStore": ("one placement, whole path, durable store", "us", None),
     "BM_LaunchToFirstFrame_mean": ("launch to first frame, headless, in process", "ms", 100),
+    "BM_GameOverSearch19_Cells": ("game-over search of 19 ids, cell codes, 2048 boards", "ns", None),
+    "BM_GameOverSearch19_Bits": ("game-over search of 19 ids, 128-bit board, 2048 boards", "ns", 100),
 }
-TO_UNIT = {("ns", "us"): 1e-3, ("us", "us"): 1, ("ms", "us"): 1e3,
+TO_UNIT = {("ns", "ns"): 1, ("us", "ns"): 1e3, ("ns", "us"): 1e-3, ("us", "us"): 1, ("ms", "us"): 1e3,
            ("ns", "ms"): 1e-6, ("us", "ms"): 1e-3, ("ms", "ms"): 1}
 
 

@@ -37,9 +37,11 @@
 #include "host/Autoplay.h"
 #include "host/DesktopFacebookKit.h"
 #include "host/DesktopHostChannel.h"
+#include "host/GameRecorder.h"
 #include "host/OpenedUrls.h"
 #include "host/Options.h"
 #include "host/OutsideText.h"
+#include "host/ReplayCommand.h"
 #include "host/SaveJournal.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
@@ -252,7 +254,8 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
 int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& network) {
     Options launchOptions = o;
     if (!launchOptions.seed) launchOptions.seed = std::random_device{}();
-    const AutoplaySettings settings{o.autoplay, o.chaos, *launchOptions.seed, o.socialNetwork};
+    const AutoplaySettings settings{o.autoplay, o.chaos, *launchOptions.seed, o.socialNetwork,
+                                    o.recordGames};
     std::optional<kiln::Engine> engine;
     std::optional<Session> session;
     auto start = [&] {
@@ -296,6 +299,11 @@ int main(int argc, char** argv) {
     }
     if (std::string problem = dataDirProblem(*options); !problem.empty())
         return fail(kExitUsage, problem);
+    if (!options->recordGames.empty()) {
+        if (std::string problem = GameRecorder::folderProblem(options->recordGames);
+            !problem.empty())
+            return fail(kExitUsage, problem);
+    }
     if (!options->saveJournal.empty()) {
         if (std::string problem = saveJournalProblem(options->saveJournal); !problem.empty())
             return fail(kExitUsage, problem);
@@ -308,6 +316,8 @@ int main(int argc, char** argv) {
         case Options::Mode::SaveExport:
         case Options::Mode::SaveImport:
             return saveTool(*options);
+        case Options::Mode::Replay:
+            return runReplay(options->saveFile);
         case Options::Mode::Headless:
         case Options::Mode::Window:
             break;
