@@ -33,6 +33,9 @@ struct Response {
     std::string body;
 };
 
+// The JSON error answer: {"error": {"code": code, "message": message}}.
+Response errorResponse(int status, const std::string& code, const std::string& message);
+
 // Limits on what comes from outside; requests beyond them are refused with an error.
 inline constexpr std::size_t kMaxBodyBytes = 256 * 1024;  // portraits included
 inline constexpr std::size_t kMaxTargetBytes = 2048;

@@ -4,6 +4,7 @@
 #   layers   the engine includes nothing of the game or the host, the game nothing of the host
 #            nor of the engine's sdl/ backends;
 #            the board rules (core/BoardRules.*) include nothing but the standard library;
+#            the online service (server/) includes nothing of the project but the board rules;
 #            inside the engine only scene and widget code reach up to engine/app, for
 #            Engine::get() (engine/app/Engine.h), besides the sdl/ backends that drive an engine
 #   sdl      SDL headers are included only in sdl/ folders (tests may use SDL for fixtures)
@@ -32,6 +33,7 @@ function layer(path) {
     if (path ~ /^engine\//) return "engine"
     if (path ~ /^(app|core|data|screens|services)\//) return "game"
     if (path ~ /^host\//) return "host"
+    if (path ~ /^server\//) return "server"
     return ""
 }
 function problem(text) { printf "%s:%d: %s\n", FILENAME, FNR, text; bad = 1 }
@@ -46,6 +48,8 @@ match($0, /^[ \t]*#[ \t]*include[ \t]*[<"][^>"]+[>"]/) {
         problem("the game includes nothing of the host (" target ")")
     if (from == "game" && target ~ /^engine\/.*\/sdl\//)
         problem("the game uses the engine through its interfaces, not its sdl/ backends (" target ")")
+    if (from == "server" && to != "" && to != "server" && target !~ /^core\/BoardRules\.h$/)
+        problem("the server includes nothing of the project but the board rules (" target ")")
     if (FILENAME ~ /^core\/BoardRules\./ && $0 ~ /"/ && target != "core/BoardRules.h")
         problem("the board rules include only the standard library (" target ")")
     if (from == "engine" && FILENAME !~ /^engine\/app\// && target ~ /^engine\/app\// &&
