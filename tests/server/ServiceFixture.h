@@ -16,42 +16,10 @@
 #include "server/Store.h"
 
 // tests
+#include "Answer.h"
 #include "StoreFixture.h"
 
 namespace quorvex::server::testing {
-
-struct Answer {
-    int status = 0;
-    Json json;  // null when the body is not JSON
-    std::string body;
-
-    // The member at a path of object keys and array indexes: at("entries", 0, "score").
-    template <class... Keys>
-    const json_t* at(Keys... keys) const {
-        const json_t* value = json.get();
-        ((value = step(value, keys)), ...);
-        return value;
-    }
-    template <class... Keys>
-    std::string text(Keys... keys) const {
-        const json_t* value = at(keys...);
-        return json_is_string(value) ? json_string_value(value) : "<not a text>";
-    }
-    template <class... Keys>
-    long long number(Keys... keys) const {
-        const json_t* value = at(keys...);
-        return json_is_integer(value) ? json_integer_value(value) : -999999;
-    }
-    std::string errorCode() const { return text("error", "code"); }
-
-  private:
-    static const json_t* step(const json_t* value, const char* key) {
-        return json_object_get(value, key);
-    }
-    static const json_t* step(const json_t* value, int index) {
-        return json_array_get(value, static_cast<std::size_t>(index));
-    }
-};
 
 struct Player {
     std::string id, token, code, name;
@@ -73,10 +41,8 @@ class ServiceFixture : public ::testing::TestWithParam<const char*> {
         Request request{method, target, {}, body};
         if (!token.empty()) request.headers["authorization"] = "Bearer " + token;
         Response response = service_->handle(request);
-        Answer answer{response.status, nullptr, response.body};
-        if (response.contentType == "application/json")
-            answer.json.reset(json_loadb(response.body.data(), response.body.size(), 0, nullptr));
-        return answer;
+        return answerOf(response.status, std::move(response.body),
+                        response.contentType == "application/json");
     }
 
     Player signIn(const std::string& name, const std::string& deviceKey = "") const {
