@@ -5,6 +5,7 @@
 #            nor of the engine's sdl/ backends;
 #            the game model (core/BoardRules, BitBoard, BoardGame, GameRecord, GameRecordFile)
 #            includes nothing of the project but itself (and libraries: jansson for its files);
+#            the online service (server/) includes nothing of the project but the game model;
 #            inside the engine only scene and widget code reach up to engine/app, for
 #            Engine::get() (engine/app/Engine.h), besides the sdl/ backends that drive an engine
 #   sdl      SDL headers are included only in sdl/ folders (tests may use SDL for fixtures)
@@ -33,6 +34,7 @@ function layer(path) {
     if (path ~ /^engine\//) return "engine"
     if (path ~ /^(app|core|data|screens|services)\//) return "game"
     if (path ~ /^host\//) return "host"
+    if (path ~ /^server\//) return "server"
     return ""
 }
 function problem(text) { printf "%s:%d: %s\n", FILENAME, FNR, text; bad = 1 }
@@ -49,6 +51,8 @@ match($0, /^[ \t]*#[ \t]*include[ \t]*[<"][^>"]+[>"]/) {
         problem("the game uses the engine through its interfaces, not its sdl/ backends (" target ")")
     if (FILENAME ~ model && $0 ~ /"/ && target !~ model)
         problem("the game model includes nothing of the project but itself (" target ")")
+    if (from == "server" && to != "" && to != "server" && target !~ model)
+        problem("the server includes nothing of the project but the game model (" target ")")
     if (from == "engine" && FILENAME !~ /^engine\/app\// && target ~ /^engine\/app\// &&
         !(target == "engine/app/Engine.h" &&
           (FILENAME ~ /^engine\/(scene|ui)\// || FILENAME ~ /\/sdl\//)))

@@ -1,0 +1,30 @@
+// Checks that a reported best score is the end of the game it comes with, by replaying the game
+// through the game's own rules.
+#pragma once
+
+// standard library
+#include <cstdint>
+#include <string>
+
+namespace quorvex::server {
+
+struct Verdict {
+    enum class Result { Verified, Refused, Unverified };
+    Result result = Result::Unverified;
+    std::string reason;  // why a game was refused, for the error message
+};
+
+class ScoreVerifier {
+  public:
+    virtual ~ScoreVerifier() = default;
+    // playType: 0 time play, 1 one player, 2 hard mode. game: the replay, as sent.
+    virtual Verdict verify(int playType, const std::string& game, std::int64_t score) const = 0;
+};
+
+// Verifies nothing: every report is kept and marked unverified.
+class NoVerifier : public ScoreVerifier {
+  public:
+    Verdict verify(int, const std::string&, std::int64_t) const override { return {}; }
+};
+
+}  // namespace quorvex::server

@@ -1,0 +1,79 @@
+// quorvex-server --db FILE|postgresql://... [--listen HOST:PORT] [--threads N]
+// The online service of the game (docs/online-api.md). Prints "listening on HOST:PORT" first.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <thread>
+
+// service
+#include "server/HttpListener.h"
+#include "server/Service.h"
+#include "server/Store.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quorvex-server --db FILE|postgresql://... [--listen HOST:PORT] [--threads N]\n";
+
+struct Options {
+    std::string db;
+    std::string host = "127.0.0.1";
+    unsigned port = 8080;
+    int threads = 0;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i], value = argv[i + 1];
+        if (name == "--db") {
+            options.db = value;
+        } else if (name == "--listen") {
+            const std::size_t colon = value.rfind(':');
+            if (colon == std::string::npos) return false;
+            options.host = value.substr(0, colon);
+            if (options.host.size() > 2 && options.host.front() == '[')
+                options.host = options.host.substr(1, options.host.size() - 2);
+            std::size_t end = 0;
+            options.port = static_cast<unsigned>(std::stoul(value.substr(colon + 1), &end));
+            if (end != value.size() - colon - 1 || options.port > 65535) return false;
+        } else if (name == "--threads") {
+            options.threads = std::stoi(value);
+            if (options.threads < 1 || options.threads > 256) return false;
+        } else {
+            return false;
+        }
+    }
+    return argc % 2 == 1 && !options.db.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace quorvex::server;
+    Options options;
+    try {
+        if (!parse(argc, argv, options)) {
+            std::cerr << kUsage;
+            return 2;
+        }
+    } catch (const std::exception&) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    try {
+        const std::unique_ptr<Store> store = openStore(options.db);
+        const Service service(*store);
+        HttpListener listener(service, options.host, static_cast<std::uint16_t>(options.port));
+        const bool v6 = options.host.find(':') != std::string::npos;
+        std::cout << "listening on " << (v6 ? "[" + options.host + "]" : options.host) << ':'
+                  << listener.port() << std::endl;
+        // Requests wait on the database, so more threads than cores keep the cores busy.
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        listener.run(options.threads > 0 ? options.threads : std::min(16, 2 * cores));
+    } catch (const std::exception& error) {
+        std::cerr << "quorvex-server: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,103 @@
+// quorvex-server run as its own process on a free port of 127.0.0.1, and a client that talks to
+// it over HTTP/1.1 on one kept-alive connection.
+#pragma once
+
+// standard library
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <utility>  // before Boost 1.74's Asio, which uses std::exchange without it
+
+// libraries
+#include <sys/wait.h>
+#include <unistd.h>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+// tests
+#include "Answer.h"
+
+namespace quorvex::server::testing {
+
+class ServerProcess {
+  public:
+    // Starts the server over the store and waits for its "listening on" line.
+    explicit ServerProcess(const std::string& location) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(QX_SERVER_BINARY, QX_SERVER_BINARY, "--db", location.c_str(), "--listen",
+                  "127.0.0.1:0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        output_ = fdopen(out[0], "r");
+        char line[256] = {};
+        if (!fgets(line, sizeof line, output_))
+            throw std::runtime_error("the server printed nothing");
+        firstLine_ = line;
+        const std::string prefix = "listening on 127.0.0.1:";
+        if (firstLine_.rfind(prefix, 0) != 0) throw std::runtime_error("first line: " + firstLine_);
+        port_ = static_cast<unsigned short>(std::stoi(firstLine_.substr(prefix.size())));
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) stop(SIGKILL);
+        if (output_) fclose(output_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // Sends the signal and waits for the process to end; returns its wait status.
+    int stop(int signal) {
+        kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+    unsigned short port() const { return port_; }
+    const std::string& firstLine() const { return firstLine_; }
+
+  private:
+    pid_t pid_ = -1;
+    FILE* output_ = nullptr;
+    std::string firstLine_;
+    unsigned short port_ = 0;
+};
+
+class HttpClient {
+  public:
+    explicit HttpClient(unsigned short port) : socket_(context_) {
+        socket_.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+    }
+
+    // Throws boost::system::system_error when the connection breaks.
+    Answer send(const std::string& method, const std::string& target, const std::string& body = "",
+                const std::string& token = "") {
+        namespace http = boost::beast::http;
+        http::request<http::string_body> request(http::string_to_verb(method), target, 11);
+        request.set(http::field::host, "127.0.0.1");
+        if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
+        request.body() = body;
+        request.prepare_payload();
+        http::write(socket_, request);
+        http::response<http::string_body> response;
+        http::read(socket_, buffer_, response);
+        return answerOf(response.result_int(), std::move(response.body()),
+                        response[http::field::content_type] == "application/json");
+    }
+
+  private:
+    boost::asio::io_context context_;
+    boost::asio::ip::tcp::socket socket_;
+    boost::beast::flat_buffer buffer_;
+};
+
+}  // namespace quorvex::server::testing

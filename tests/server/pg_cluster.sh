@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL cluster for the server's tests and load benchmark, in a folder of the
+# build, reached only through a Unix socket in that folder.
+#   pg_cluster.sh start DIR [--fast]   a fresh cluster (--fast: no fsync, for tests)
+#   pg_cluster.sh stop DIR             stops it (and one left by an interrupted run)
+# PostgreSQL refuses to run as root, so as root the cluster runs as Debian's postgres user.
+# Clients connect with: postgresql:///quorvex?host=DIR&user=postgres
+set -euo pipefail
+bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+[ -x "$bin/initdb" ] || { echo "pg_cluster: PostgreSQL's server is not installed" >&2; exit 1; }
+command=$1
+dir=$(realpath -m "$2")
+
+as_owner() {
+    if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+stop() {
+    if [ -f "$dir/data/postmaster.pid" ]; then
+        as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+    fi
+}
+
+case $command in
+    start)
+        stop
+        rm -rf "$dir"
+        mkdir -p "$dir"
+        [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
+        as_owner "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --no-sync \
+            >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+        settings="-c listen_addresses='' -c unix_socket_directories='$dir'"
+        settings+=" -c unix_socket_permissions=0700 -c max_connections=300"
+        [ "${3:-}" = "--fast" ] && settings+=" -c fsync=off -c synchronous_commit=off"
+        as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -o "$settings" start \
+            >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+        as_owner "$bin/createdb" -h "$dir" -U postgres quorvex
+        ;;
+    stop)
+        stop
+        ;;
+    *)
+        echo "usage: pg_cluster.sh start|stop DIR [--fast]" >&2
+        exit 2
+        ;;
+esac
