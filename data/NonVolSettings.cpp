@@ -78,12 +78,14 @@ std::uint32_t NonVolSettings::computeCrc() const {
         crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(&copy), sizeof(NonVolRecord)));
 }
 
+// The store holds the record at once (reads see it) and commits it at the engine's next commit
+// point, the end of the frame at the latest: the saves of one move make one commit.
 void NonVolSettings::writeImpl() {
     crc = computeCrc();
     const auto* bytes =
         reinterpret_cast<const std::uint8_t*>(static_cast<const NonVolRecord*>(this));
     store().setBytes(kStoreKey, std::span(bytes, sizeof(NonVolRecord)));
-    store().flush();
+    store().flushSoon();
 }
 
 void NonVolSettings::write() {
