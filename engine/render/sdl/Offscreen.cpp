@@ -49,6 +49,7 @@ int Offscreen::height() const {
 }
 
 void Offscreen::finishDrawing() const {
+    canvas_->settleClear();
     SDL_RenderFlush(canvas_->renderer());
 }
 
