@@ -4,12 +4,14 @@
 
 // standard library
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 
 // engine
@@ -181,11 +183,24 @@ bool launch(kiln::Engine& engine, Session& session, std::unique_ptr<kiln::SoundP
     return true;
 }
 
-bool screenshot(kiln::Engine& engine, const std::string& path) {
-    kiln::Offscreen picture(engine.view());
-    engine.stage().draw(picture.canvas());
-    return picture.savePng(path);
-}
+// Screenshots of one run share a picture while the frame keeps its size, so that the pictures
+// drawn in it are uploaded (and, held once, decoded again) once, not for every screenshot.
+class Screenshots {
+  public:
+    explicit Screenshots(kiln::Engine& engine) : engine_(engine) {}
+    bool take(const std::string& path) {
+        const kiln::Size frame = engine_.view().frameSize();
+        if (!picture_ || picture_->width() != static_cast<int>(std::lround(frame.width)) ||
+            picture_->height() != static_cast<int>(std::lround(frame.height)))
+            picture_.emplace(engine_.view());
+        engine_.stage().draw(picture_->canvas());
+        return picture_->savePng(path);
+    }
+
+  private:
+    kiln::Engine& engine_;
+    std::optional<kiln::Offscreen> picture_;
+};
 
 int outcomeStatus(ScriptRunner::Outcome outcome, const std::string& error) {
     if (outcome == ScriptRunner::Outcome::Failed) return fail(kExitFailure, error);
@@ -205,11 +220,12 @@ int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
     Session session(o, std::move(network));
     session.kit.setClock(frameClock(engine));
     if (!launch(engine, session, nullptr)) return fail(kExitFailure, "the game did not start");
+    Screenshots screenshots(engine);
     ScriptRunner runner({[&] {
                              session.deliverAnswers();
                              engine.frame(1.0 / 60);
                          },
-                         [&](const std::string& path) { return screenshot(engine, path); },
+                         [&](const std::string& path) { return screenshots.take(path); },
                          [&] { return dumpState(session.dumpSources()); }});
     std::string error;
     return outcomeStatus(runner.run(script, error), error);
@@ -233,12 +249,13 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     });
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
         return fail(kExitFailure, "the game did not start");
+    Screenshots screenshots(engine);
     ScriptRunner runner({[&] {
                              input.pump();
                              session.deliverAnswers();
                              window->drawFrame(1.0 / 60);
                          },
-                         [&](const std::string& path) { return screenshot(engine, path); },
+                         [&](const std::string& path) { return screenshots.take(path); },
                          [&] { return dumpState(session.dumpSources()); }});
     std::string error;
     ScriptRunner::Outcome outcome = runner.run(script, error);

@@ -69,6 +69,7 @@ int Offscreen::height() const {
 }
 
 void Offscreen::finishDrawing() const {
+    canvas_->settleClear();
     SDL_RenderFlush(canvas_->renderer());
 }
 
