@@ -311,7 +311,8 @@ void GameLayer::removeWaitingPieces() {
 
 void GameLayer::freezeWaitingPieces() {
     for (unsigned code : fgroupBoxeslist)
-        if (GroupBoxSprite* piece = waitingPiece(code)) piece->fmoveDisabled = true;
+        if (GroupBoxSprite* piece = waitingPiece(code)) piece->freeze();
+    fpreview.clear();
 }
 
 void GameLayer::checkGameOver() {
