@@ -227,6 +227,7 @@ void GameLayer::show() {
         setClockText(kTimePlaySeconds);
         ftimePlaycountdownLbl->setFontFile(scoreFont(kTimePlay));
         ftimePlaycountdownLbl->setVisible(true);
+        fclockLeft = kClockTick;
         startClock();
     }
     show_Layer(_layer);
@@ -266,6 +267,7 @@ void GameLayer::gameover_Restart() {
     if (playType() == kTimePlay) {
         fcountdown = 0;
         setClockText(kTimePlaySeconds);
+        fclockLeft = kClockTick;
         startClock();
         GameData::ftimeplay_time = kTimePlaySeconds;
     }
@@ -339,9 +341,12 @@ void GameLayer::stopTimers() {
     fcurScoresLbl->setText(std::to_string(GameData::fcurScore));
 }
 
+// The first tick comes when the second under way is over: a whole one for a new game, the rest of
+// the one a pause interrupted when the game resumes.
 void GameLayer::startClock() {
     _layer->schedule(
-        kClockKey, [this](float dt) { animateTimePlay(dt); }, kClockTick);
+        kClockKey, [this](float dt) { animateTimePlay(dt); }, kClockTick, kiln::kRepeatForever,
+        static_cast<float>(fclockLeft));
 }
 
 void GameLayer::setClockText(unsigned seconds) {
@@ -365,15 +370,23 @@ void GameLayer::animateTimePlay(float) {
 
 void GameLayer::menuPauseCB() {
     play(kClick);
-    if (playType() == kTimePlay) stopTimers();
+    if (playType() == kTimePlay) {
+        // A little above zero: a delay of 0 would stand for a whole second.
+        fclockLeft = std::max(_layer->timeToNextCall(kClockKey).value_or(kClockTick), 1e-3);
+        stopTimers();
+    }
     if (GameData::fgameover)
         openDialog(GameOverLayer::sharedSettingsLayer(this));
     else
         openDialog(GameOptionLayer::sharedSettingsLayer(this));
 }
 
+// The options dialog has left the board: the clock runs on, unless the board went back to the
+// menu meanwhile or a new game's clock already runs.
 void GameLayer::optionHide() {
-    if (playType() == kTimePlay) startClock();
+    if (playType() == kTimePlay && isShown(_layer) && !GameData::fgameover &&
+        !_layer->isScheduled(kClockKey))
+        startClock();
 }
 
 // The theme reaches the board by event; the dialog never calls this.

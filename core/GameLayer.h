@@ -150,6 +150,7 @@ class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOpt
 
     static DropPreview fpreview;
 
+    double fclockLeft = 1;  // seconds of time play's current second still to run
     float fW = 0, fH = 0;
     kiln::Widget* froot = nullptr;
     kiln::Button* fpauseBtn = nullptr;
