@@ -236,6 +236,12 @@ void GameLayer::show() {
 void GameLayer::hide() {
     AdverHelper::hideBannerAd();
     stopTimers();
+    // Bonus blocks still fading in land now, so that the game left here is stored with them.
+    if (bonusBlocksPending()) {
+        for (BlockBtn* cell : _bgBtn)
+            while (kiln::Node* block = cell->childByName(kBonusBlockName)) landBonusBlock(block);
+        restoreBackup();
+    }
     removeWaitingPieces();
     if (playType() == kTimePlay) ftimePlaycountdownLbl->setVisible(false);
     hide_Layer(_layer);
@@ -318,6 +324,7 @@ void GameLayer::freezeWaitingPieces() {
 }
 
 void GameLayer::checkGameOver() {
+    if (GameData::fgameover) return;  // ended already: counted and shown once
     for (unsigned code : fgroupBoxeslist)
         if (checkGameOverAlg(static_cast<int>(code & 0xFF)) == 0) return;
     if (fgroupBoxeslist.empty()) return;
@@ -769,12 +776,24 @@ void GameLayer::moreBlocks() {
     play(kColumnsSound);
 }
 
+// Once the last block has landed, the game is tested for its end and saved, as after a move.
 void GameLayer::removeSprite(kiln::Node* node) {
-    const int index = node->tag();
-    node->removeFromParent();
+    landBonusBlock(node);
+    if (!bonusBlocksPending()) post("event_gamelayer_checkgameover");
+}
+
+void GameLayer::landBonusBlock(kiln::Node* block) {
+    const int index = block->tag();
+    block->removeFromParent();
     if (index < 0 || index >= rules::kCellCount) return;
     _bgBtn[index]->setTag(rules::kOccupiedBit);
     _bgBtn[index]->setBlock(kSquarePicture);
+}
+
+bool GameLayer::bonusBlocksPending() {
+    return std::any_of(std::begin(_bgBtn), std::end(_bgBtn), [](const BlockBtn* cell) {
+        return cell->childByName(kBonusBlockName) != nullptr;
+    });
 }
 
 // Bonus blocks still fading in belong to the game they were won in.
@@ -817,8 +836,11 @@ void GameLayer::restoreRestore() {
         _bgBtn[i]->setTag(piece ? rules::kOccupiedBit + stored : rules::kEmptyCode);
         _bgBtn[i]->setBlock(GroupBoxSprite::groupPngName(piece ? stored : rules::kEmptyCode));
     }
-    // A stored game always has something to play with.
-    if (fgroupBoxeslist.empty()) deliverGroupBoxes();
+    // A stored game always has something to play with, and ends at once when none of it fits.
+    if (fgroupBoxeslist.empty())
+        deliverGroupBoxes();
+    else
+        post("event_gamelayer_checkgameover");
 }
 
 }  // namespace quorvex
