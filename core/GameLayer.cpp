@@ -227,6 +227,7 @@ void GameLayer::show() {
         setClockText(kTimePlaySeconds);
         ftimePlaycountdownLbl->setFontFile(scoreFont(kTimePlay));
         ftimePlaycountdownLbl->setVisible(true);
+        fclockLeft = kClockTick;
         startClock();
     }
     show_Layer(_layer);
@@ -235,6 +236,12 @@ void GameLayer::show() {
 void GameLayer::hide() {
     AdverHelper::hideBannerAd();
     stopTimers();
+    // Bonus blocks still fading in land now, so that the game left here is stored with them.
+    if (bonusBlocksPending()) {
+        for (BlockBtn* cell : _bgBtn)
+            while (kiln::Node* block = cell->childByName(kBonusBlockName)) landBonusBlock(block);
+        restoreBackup();
+    }
     removeWaitingPieces();
     if (playType() == kTimePlay) ftimePlaycountdownLbl->setVisible(false);
     hide_Layer(_layer);
@@ -266,6 +273,7 @@ void GameLayer::gameover_Restart() {
     if (playType() == kTimePlay) {
         fcountdown = 0;
         setClockText(kTimePlaySeconds);
+        fclockLeft = kClockTick;
         startClock();
         GameData::ftimeplay_time = kTimePlaySeconds;
     }
@@ -311,10 +319,12 @@ void GameLayer::removeWaitingPieces() {
 
 void GameLayer::freezeWaitingPieces() {
     for (unsigned code : fgroupBoxeslist)
-        if (GroupBoxSprite* piece = waitingPiece(code)) piece->fmoveDisabled = true;
+        if (GroupBoxSprite* piece = waitingPiece(code)) piece->freeze();
+    fpreview.clear();
 }
 
 void GameLayer::checkGameOver() {
+    if (GameData::fgameover) return;  // ended already: counted and shown once
     for (unsigned code : fgroupBoxeslist)
         if (checkGameOverAlg(static_cast<int>(code & 0xFF)) == 0) return;
     if (fgroupBoxeslist.empty()) return;
@@ -338,9 +348,12 @@ void GameLayer::stopTimers() {
     fcurScoresLbl->setText(std::to_string(GameData::fcurScore));
 }
 
+// The first tick comes when the second under way is over: a whole one for a new game, the rest of
+// the one a pause interrupted when the game resumes.
 void GameLayer::startClock() {
     _layer->schedule(
-        kClockKey, [this](float dt) { animateTimePlay(dt); }, kClockTick);
+        kClockKey, [this](float dt) { animateTimePlay(dt); }, kClockTick, kiln::kRepeatForever,
+        static_cast<float>(fclockLeft));
 }
 
 void GameLayer::setClockText(unsigned seconds) {
@@ -364,15 +377,23 @@ void GameLayer::animateTimePlay(float) {
 
 void GameLayer::menuPauseCB() {
     play(kClick);
-    if (playType() == kTimePlay) stopTimers();
+    if (playType() == kTimePlay) {
+        // A little above zero: a delay of 0 would stand for a whole second.
+        fclockLeft = std::max(_layer->timeToNextCall(kClockKey).value_or(kClockTick), 1e-3);
+        stopTimers();
+    }
     if (GameData::fgameover)
         openDialog(GameOverLayer::sharedSettingsLayer(this));
     else
         openDialog(GameOptionLayer::sharedSettingsLayer(this));
 }
 
+// The options dialog has left the board: the clock runs on, unless the board went back to the
+// menu meanwhile or a new game's clock already runs.
 void GameLayer::optionHide() {
-    if (playType() == kTimePlay) startClock();
+    if (playType() == kTimePlay && isShown(_layer) && !GameData::fgameover &&
+        !_layer->isScheduled(kClockKey))
+        startClock();
 }
 
 // The theme reaches the board by event; the dialog never calls this.
@@ -755,12 +776,24 @@ void GameLayer::moreBlocks() {
     play(kColumnsSound);
 }
 
+// Once the last block has landed, the game is tested for its end and saved, as after a move.
 void GameLayer::removeSprite(kiln::Node* node) {
-    const int index = node->tag();
-    node->removeFromParent();
+    landBonusBlock(node);
+    if (!bonusBlocksPending()) post("event_gamelayer_checkgameover");
+}
+
+void GameLayer::landBonusBlock(kiln::Node* block) {
+    const int index = block->tag();
+    block->removeFromParent();
     if (index < 0 || index >= rules::kCellCount) return;
     _bgBtn[index]->setTag(rules::kOccupiedBit);
     _bgBtn[index]->setBlock(kSquarePicture);
+}
+
+bool GameLayer::bonusBlocksPending() {
+    return std::any_of(std::begin(_bgBtn), std::end(_bgBtn), [](const BlockBtn* cell) {
+        return cell->childByName(kBonusBlockName) != nullptr;
+    });
 }
 
 // Bonus blocks still fading in belong to the game they were won in.
@@ -803,8 +836,11 @@ void GameLayer::restoreRestore() {
         _bgBtn[i]->setTag(piece ? rules::kOccupiedBit + stored : rules::kEmptyCode);
         _bgBtn[i]->setBlock(GroupBoxSprite::groupPngName(piece ? stored : rules::kEmptyCode));
     }
-    // A stored game always has something to play with.
-    if (fgroupBoxeslist.empty()) deliverGroupBoxes();
+    // A stored game always has something to play with, and ends at once when none of it fits.
+    if (fgroupBoxeslist.empty())
+        deliverGroupBoxes();
+    else
+        post("event_gamelayer_checkgameover");
 }
 
 }  // namespace quorvex

@@ -140,6 +140,8 @@ class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOpt
     static void removeWaitingPieces();
     static void freezeWaitingPieces();
     static void removeBonusBlocks(BlockBtn* cell);
+    static void landBonusBlock(kiln::Node* block);  // its cell becomes a single square
+    static bool bonusBlocksPending();               // some are still fading in
     static GroupBoxSprite* offerPiece(unsigned code, int slot);
     static void setSlotPiece(GroupBoxSprite*& slot, GroupBoxSprite* piece);  // keeps a reference
     static GroupBoxSprite* waitingPiece(unsigned code);  // the piece of the code's slot
@@ -150,6 +152,7 @@ class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOpt
 
     static DropPreview fpreview;
 
+    double fclockLeft = 1;  // seconds of time play's current second still to run
     float fW = 0, fH = 0;
     kiln::Widget* froot = nullptr;
     kiln::Button* fpauseBtn = nullptr;

@@ -154,16 +154,20 @@ bool GroupBoxSprite::onTouchBegan(const kiln::Touch& touch) {
          kiln::act::scaleTo(kPickUpSeconds, ffullScale),
          kiln::act::callWithNode([this](kiln::Node* n) { animationDone(n); })}));
     setLocalZOrder(kLiftedZ);
+    fheld = true;
     return true;
 }
 
 void GroupBoxSprite::onTouchMoved(const kiln::Touch& touch) {
+    if (fmoveDisabled) return;
     const kiln::Point location = parent()->convertToNodeSpace(touch.location);
     setPosition(location.x, location.y + GameData::fjumpY);
     GameLayer::previewDrop(freadyToDrop ? this : nullptr);
 }
 
 void GroupBoxSprite::onTouchEnded(const kiln::Touch& touch) {
+    fheld = false;
+    if (fmoveDisabled) return;
     GameLayer::previewDrop(nullptr);
     if (fplaced) return;
     if (freadyToDrop)
@@ -173,6 +177,8 @@ void GroupBoxSprite::onTouchEnded(const kiln::Touch& touch) {
 }
 
 void GroupBoxSprite::onTouchCancelled(const kiln::Touch&) {
+    fheld = false;
+    if (fmoveDisabled) return;
     GameLayer::previewDrop(nullptr);
     if (!fplaced) backToStartPoint();
 }
@@ -199,6 +205,11 @@ void GroupBoxSprite::backToStartPoint() {
     setPosition(fstartPoint);
     setLocalZOrder(kTrayZ);
     setScale(ffullScale * GameData::fgroupBoxReduceScale);
+}
+
+void GroupBoxSprite::freeze() {
+    fmoveDisabled = true;
+    if (fheld && !fplaced) backToStartPoint();
 }
 
 void GroupBoxSprite::flush() {

@@ -40,6 +40,8 @@ class GroupBoxSprite : public kiln::Sprite {
     void animationStart(kiln::Node* node, kiln::Point point);
     void animationEnd(kiln::Node* node, kiln::Point point);
     void flush();
+    // The game has ended: refuse every touch from now on, and send a piece in the hand back.
+    void freeze();
 
     kiln::Point fstartPoint, fdragPoint, fhiddenPoint;
     bool fplaced = false;
@@ -51,6 +53,8 @@ class GroupBoxSprite : public kiln::Sprite {
     bool fmoveDisabled = false;
 
   private:
+    bool fheld = false;  // a touch has picked the piece up and not let go yet
+
     bool onTouchBegan(const kiln::Touch& touch);
     void onTouchMoved(const kiln::Touch& touch);
     void onTouchEnded(const kiln::Touch& touch);

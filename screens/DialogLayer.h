@@ -77,8 +77,13 @@ class DialogLayer : public kiln::ColorLayer {
     virtual void actionCallBack() { fshown = true; }
 
     void callbackHideLayer() {
-        if (fshown) removeFromParent();
+        if (!fshown) return;
+        static_cast<Dialog*>(this)->onHidden();
+        removeFromParent();
     }
+    // The shrink-away has ended and the dialog is about to leave the screen; dialogs that must
+    // tell somebody hide this with their own.
+    void onHidden() {}
 
     void onEnter() override {
         kiln::ColorLayer::onEnter();

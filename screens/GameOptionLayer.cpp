@@ -51,9 +51,14 @@ void GameOptionLayer::show() {
     animationShow();
 }
 
+// The board stays paused until the dialog is gone: a touch early in the pop-in shrinks it in
+// vain, and the board under it must not run meanwhile.
 void GameOptionLayer::hide() {
-    fdelegate->optionHide();
     animationHide();
+}
+
+void GameOptionLayer::onHidden() {
+    fdelegate->optionHide();
 }
 
 void GameOptionLayer::updateBright() {

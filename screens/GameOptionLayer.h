@@ -23,6 +23,7 @@ class GameOptionLayer : public DialogLayer<GameOptionLayer, GameOptionLayerDeleg
     void initDialog();
     void show();
     void hide();
+    void onHidden();  // the pause ends once the dialog has left the board
     void updateBright();
     void updateVoice();
     void orientation_Layer(int orientation);

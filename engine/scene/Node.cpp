@@ -227,6 +227,10 @@ void Node::unscheduleAll() {
 bool Node::isScheduled(std::string_view key) const {
     return timerCount_ && Engine::get().timers().isScheduled(this, key);
 }
+std::optional<double> Node::timeToNextCall(std::string_view key) const {
+    if (!timerCount_) return std::nullopt;
+    return Engine::get().timers().dueIn(this, key);
+}
 
 // --- drawing ------------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,7 @@ class Node : public RefCounted {
     void unschedule(std::string_view key);
     void unscheduleAll();
     bool isScheduled(std::string_view key) const;
+    std::optional<double> timeToNextCall(std::string_view key) const;  // nullopt: not scheduled
 
     // --- drawing ----------------------------------------------------------------------------
     void visit(Canvas& canvas, const Affine& parentWorld, std::uint8_t parentOpacity,

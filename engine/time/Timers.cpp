@@ -69,12 +69,21 @@ bool Timers::isScheduled(const Node* target, std::string_view key) const {
     return find(target, key) != nullptr;
 }
 
+double Timers::secondsLeft(const Timer& timer) {
+    const double due = timer.calls == 0 && timer.delay > 0 ? timer.delay : timer.interval;
+    return std::max(0.0, due - timer.elapsed - kEpsilon);
+}
+
+std::optional<double> Timers::dueIn(const Node* target, std::string_view key) const {
+    if (const Timer* timer = find(target, key)) return secondsLeft(*timer);
+    return std::nullopt;
+}
+
 std::optional<double> Timers::nextDue() const {
     std::optional<double> next;
     for (const auto& timer : timers_) {
         if (timer->cancelled || !timer->target->isRunning()) continue;
-        const double due = timer->calls == 0 && timer->delay > 0 ? timer->delay : timer->interval;
-        const double left = std::max(0.0, due - timer->elapsed - kEpsilon);
+        const double left = secondsLeft(*timer);
         if (!next || left < *next) next = left;
     }
     return next;

@@ -24,6 +24,9 @@ class Timers {
     void unschedule(const Node* target, std::string_view key);
     void unscheduleAll(const Node* target);
     bool isScheduled(const Node* target, std::string_view key) const;
+    // Seconds until the next call of one timer (its first delay, then its interval), or nullopt
+    // when the node has none under that key: what a paused timer must wait when scheduled again.
+    std::optional<double> dueIn(const Node* target, std::string_view key) const;
     std::size_t size() const { return timers_.size(); }
     // Seconds until the next call of a timer whose node is running (0 for a per-frame timer), or
     // nullopt when none will fire: how long a frame loop may sleep.
@@ -35,6 +38,7 @@ class Timers {
   private:
     struct Timer;
     Timer* find(const Node* target, std::string_view key) const;
+    static double secondsLeft(const Timer& timer);
     void cancel(Timer& timer);
 
     std::vector<std::shared_ptr<Timer>> timers_;  // in order of scheduling

@@ -69,6 +69,19 @@ TEST_F(EngineTest, NextDueIsTheSoonestCallOfARunningNodesTimer) {
     EXPECT_EQ(engine.timers().nextDue(), 0.0);
 }
 
+// What a paused timer must still wait: first its delay, then each interval from its last call.
+TEST_F(EngineTest, TimeToTheNextCallCountsDownTheDelayThenEachInterval) {
+    EXPECT_EQ(scene->timeToNextCall("clock"), std::nullopt);
+    scene->schedule(
+        "clock", [](float) {}, 1.0f, kRepeatForever, 0.4f);
+    frames(6);
+    EXPECT_NEAR(*scene->timeToNextCall("clock"), 0.3, 1e-5);
+    frames(30);  // the first call at 0.4 s, then 0.2 s of the next second
+    EXPECT_NEAR(*scene->timeToNextCall("clock"), 0.8, 1e-5);
+    scene->unscheduleAll();
+    EXPECT_EQ(scene->timeToNextCall("clock"), std::nullopt);
+}
+
 TEST_F(EngineTest, SchedulingAKeyAgainKeepsOneTimerWithTheNewSettings) {
     int fast = 0, slow = 0;
     scene->schedule(

@@ -189,6 +189,71 @@ INSTANTIATE_TEST_SUITE_P(Board, TimePlayAfterAScoredGame,
                                            NextGameCase{"AfterRestart", 0, true}),
                          [](const auto& test) { return test.param.name; });
 
+// --- a piece held when the game ends ------------------------------------------------------------
+
+struct HeldAtTheEndCase {
+    const char* name;
+    int playType;
+    bool byClock;  // else a blocked board, ended by another finger's move
+};
+
+class PieceHeldAtTheEnd : public BoardModesTest,
+                          public ::testing::WithParamInterface<HeldAtTheEndCase> {};
+
+// Whatever ends the game, a piece in the player's hand flies back to its slot at once, and letting
+// go of it afterwards, over cells where it would fit, places nothing.
+TEST_P(PieceHeldAtTheEnd, FliesBackAndCannotBeDroppedAfterwards) {
+    constexpr int kHand = 1, kOtherHand = 0;
+    launch();
+    start(GetParam().playType);
+    if (GetParam().byClock) {
+        setBoard(kEmptyBoard);
+        offer({3, 3, 3});
+    } else {
+        setBoard(singleHoles());
+        offer({0, 17, 18});
+    }
+    GroupBoxSprite* held = GameLayer::fpgroupbox[2];
+    engine.input().touchBegan(kHand, GameLayer::fslotPoint[2]);
+    seconds(0.25);
+    const kiln::Point over = cellCentre(4, 4);
+    engine.input().touchMoved(kHand, {over.x, over.y - GameData::fjumpY});
+    frames(1);
+    if (GetParam().byClock) {
+        seconds(120);
+    } else {
+        engine.input().touchBegan(kOtherHand, GameLayer::fslotPoint[0]);
+        seconds(0.25);
+        const kiln::Point hole = cellCentre(0, 0);
+        engine.input().touchMoved(kOtherHand, {hole.x, hole.y - GameData::fjumpY});
+        frames(1);
+        engine.input().touchEnded(kOtherHand, {hole.x, hole.y - GameData::fjumpY});
+        frames(1);
+    }
+    ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
+    EXPECT_EQ(held->position(), held->fstartPoint) << "back in its slot";
+    EXPECT_EQ(held->scale(), held->ffullScale * GameData::fgroupBoxReduceScale);
+    EXPECT_EQ(held->opacity(), 255);
+
+    const rules::Cells board = GameLayer::cells();
+    const std::vector<unsigned> tray = GameLayer::fgroupBoxeslist;
+    const std::uint32_t score = GameData::fgameEndScore;
+    engine.input().touchMoved(kHand, {over.x + 10, over.y - GameData::fjumpY});
+    frames(1);
+    EXPECT_EQ(held->position(), held->fstartPoint) << "no longer follows the finger";
+    engine.input().touchEnded(kHand, {over.x + 10, over.y - GameData::fjumpY});
+    seconds(1);
+    EXPECT_EQ(GameLayer::cells(), board);
+    EXPECT_EQ(GameLayer::fgroupBoxeslist, tray);
+    EXPECT_EQ(GameData::fgameEndScore, score);
+    EXPECT_EQ(record().restoreGame, 1) << "no game to resume";
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, PieceHeldAtTheEnd,
+                         ::testing::Values(HeldAtTheEndCase{"ByTheClock", 0, true},
+                                           HeldAtTheEndCase{"ByABlockedBoard", 1, false}),
+                         [](const auto& test) { return test.param.name; });
+
 // --- the end by a blocked board in each mode ----------------------------------------------------
 
 struct BlockedEndCase {

@@ -232,6 +232,99 @@ INSTANTIATE_TEST_SUITE_P(Board, ModeChangedOnTheMenu,
                                            ModeChangeCase{"RecordEdited", false}),
                          [](const auto& test) { return test.param.name; });
 
+// --- hard mode's bonus blocks and the game's end
+// ---------------------------------------------------
+
+class BonusBlocks : public BoardResumeTest {
+  protected:
+    // A move that leaves 4 occupied cells: 100 points, and 10 blocks that land 2 s later.
+    void winTheBonus() {
+        start(2);
+        setBoard(kEmptyBoard);
+        offer({3, -1, -1});
+        place(0, 4, 4);
+        ASSERT_EQ(GameData::fcurScore, 104u);
+    }
+    // The cells the blocks still fading in will take.
+    static std::vector<int> landingCells() {
+        std::vector<int> cells;
+        for (int i = 0; i < rules::kCellCount; ++i)
+            if (GameLayer::_bgBtn[i]->childByName("bonus")) cells.push_back(i);
+        return cells;
+    }
+};
+
+class BonusBlocksSaved : public BonusBlocks, public ::testing::WithParamInterface<bool> {};
+
+// Landed, or landing at once when the board is left before they have, the blocks come back with
+// the game at the next launch, like the points they brought.
+TEST_P(BonusBlocksSaved, WhenTheyLandOrTheGameIsLeft) {
+    const bool leaveEarly = GetParam();
+    launch();
+    winTheBonus();
+    const std::vector<int> landing = landingCells();
+    ASSERT_EQ(landing.size(), 10u);
+    seconds(1.1);  // the count-up is over
+    Position left = position();
+    for (int i : landing) {
+        left.cells[i] = rules::kOccupiedBit;
+        left.pictures[i] = "1x1.png";
+    }
+    if (leaveEarly)
+        leaveByHomeButton();
+    else
+        seconds(1);
+    ASSERT_TRUE(landingCells().empty()) << "landed";
+
+    relaunch();
+    seconds(0.4);
+    ASSERT_TRUE(onBoard());
+    EXPECT_EQ(position(), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BonusBlocksSaved, ::testing::Bool(), [](const auto& test) {
+    return test.param ? "LeftBeforeTheyLand" : "Landed";
+});
+
+// The blocks may take the last place where a waiting piece fits: the game ends when they land.
+TEST_F(BonusBlocks, EndTheGameWhenTheyLeaveNothingThatFits) {
+    launch();
+    winTheBonus();
+    const int landing = landingCells().front();
+    const int neighbour = landing % 10 < 9 ? landing + 1 : landing - 1;  // the cell above or below
+    for (int i = 0; i < rules::kCellCount; ++i) {
+        const bool free = i == landing || i == neighbour;
+        GameLayer::_bgBtn[i]->setTag(free ? rules::kEmptyCode : rules::kOccupiedBit);
+    }
+    offer({2, -1, -1});  // a standing domino: it fits only there
+    ASSERT_FALSE(GameData::fgameover);
+    seconds(2.1);
+    EXPECT_TRUE(GameData::fgameover);
+    EXPECT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
+    EXPECT_EQ(storedRecord(store()).restoreGame, 1) << "no game left to resume";
+}
+
+// A stored game whose waiting pieces fit nowhere is over as soon as it comes back.
+TEST_F(BoardResumeTest, AResumedTrayThatFitsNowhereEndsTheGameAtOnce) {
+    storeRecord([](NonVolSettings& r) {
+        r.restoreGame = 0;
+        r.setGamePlayType(1);
+        r.playType = 1;
+        r.currentScores = 80;
+        r.groupBox[0] = 0x2000 | 17;  // the two bars of 5
+        r.groupBox[1] = 0x4000 | 18;
+        for (int i = 0; i < rules::kCellCount; ++i)
+            r.restoreGroupID[i] = (i / 10 + i % 10) % 5 == 0 ? rules::kEmptyCode : 0;
+    });
+    launch();
+    ASSERT_TRUE(onBoard());
+    EXPECT_TRUE(GameData::fgameover);
+    ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
+    EXPECT_EQ(GameOverLayer::sharedSettingsLayer()->scoreLabel()->text(), "80");
+    EXPECT_EQ(record().playTimes, 1);
+    EXPECT_EQ(storedRecord(store()).restoreGame, 1);
+}
+
 // --- scores at the limit of the record ---------------------------------------------------------
 
 struct ScoreLimitCase {

@@ -27,6 +27,23 @@ class BoardSessionDialogs : public BoardSessionTest {
         return MainTurnLayer::_layer->position() == kiln::Point(-3 * GameData::SCREEN_WIDTH, 0);
     }
     static std::string clock() { return GameLayer::ftimePlaycountdownLbl->text(); }
+    static int clockSeconds() {
+        const std::string text = clock();
+        const auto colon = text.find(':');
+        return std::stoi(text.substr(0, colon)) * 60 + std::stoi(text.substr(colon + 1));
+    }
+    static bool dialogOpen() {
+        return GameOptionLayer::sharedSettingsLayer() || GameOverLayer::sharedSettingsLayer();
+    }
+    // Lets the game run; returns the seconds of it during which no dialog covered the board.
+    double uncovered(double s) {
+        double free = 0;
+        for (int frame = 0; frame < static_cast<int>(s * 60 + 0.5); ++frame) {
+            if (!dialogOpen()) free += kFrame;
+            frames(1);
+        }
+        return free;
+    }
 };
 
 // --- pause --------------------------------------------------------------------------------------
@@ -43,8 +60,67 @@ TEST_F(BoardSessionDialogs, PauseFreezesTheClockAndTheVeilResumesFromTheSameSeco
     seconds(0.4);
     EXPECT_EQ(GameOptionLayer::sharedSettingsLayer(), nullptr);
     EXPECT_EQ(clock(), "1:58");
-    seconds(0.65);
+    seconds(0.9);  // the rest of the second, from where the dialog left the board
     EXPECT_EQ(clock(), "1:57");
+}
+
+struct VeilTapCase {
+    const char* name;
+    double afterPause;  // seconds into the dialog's 0.6 s pop-in
+    bool staysOpen;     // the shrink ends before the pop-in
+};
+
+class VeilTapDuringThePopIn : public BoardSessionDialogs,
+                              public ::testing::WithParamInterface<VeilTapCase> {};
+
+// A tap early in the pop-in leaves the dialog open, a later one closes it when its shrink ends;
+// either way the clock stands still for as long as the dialog covers the board, and runs on
+// once it is gone.
+TEST_P(VeilTapDuringThePopIn, TheClockRunsOnlyOnceTheDialogHasGone) {
+    launch();
+    start(0);
+    seconds(2.6);
+    const int atPause = clockSeconds();
+    tapPause();
+    seconds(GetParam().afterPause);
+    tapAt(kVeil);
+    for (int frame = 0; frame < 3 * 60 && dialogOpen(); ++frame) {
+        ASSERT_EQ(clockSeconds(), atPause) << "frame " << frame;
+        frames(1);
+    }
+    EXPECT_EQ(dialogOpen(), GetParam().staysOpen);
+    if (GetParam().staysOpen) {
+        tapAt(kVeil);  // the pop-in is over: this one closes it
+        for (int frame = 0; frame < 60 && dialogOpen(); ++frame) {
+            ASSERT_EQ(clockSeconds(), atPause) << "frame " << frame;
+            frames(1);
+        }
+    }
+    ASSERT_FALSE(dialogOpen());
+    EXPECT_EQ(clockSeconds(), atPause);
+    seconds(1);
+    EXPECT_EQ(clockSeconds(), atPause - 1) << "running again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, VeilTapDuringThePopIn,
+                         ::testing::Values(VeilTapCase{"Early", 0.2, true},
+                                           VeilTapCase{"Late", 0.4, false}),
+                         [](const auto& test) { return test.param.name; });
+
+// Every moment of play counts once: a pause keeps the part of the second already run, so quick
+// pauses neither stop the clock nor speed it up.
+TEST_F(BoardSessionDialogs, QuickPausesNeitherLoseNorGainTime) {
+    launch();
+    start(0);
+    double played = 0.4;  // the start's slide-in
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        played += uncovered(0.45);
+        tapPause();
+        played += uncovered(0.65);
+        tapAt(kVeil);
+        played += uncovered(0.3);
+    }
+    EXPECT_NEAR(120 - clockSeconds(), played, 1.0) << "clock " << clock();
 }
 
 // --- the score label when its count-up is cut off -----------------------------------------------

@@ -161,25 +161,27 @@ TEST_F(OptionsDialogTest, ANewDialogReadsTheCurrentTheme) {
     expectShown(button(dialog, "Button_bright"), false, "day");
 }
 
-TEST_F(OptionsDialogTest, HomeEndsThePauseThenGoesBackToTheMenu) {
+// The pause ends when the dialog has left the board, not while it still shrinks over it.
+TEST_F(OptionsDialogTest, HomeGoesBackToTheMenuAndEndsThePauseOnceTheDialogHasGone) {
     GameOptionLayer* dialog = open();
     tap(dialog, "Button_home");
-    EXPECT_EQ(log, (std::vector<std::string>{"optionHide", "event_gamelayer_backto_main"}));
+    EXPECT_EQ(log, std::vector<std::string>{"event_gamelayer_backto_main"});
     EXPECT_EQ(played(), std::vector<std::string>{kClick});
     seconds(0.3);
     EXPECT_EQ(GameOptionLayer::sharedSettingsLayer(), nullptr) << "shrunk away and removed";
     EXPECT_EQ(scene->childCount(), 0u);
+    EXPECT_EQ(log, (std::vector<std::string>{"event_gamelayer_backto_main", "optionHide"}));
 }
 
-TEST_F(OptionsDialogTest, ATouchOnTheVeilResumesWithAClick) {
+TEST_F(OptionsDialogTest, ATouchOnTheVeilResumesWithAClickOnceTheDialogHasGone) {
     GameOptionLayer* dialog = open();
     tapAt(kVeil);
-    EXPECT_EQ(log, std::vector<std::string>{"optionHide"});
     EXPECT_EQ(played(), std::vector<std::string>{kClick});
     EXPECT_LT(dialog->scale(), 1.0f) << "shrinking";
+    EXPECT_TRUE(log.empty()) << "still paused while it shrinks";
     seconds(0.3);
     EXPECT_EQ(GameOptionLayer::sharedSettingsLayer(), nullptr);
-    EXPECT_EQ(log.size(), 1u) << "resuming does not go home";
+    EXPECT_EQ(log, std::vector<std::string>{"optionHide"}) << "resuming does not go home";
 }
 
 class OptionsPlacement : public OptionsDialogTest, public ::testing::WithParamInterface<int> {};
