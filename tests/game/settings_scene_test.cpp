@@ -193,6 +193,49 @@ INSTANTIATE_TEST_SUITE_P(
             "a sideways drag that turns steep still turns", 0, {{-100, 0}, {-100, 400}}, 1, true}),
     [](const auto& param) { return "Case" + std::to_string(param.index); });
 
+struct RowDragCase {
+    const char* label;
+    int page;
+    std::size_t row;
+    std::vector<float> moves;  // sideways positions of the finger after it went down, in units
+    bool fires;                // the row's action runs when the finger lifts at the last one
+};
+
+class RowDrag : public SettingsSceneTest, public ::testing::WithParamInterface<RowDragCase> {};
+
+// The pager follows a sideways finger and carries the table under it along: a drag that went far
+// enough to be a swipe attempt is no tap, wherever it ends.
+TEST_P(RowDrag, FiresTheRowOnlyForATouchThatStayedWithinATap) {
+    const RowDragCase& c = GetParam();
+    openSettings();
+    if (c.page != 0) showPage(c.page);
+    const std::int32_t voiceBefore = record().voiceEnable;
+    const kiln::Point start = rowCentre(c.page, c.row);
+    engine.input().touchBegan(0, start);
+    frames(1);
+    for (float dx : c.moves) {
+        engine.input().touchMoved(0, start + kiln::Point(dx, 0));
+        frames(1);
+    }
+    engine.input().touchEnded(0, start + kiln::Point(c.moves.back(), 0));
+    seconds(0.3);
+    const bool fired = c.page == 0 ? record().voiceEnable != voiceBefore : !urls.empty();
+    EXPECT_EQ(fired, c.fires) << c.label;
+    EXPECT_EQ(scene->currentPage(), c.page) << c.label << ": a short drag snaps back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsScene, RowDrag,
+    ::testing::Values(RowDragCase{"a tap that shook 8 units", 0, SETTINGS_VOICE, {-8}, true},
+                      RowDragCase{"9 units left", 0, SETTINGS_VOICE, {-9}, false},
+                      RowDragCase{"40 left, lifted at 50", 0, SETTINGS_VOICE, {-40, -50}, false},
+                      RowDragCase{"59 units left", 0, SETTINGS_VOICE, {-20, -59}, false},
+                      RowDragCase{
+                          "40 left and back to the start", 0, SETTINGS_VOICE, {-40, 0}, false},
+                      RowDragCase{"a tap on a thanks link", 2, 0, {0}, true},
+                      RowDragCase{"50 right on a thanks link", 2, 0, {25, 50}, false}),
+    [](const auto& param) { return "Case" + std::to_string(param.index); });
+
 TEST_F(SettingsSceneTest, ATouchTakenAwayMidwayLeavesThePageAndFreesTheNextSwipe) {
     openSettings();
     engine.input().touchBegan(0, {540, 960});
