@@ -8,6 +8,7 @@
 #include <vector>
 
 // engine
+#include "engine/render/sdl/Offscreen.h"
 #include "engine/scene/Scene.h"
 
 // game
@@ -128,7 +129,8 @@ TEST_F(SettingsSceneTest, OnAPortraitPhoneTheTablesTabsHomeAndTitleSitWhereTheLa
     EXPECT_EQ(scene->title()->text(), "Settings");
     EXPECT_EQ(engine.stage().clearColor(), (kiln::Rgba{153, 153, 153, 255})) << "day grey";
     EXPECT_EQ(HomeScene::fCurLayer, 2);
-    EXPECT_EQ(Notification::getInstance({0, 255, 0})->parent(), scene);
+    EXPECT_EQ(Notification::getInstance({0, 255, 0})->parent(), scene->parent())
+        << "on the engine scene, where the dialogs go";
 }
 
 TEST_F(SettingsSceneTest, TheRowsShowTheirTextsAndIconsInTheLanguageInEffect) {
@@ -470,11 +472,33 @@ TEST_F(SettingsSceneTest, AToastHangsFromNinetyPercentOfTheScreenInBothOrientati
     EXPECT_FLOAT_EQ(turned.y, 972) << "not 1728, off the 1080-high screen";
 
     toast->flush();
-    toast->attachTo(scene, CombineScene::kOverlayZ);
+    toast->attachTo(scene->parent(), CombineScene::kToastZ);
     toast->show("Login FB first", 2, {0, 0}, NotificationAnchor::TopCentre);
     frames(1);
     EXPECT_FLOAT_EQ(toastTop(toast).y, 972) << "a toast shown after the turn";
     EXPECT_TRUE(toast->isVisible());
+}
+
+// The toast's panel as drawn, in the middle of its top half: bright green over any veil.
+TEST_F(SettingsSceneTest, AToastIsDrawnOverTheLanguageDialogsVeil) {
+    openSettings();
+    tapRow(0, SETTINGS_LANGUAGE);
+    seconds(0.7);
+    ASSERT_NE(LanguageLayer::sharedSettingsLayer(), nullptr);
+    Notification* toast = Notification::getInstance({0, 255, 0});
+    toast->show("Share Succeed!", 2, {0, 0}, NotificationAnchor::TopCentre);
+    seconds(0.4);
+    kiln::Offscreen picture(engine.view());
+    engine.stage().draw(picture.canvas());
+    const kiln::Size size = toast->contentSize();
+    const kiln::Point inPanel = toast->convertToWorldSpace({size.width / 2, size.height * 0.9f});
+    const kiln::View& view = engine.view();
+    const kiln::Rect port = view.viewport();
+    const kiln::Rgba drawn = picture.pixel(
+        static_cast<int>(port.origin.x + inPanel.x * view.scale()),
+        static_cast<int>(port.origin.y + (view.visibleSize().height - inPanel.y) * view.scale()));
+    EXPECT_GT(drawn.g, 150) << "undimmed: " << int{drawn.r} << " " << int{drawn.g} << " "
+                            << int{drawn.b};
 }
 
 TEST_F(SettingsSceneTest, TablesOfOtherTagsHaveNoRows) {
