@@ -64,6 +64,8 @@ BENCHMARKS = {
     "BM_PlacementInMemoryStore": ("one placement, whole path, in-memory store", "us", 20),
     "BM_PlacementDurableStore": ("one placement, whole path, durable store", "us", None),
     "BM_LaunchToFirstFrame_mean": ("launch to first frame, headless, in process", "ms", 100),
+    # the last of its sizes, 2000 to 200000 friends: linear in the friends, not quadratic
+    "BM_LoginWithFriends": ("login with 200000 friends and their scores, desktop kit", "ms", 1000),
 }
 TO_UNIT = {("ns", "us"): 1e-3, ("us", "us"): 1, ("ms", "us"): 1e3,
            ("ns", "ms"): 1e-6, ("us", "ms"): 1e-3, ("ms", "ms"): 1}
