@@ -69,6 +69,8 @@ BENCHMARKS = {
     "BM_LaunchToFirstFrame_mean": ("launch to first frame, headless, in process", "ms", 40),
     "BM_GameOverSearch19_Cells": ("game-over search of 19 ids, cell codes, 2048 boards", "ns", None),
     "BM_GameOverSearch19_Bits": ("game-over search of 19 ids, 128-bit board, 2048 boards", "ns", 100),
+    # the last of its sizes, 2000 to 200000 friends: linear in the friends, not quadratic
+    "BM_LoginWithFriends": ("login with 200000 friends and their scores, desktop kit", "ms", 1000),
 }
 TO_UNIT = {("ns", "ns"): 1, ("us", "ns"): 1e3, ("ns", "us"): 1e-3, ("us", "us"): 1, ("ms", "us"): 1e3,
            ("ns", "ms"): 1e-6, ("us", "ms"): 1e-3, ("ms", "ms"): 1}

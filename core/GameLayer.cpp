@@ -611,14 +611,16 @@ void GameLayer::showRacePanel(bool panel) {
 
 // The friends to pass are those from the top down to the first one the player's network score
 // beats; a friend with the same score is still one to pass. Without a cached player there is no
-// score to compare, so every friend is one to pass.
+// score to compare, so every friend is one to pass. Friends the running score has passed already
+// stay passed: a fetch that lands during a game does not bring them back.
 void GameLayer::onFriendsFetched() {
     FacebookKit* kit = FacebookKit::get();
     flstNextUser.clear();
     if (kit) {
         const auto player = kit->currentUser();
+        const auto running = static_cast<std::int64_t>(GameData::fcurScore);
         for (const FacebookProfile& f : kit->friends()) {
-            if (player && f.score < player->score) break;
+            if ((player && f.score < player->score) || f.score < running) break;
             flstNextUser.push_back(f);
         }
     }
@@ -664,8 +666,11 @@ void GameLayer::updateNextFBUserPortrait(const std::string& userId) {
     if (shown && shown->id == userId) showProfilePicture(racePortrait(), userId, portraitWidth());
 }
 
+// A fetch during the spin may have dropped the friend passed already: only a passed one goes.
 void GameLayer::updatePortraitCB() {
-    if (!flstNextUser.empty()) flstNextUser.pop_back();
+    if (!flstNextUser.empty() &&
+        flstNextUser.back().score < static_cast<std::int64_t>(GameData::fcurScore))
+        flstNextUser.pop_back();
     updateNextFBUserScore();
 }
 

@@ -5,7 +5,9 @@
 // standard library
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 // engine
 #include "engine/app/Engine.h"
@@ -212,8 +214,12 @@ void DesktopFacebookKit::fetchScores() {
     fetch("fetch_scores", [this](Result result) {
         if (result == Result::Ok) {
             player_ = profileOf(network_->player);
+            // One pass over the network's friends and one over the cached ones, however many.
+            std::unordered_map<std::string_view, std::int64_t> scores;
+            scores.reserve(network_->friends.size());
+            for (const SocialUser& user : network_->friends) scores.emplace(user.id, user.score);
             for (FacebookProfile& f : friends_)
-                if (const SocialUser* user = network_->user(f.id)) f.score = user->score;
+                if (auto found = scores.find(f.id); found != scores.end()) f.score = found->second;
         }
         post(facebook_events::kScoresFetched);
     });

@@ -215,6 +215,10 @@ std::optional<SocialNetwork> loadSocialNetwork(const std::filesystem::path& file
         error = file.string() + ": " + problem;
         return std::nullopt;
     }
+    if (bytes->empty()) {
+        error = file.string() + ": is empty, not a social network";
+        return std::nullopt;
+    }
     json_error_t parseError;
     // NUL bytes are let through so that the kit, not the parser, meets hostile identifiers.
     json_t* root = json_loadb(reinterpret_cast<const char*>(bytes->data()), bytes->size(),

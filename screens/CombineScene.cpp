@@ -94,7 +94,6 @@ bool CombineScene::init() {
     fthankCellSize = {ftableSize.width, 200 * s};
     buildPager();
     buildTabsHomeAndTitle();
-    Notification::getInstance(kToastGreen)->attachTo(this, kOverlayZ);
     updateIdxTable();
     listenForSwipes();
     TrickyFixed();
@@ -106,6 +105,12 @@ bool CombineScene::init() {
         paintBackground();
     });
     return true;
+}
+
+// The toasts go where the dialogs go, on the engine scene over this layer, and above them.
+void CombineScene::onEnter() {
+    kiln::Node::onEnter();
+    Notification::getInstance(kToastGreen)->attachTo(parent() ? parent() : this, kToastZ);
 }
 
 // The grey behind every node, by theme. On the screen nothing lies behind it, so it is opaque.

@@ -29,6 +29,8 @@ class CombineScene : public kiln::Node,
     static constexpr int kSettingsTableTag = 768, kMorefunTableTag = 1024, kThanksTableTag = 1280;
     static constexpr int kTabTag = 256, kHomeTag = 512, kTitleTag = 513;
     static constexpr int kLanguageDialogTag = 204, kOverlayZ = 122;
+    // Toasts go over every dialog of the scene.
+    static constexpr int kToastZ = kOverlayZ + 1;
     // How far (touch units, not scaled) a swipe must go to turn a page.
     static constexpr float kSwipeDistance = 60;
     // A drag steeper than this (vertical against horizontal) scrolls the table, not the pager.
@@ -47,6 +49,7 @@ class CombineScene : public kiln::Node,
     static CombineScene* instance() { return current_; }  // the live settings layer, if any
     ~CombineScene() override;
     bool init() override;
+    void onEnter() override;
 
     void menuSelTableCB(kiln::Button* tab);
     void menuHomeCB(kiln::Button* home);

@@ -17,6 +17,7 @@
 #include "core/GameData.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "screens/FittedText.h"
 #include "screens/Notification.h"
 #include "services/ProfilePicture.h"
 
@@ -38,6 +39,7 @@ constexpr float kAvatarScale = 2;    // times fScaleFactorW, of the default pict
 constexpr float kAvatarWidth = 128;  // times fScaleFactorW, of any picture
 constexpr float kPortraitScale = 2;  // of the default picture, in the row card's units
 constexpr float kNameFontSize = 30, kScoreFontSize = 60;  // in the row card's units
+constexpr float kNameMargin = 8;  // card units kept clear beside a row's name
 constexpr kiln::Rgb kOrange{255, 127, 0}, kBlue{0, 0, 255}, kRed{255, 0, 0};
 
 void click() {
@@ -106,6 +108,16 @@ void RequestCell::build(float cellWidth) {
     fbackground->addChild(fscoreLbl);
 }
 
+// The name is centred at 60 % of the row: it may reach as far on either side as it has room
+// between the portrait and the card's right edge.
+float RequestCell::nameWidth() const {
+    const float centre = fnameLbl->position().x;
+    const float portraitRight =
+        fportrait->position().x + kPortraitScale * defaultProfilePictureWidth() / 2;
+    const float cardRight = fbackground->contentSize().width;
+    return 2 * (std::min(centre - portraitRight, cardRight - centre) - kNameMargin);
+}
+
 void RequestCell::placeScore() {
     const float s = fbackground->scale();
     const float h = fbackground->boundingBox().size.height;
@@ -116,7 +128,7 @@ void RequestCell::placeScore() {
 void RequestCell::update(const FacebookProfile& profile) {
     fuserId = profile.id;
     const kiln::Rgb color = rowColor(profile.id);
-    fnameLbl->setText(displayName(profile));
+    setFittedText(fnameLbl, displayName(profile), nameWidth());
     fnameLbl->setTextColor(color);
     fscoreLbl->setText(std::to_string(profile.score));
     fscoreLbl->setTextColor(color);
@@ -277,7 +289,9 @@ void FacebookLayer::coverSides() {
 void FacebookLayer::updateGreeting() {
     FacebookKit* kit = FacebookKit::get();
     const auto me = player();
-    fgreeting->setText(kit && kit->isOpen() && me ? displayName(*me) : kNoName);
+    // Centred under the avatar, between the table and the screen's edge.
+    const float room = kAvatarWidth * GameData::fScaleFactorW + GameData::fgap;
+    setFittedText(fgreeting, kit && kit->isOpen() && me ? displayName(*me) : kNoName, room);
 }
 
 void FacebookLayer::updateAvatar() {

@@ -30,7 +30,7 @@ class FacebookLayerDelegate {
 void showSocialToast(LANG_KEY_ENUM key, bool success);
 
 // The name a screen shows for a profile: the "name" while it is shorter than 21 bytes, otherwise
-// the "first_name".
+// the "first_name". The screen fits it into its place (control characters dropped, cut with "…").
 std::string displayName(const FacebookProfile& profile);
 
 // One row of the friends table: the user's picture, name and best score on a card.
@@ -54,6 +54,7 @@ class RequestCell : public kiln::TableViewCell {
   private:
     void build(float cellWidth);
     void placeScore();
+    float nameWidth() const;  // the most the name may take, in the card's units
 
     std::string fuserId;
     float fcellWidth = 0;

@@ -95,13 +95,15 @@ Point ScrollView::clampToBounds(Point offset) const {
 bool ScrollView::onTouchBegan(const Touch& touch) {
     stopScrolling();
     dragging_ = false;
-    touchStart_ = convertToNodeSpace(touch.location);
+    touchStart_ = touch.location;
     offsetAtStart_ = contentOffset();
     return true;
 }
 
+// Both ends in the view's space as it lies now: a view that its parents move along with the finger
+// (a table on a pager) still measures how far the finger went.
 Point ScrollView::touchTravel(const Touch& touch) const {
-    return convertToNodeSpace(touch.location) - touchStart_;
+    return convertToNodeSpace(touch.location) - convertToNodeSpace(touchStart_);
 }
 
 void ScrollView::onTouchMoved(const Touch& touch) {

@@ -67,7 +67,7 @@ class ScrollView : public Widget {
     Retained<Action> scroll_;  // the last timed scroll, stopped by any other move
 
     bool dragging_ = false;  // the touch moved past the tap slop
-    Point touchStart_;       // in the view's space
+    Point touchStart_;       // where the finger went down, in the scene's space
     Point offsetAtStart_;
 };
 

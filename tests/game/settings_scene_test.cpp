@@ -8,6 +8,7 @@
 #include <vector>
 
 // engine
+#include "engine/render/sdl/Offscreen.h"
 #include "engine/scene/Scene.h"
 
 // game
@@ -128,7 +129,8 @@ TEST_F(SettingsSceneTest, OnAPortraitPhoneTheTablesTabsHomeAndTitleSitWhereTheLa
     EXPECT_EQ(scene->title()->text(), "Settings");
     EXPECT_EQ(engine.stage().clearColor(), (kiln::Rgba{153, 153, 153, 255})) << "day grey";
     EXPECT_EQ(HomeScene::fCurLayer, 2);
-    EXPECT_EQ(Notification::getInstance({0, 255, 0})->parent(), scene);
+    EXPECT_EQ(Notification::getInstance({0, 255, 0})->parent(), scene->parent())
+        << "on the engine scene, where the dialogs go";
 }
 
 TEST_F(SettingsSceneTest, TheRowsShowTheirTextsAndIconsInTheLanguageInEffect) {
@@ -191,6 +193,49 @@ INSTANTIATE_TEST_SUITE_P(
         SwipeCase{"a steep start locks the drag vertical", 0, {{-5, 40}, {-300, 40}}, 0, false},
         SwipeCase{
             "a sideways drag that turns steep still turns", 0, {{-100, 0}, {-100, 400}}, 1, true}),
+    [](const auto& param) { return "Case" + std::to_string(param.index); });
+
+struct RowDragCase {
+    const char* label;
+    int page;
+    std::size_t row;
+    std::vector<float> moves;  // sideways positions of the finger after it went down, in units
+    bool fires;                // the row's action runs when the finger lifts at the last one
+};
+
+class RowDrag : public SettingsSceneTest, public ::testing::WithParamInterface<RowDragCase> {};
+
+// The pager follows a sideways finger and carries the table under it along: a drag that went far
+// enough to be a swipe attempt is no tap, wherever it ends.
+TEST_P(RowDrag, FiresTheRowOnlyForATouchThatStayedWithinATap) {
+    const RowDragCase& c = GetParam();
+    openSettings();
+    if (c.page != 0) showPage(c.page);
+    const std::int32_t voiceBefore = record().voiceEnable;
+    const kiln::Point start = rowCentre(c.page, c.row);
+    engine.input().touchBegan(0, start);
+    frames(1);
+    for (float dx : c.moves) {
+        engine.input().touchMoved(0, start + kiln::Point(dx, 0));
+        frames(1);
+    }
+    engine.input().touchEnded(0, start + kiln::Point(c.moves.back(), 0));
+    seconds(0.3);
+    const bool fired = c.page == 0 ? record().voiceEnable != voiceBefore : !urls.empty();
+    EXPECT_EQ(fired, c.fires) << c.label;
+    EXPECT_EQ(scene->currentPage(), c.page) << c.label << ": a short drag snaps back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsScene, RowDrag,
+    ::testing::Values(RowDragCase{"a tap that shook 8 units", 0, SETTINGS_VOICE, {-8}, true},
+                      RowDragCase{"9 units left", 0, SETTINGS_VOICE, {-9}, false},
+                      RowDragCase{"40 left, lifted at 50", 0, SETTINGS_VOICE, {-40, -50}, false},
+                      RowDragCase{"59 units left", 0, SETTINGS_VOICE, {-20, -59}, false},
+                      RowDragCase{
+                          "40 left and back to the start", 0, SETTINGS_VOICE, {-40, 0}, false},
+                      RowDragCase{"a tap on a thanks link", 2, 0, {0}, true},
+                      RowDragCase{"50 right on a thanks link", 2, 0, {25, 50}, false}),
     [](const auto& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(SettingsSceneTest, ATouchTakenAwayMidwayLeavesThePageAndFreesTheNextSwipe) {
@@ -427,11 +472,33 @@ TEST_F(SettingsSceneTest, AToastHangsFromNinetyPercentOfTheScreenInBothOrientati
     EXPECT_FLOAT_EQ(turned.y, 972) << "not 1728, off the 1080-high screen";
 
     toast->flush();
-    toast->attachTo(scene, CombineScene::kOverlayZ);
+    toast->attachTo(scene->parent(), CombineScene::kToastZ);
     toast->show("Login FB first", 2, {0, 0}, NotificationAnchor::TopCentre);
     frames(1);
     EXPECT_FLOAT_EQ(toastTop(toast).y, 972) << "a toast shown after the turn";
     EXPECT_TRUE(toast->isVisible());
+}
+
+// The toast's panel as drawn, in the middle of its top half: bright green over any veil.
+TEST_F(SettingsSceneTest, AToastIsDrawnOverTheLanguageDialogsVeil) {
+    openSettings();
+    tapRow(0, SETTINGS_LANGUAGE);
+    seconds(0.7);
+    ASSERT_NE(LanguageLayer::sharedSettingsLayer(), nullptr);
+    Notification* toast = Notification::getInstance({0, 255, 0});
+    toast->show("Share Succeed!", 2, {0, 0}, NotificationAnchor::TopCentre);
+    seconds(0.4);
+    kiln::Offscreen picture(engine.view());
+    engine.stage().draw(picture.canvas());
+    const kiln::Size size = toast->contentSize();
+    const kiln::Point inPanel = toast->convertToWorldSpace({size.width / 2, size.height * 0.9f});
+    const kiln::View& view = engine.view();
+    const kiln::Rect port = view.viewport();
+    const kiln::Rgba drawn = picture.pixel(
+        static_cast<int>(port.origin.x + inPanel.x * view.scale()),
+        static_cast<int>(port.origin.y + (view.visibleSize().height - inPanel.y) * view.scale()));
+    EXPECT_GT(drawn.g, 150) << "undimmed: " << int{drawn.r} << " " << int{drawn.g} << " "
+                            << int{drawn.b};
 }
 
 TEST_F(SettingsSceneTest, TablesOfOtherTagsHaveNoRows) {

@@ -153,6 +153,35 @@ TEST_F(SocialRaceTest, FriendsFetchedDuringAGameRebuildTheFriendsToPass) {
     EXPECT_EQ(panelText(), "500");
 }
 
+// Two friends passed, then a fetch lands: in the middle of the second spin and after it. Each
+// friend is passed once, with one glissando; the fetch keeps only friends still ahead.
+TEST_F(SocialRaceTest, AFetchDuringAGameNeverBringsBackAFriendAlreadyPassed) {
+    for (double fetchAfter : {0.5, 1.5}) {
+        SCOPED_TRACE(fetchAfter);
+        resetGameState();
+        logIn(300);
+        kit.friendList = {profile("A", 900), profile("B", 500), profile("C", 400)};
+        launch();
+        start(1);
+        ASSERT_EQ(toBeat(), (std::vector<std::string>{"A", "B", "C"}));
+        forgetSounds();
+        GameData::fcurScore = 450;
+        scoreOne(0);
+        seconds(1.5);
+        GameData::fcurScore = 600;
+        scoreOne(1);
+        seconds(fetchAfter);
+        post(facebook_events::kFriendsFetched);
+        seconds(3);
+        scoreOne(2);
+        seconds(3);
+        EXPECT_EQ(soundCount(kOvertakeSound), 2) << "C and B, once each";
+        EXPECT_EQ(toBeat(), std::vector<std::string>{"A"});
+        EXPECT_EQ(panelText(), "900");
+        leaveByHomeButton();
+    }
+}
+
 // --- sharing ------------------------------------------------------------------------------------
 
 TEST_F(SocialRaceTest, SharingNeedsALoginThatMayPublish) {

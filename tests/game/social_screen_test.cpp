@@ -97,19 +97,22 @@ TEST_F(SocialScreenTest, TheAvatarOpensTheScreenOverTheMenuWithTheTableBestFirst
     EXPECT_EQ(row(1)->portrait()->texture()->name(), kit.pictureFile);
 }
 
+// The row shows the name the rule picks whole where it fits; the greeting's narrow column under
+// the avatar cuts what does not fit there.
 TEST_F(SocialScreenTest, NamesOfTwentyBytesShowWholeLongerOnesGiveWayToTheFirstName) {
     struct Case {
         const char* label;
         std::string name;
         std::string shown;
+        std::string greeting;
     };
     const Case cases[] = {
-        {"20 bytes", "Annabel Leigh-Moore!", "Annabel Leigh-Moore!"},
-        {"21 bytes", "Annabel Leigh-Moore!!", "Ann"},
+        {"20 bytes", "Annabel Leigh-Moore!", "Annabel Leigh-Moore!", "Annabel Leigh-\u2026"},
+        {"21 bytes", "Annabel Leigh-Moore!!", "Ann", "Ann"},
         {"7 letters of 3 bytes",
          "\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x99\xE5\xA4\xA7\xE4\xBA\xBA"
          "\xE7\x89\xA9\xE5\x95\x8A",
-         "Ann"},
+         "Ann", "Ann"},
     };
     launch();
     for (const Case& c : cases) {
@@ -117,11 +120,60 @@ TEST_F(SocialScreenTest, NamesOfTwentyBytesShowWholeLongerOnesGiveWayToTheFirstN
         kit.open_ = true;
         kit.player = profile("p1", 10, c.name, "Ann");
         FacebookLayer* screen = openScreen();
-        EXPECT_EQ(screen->greeting()->text(), c.shown);
+        EXPECT_EQ(screen->greeting()->text(), c.greeting);
         EXPECT_EQ(row(0)->nameLabel()->text(), c.shown);
         tapWidget(screenButton("Button_back"));
         seconds(0.5);
         ASSERT_EQ(FacebookLayer::sharedSettingsLayer(), nullptr) << "the back button removes it";
+    }
+}
+
+// Names from the network, long or hostile: each stays inside its place (the greeting's column,
+// the row's room between the portrait and the card's edge), cut with an ellipsis, and no control
+// character reaches a label.
+TEST_F(SocialScreenTest, EveryNameFromOutsideFitsItsPlaceWithoutControlCharacters) {
+    struct Case {
+        const char* label;
+        std::string name, firstName;
+        std::string startsWith;  // what the row shows before any cut
+    };
+    const Case cases[] = {
+        {"a first name of 5000 letters", std::string(30, 'x'), std::string(5000, 'W'), "WW"},
+        {"20 wide letters", std::string(20, 'W'), "W", "WW"},
+        {"control characters", "Bo\x1b[2J\tby\r\n\x7f", "Bo", "Bo[2Jby"},
+        {"a C1 control", "Ann\xC2\x85Lee", "Ann", "AnnLee"},
+        {"Chinese of 6 letters", "\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x99\xE5\xA4\xA7", "x",
+         "\xE6\x9D\x8E"},
+    };
+    launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        logIn(10);
+        kit.player->name = c.name;
+        kit.player->firstName = c.firstName;
+        kit.friendList = {profile("f1", 900, c.name, c.firstName)};
+        FacebookLayer* screen = openScreen();
+        for (kiln::Label* label : {screen->greeting(), row(0)->nameLabel(), row(1)->nameLabel()}) {
+            const std::string& text = label->text();
+            for (unsigned char ch : text) EXPECT_FALSE(ch < 0x20 || ch == 0x7f) << text;
+            EXPECT_EQ(text.find("\xC2\x85"), std::string::npos) << text;
+        }
+        EXPECT_EQ(row(0)->nameLabel()->text().rfind(c.startsWith, 0), 0u)
+            << row(0)->nameLabel()->text();
+        // The greeting inside the strip right of the table, the row's name clear of the portrait
+        // and inside the card.
+        const kiln::Rect greeting = screen->greeting()->boundingBox();
+        EXPECT_GE(greeting.origin.x, screen->table()->boundingBox().size.width);
+        EXPECT_LE(greeting.origin.x + greeting.size.width, screen->contentSize().width);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const kiln::Rect name = row(i)->nameLabel()->boundingBox();
+            const kiln::Rect portrait = row(i)->portrait()->boundingBox();
+            EXPECT_GE(name.origin.x, portrait.origin.x + portrait.size.width) << i;
+            EXPECT_LE(name.origin.x + name.size.width, row(i)->background()->contentSize().width)
+                << i;
+        }
+        tapWidget(screenButton("Button_back"));
+        seconds(0.5);
     }
 }
 

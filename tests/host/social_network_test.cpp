@@ -56,6 +56,7 @@ TEST_F(SocialNetworkTest, ABadFileStopsTheLaunchNamingTheFileAndTheField) {
         std::string json;
         const char* field;
     } cases[] = {
+        {"empty", "", "network.json: is empty, not a social network"},
         {"truncated", R"({"player": {"id": "p1", "name": "Ann", "sco)", "line 1"},
         {"not an object", "[1, 2]", "(top)"},
         {"no player", R"({"friends": []})", "player: is missing"},
