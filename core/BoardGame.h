@@ -104,8 +104,8 @@ class BoardGame {
   public:
     using RandomSource = std::function<std::uint32_t()>;  // uniform 32-bit numbers
 
-    // A new game: hard mode's 20 prefilled cells, the first delivery and its end test. The source
-    // must outlive the game.
+    // A new game: hard mode's 20 prefilled cells, the first delivery and its end test. The game
+    // keeps the source; whatever the source draws from must outlive the game.
     BoardGame(Mode mode, RandomSource random);
     // An unfinished game resumed at time 0, its pieces in slot order: a new delivery when its tray
     // is empty, then the end test. Nothing when the position is not one a game can be in: a cell
