@@ -31,7 +31,8 @@ enum class End {
     TimeUp,   // time play's clock ran out
 };
 
-// Why a move was not played; nothing changed.
+// Why a move was not played: cells, tray and score are as they were, though the time the move
+// carried has passed (a tick, a bonus landing, the clock's end), except for TimeBackwards.
 enum class Refusal {
     None,
     GameOver,      // the game had ended (by then, for a move late in time play)
@@ -82,7 +83,7 @@ struct Placement {
     Delivery delivery;
     bool bonusWon = false;  // hard mode
     Bonus bonus;
-    End end = End::None;  // the end this move brought, if any
+    End end = End::None;  // the game's end after the move: None while it goes on
     bool placed() const { return refusal == Refusal::None; }
 };
 
@@ -104,8 +105,8 @@ class BoardGame {
   public:
     using RandomSource = std::function<std::uint32_t()>;  // uniform 32-bit numbers
 
-    // A new game: hard mode's 20 prefilled cells, the first delivery and its end test. The source
-    // must outlive the game.
+    // A new game: hard mode's 20 prefilled cells, the first delivery and its end test. The game
+    // keeps the source; whatever the source draws from must outlive the game.
     BoardGame(Mode mode, RandomSource random);
     // An unfinished game resumed at time 0, its pieces in slot order: a new delivery when its tray
     // is empty, then the end test. Nothing when the position is not one a game can be in: a cell
@@ -120,8 +121,9 @@ class BoardGame {
     // Lets the game's time run to atMs (the bonus blocks land, the clock ticks); earlier times
     // change nothing.
     Passage advance(std::int64_t atMs);
-    // The game as it stands once nothing more is played: the bonus blocks still due have landed,
-    // and time play's clock has run out.
+    // The game as it stands once nothing more is played: the bonus blocks still due have landed
+    // (after the end too, as the board shows them), and time play's clock has run out unless the
+    // board was blocked first.
     Passage settle();
 
     Mode mode() const { return mode_; }

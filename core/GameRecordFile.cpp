@@ -62,6 +62,9 @@ class Reader {
 
 constexpr long long kIntLow = -2147483648LL, kIntHigh = 2147483647LL;
 constexpr long long kLongestGameMs = 1LL << 53;  // any time a JSON number holds exactly
+// Passing over the numbers before a game takes a moment per hundred million: a file cannot make
+// its replay run for long. (A bot run reaches it after about a hundred thousand games.)
+constexpr long long kMostDrawsBefore = 100'000'000;
 
 bool readStart(const json_t* start, Reader& read, Position& position) {
     if (!json_is_object(start)) return read.fail("\"start\" is not an object");
@@ -146,7 +149,7 @@ std::optional<GameRecord> parseGameRecord(std::string_view text, std::string& er
     }
     record.mode = *named;
     if (!read.number(root.get(), "seed", "", 0, 0xFFFFFFFFLL, record.seed) ||
-        !read.number(root.get(), "draws_before", "", 0, kLongestGameMs, record.drawsBefore, true))
+        !read.number(root.get(), "draws_before", "", 0, kMostDrawsBefore, record.drawsBefore, true))
         return std::nullopt;
     if (const json_t* start = json_object_get(root.get(), "start")) {
         record.start.emplace();

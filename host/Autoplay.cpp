@@ -210,6 +210,10 @@ bool Bot::launch() {
     if (HomeScene::fCurLayer == 1 && !game_) {
         beginGame(NonVolSettings::getInstance()->playType, false);
         game_->score = GameData::fcurScore;
+    } else if (HomeScene::fCurLayer == 1 && recorder_) {
+        // The game goes on from its stored position, without what the killed process had not
+        // stored (bonus blocks still fading in): its record starts again from there.
+        recorder_->beginGame(NonVolSettings::getInstance()->playType, false);
     } else if (HomeScene::fCurLayer == 0 && game_) {
         leaveGame();
     }

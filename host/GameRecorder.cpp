@@ -3,6 +3,7 @@
 #include "host/GameRecorder.h"
 
 // standard library
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -96,8 +97,13 @@ std::int64_t GameRecorder::timeMs() const {
     return static_cast<std::int64_t>(frames * 1000 / kFramesPerSecond);
 }
 
+// A resumed clock restarts its second at the whole seconds it had: a move soon after can be
+// measured before the one before the pause, within the same second. Its time is then taken as
+// the earlier move's, which changes no tick.
 void GameRecorder::placed(int slot, int column, int row) {
-    if (game_) game_->moves.push_back({slot, column, row, timeMs()});
+    if (!game_) return;
+    const std::int64_t previous = game_->moves.empty() ? 0 : game_->moves.back().timeMs;
+    game_->moves.push_back({slot, column, row, std::max(timeMs(), previous)});
 }
 
 bool GameRecorder::finishGame(int number, std::uint32_t score, std::string& problem) {

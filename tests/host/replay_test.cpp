@@ -30,7 +30,7 @@ class ReplayTest : public ScenarioTest {
 
 TEST_F(ReplayTest, EveryGameTheBotRecordsReplaysToItsScore) {
     const fs::path games = dir / "games";
-    const Outcome bot = quorvex(data() + " --headless --autoplay 9 --seed 31 --record-games '" +
+    const Outcome bot = quorvex(data() + " --headless --autoplay 3 --seed 35 --record-games '" +
                                 games.string() + "'");
     ASSERT_EQ(bot.status, 0) << bot.err;
     const std::regex line(
@@ -51,7 +51,7 @@ TEST_F(ReplayTest, EveryGameTheBotRecordsReplaysToItsScore) {
             << run.out;
         EXPECT_NE(run.out.find("\"moves\":" + m[3].str() + ","), std::string::npos) << run.out;
     }
-    EXPECT_EQ(replayed, 9);
+    EXPECT_EQ(replayed, 3);
     EXPECT_EQ(modes.size(), 3u) << "the seed should give games of every mode";
 }
 

@@ -131,6 +131,9 @@ TEST(GameRecordFile, SaysWhatIsWrongWithAFileThatIsNotAGame) {
         {R"({"mode": "one_player", "seed": 1, "version": 2, )" + moves + "}", "\"version\""},
         {R"({"mode": "one_player", "seed": 1, "draws_before": -1, )" + moves + "}",
          "\"draws_before\""},
+        // Passing over more numbers would let a file keep its replay busy for long.
+        {R"({"mode": "one_player", "seed": 1, "draws_before": 100000001, )" + moves + "}",
+         "not within 0 to 100000000"},
         {R"({"mode": "one_player", "seed": 1, "score": "12", )" + moves + "}", "\"score\""},
         {R"({"mode": "one_player", "seed": 1, "start": 5, )" + moves + "}", "\"start\""},
         {R"({"mode": "one_player", "seed": 1, "start": {"board": [20], "tray": [], "score": 0},
