@@ -10,7 +10,7 @@
 namespace quorvex::desktop {
 
 struct Options {
-    enum class Mode { Window, Headless, SaveExport, SaveImport, Help, Version };
+    enum class Mode { Window, Headless, SaveExport, SaveImport, Replay, Help, Version };
     Mode mode = Mode::Window;
     int frameWidth = 0, frameHeight = 0;  // 0: the mode's default
     std::string dataDir;                  // empty: the user's data folder
@@ -19,11 +19,12 @@ struct Options {
     std::string script;          // "-" for standard input
     std::optional<bool> signIn;  // how the host answers a sign-in request
     bool gpu = false;            // the window draws with the GPU, not SDL's software renderer
-    std::string saveFile;        // save export / import
+    std::string saveFile;        // save export / import; replay: the recorded game
     std::string socialNetwork;   // the local social network's file; empty: no account
     int autoplay = 0;            // headless: games for the bot to play; 0: run the script
     bool chaos = false;          // with autoplay: mix in what real players do wrong
     std::string saveJournal;     // a file to append every settings record saved to; empty: none
+    std::string recordGames;     // with autoplay: a folder to write each game into; empty: none
 };
 
 // Parses argv; on a bad command line returns nullopt and sets error to a one-line message.

@@ -4,13 +4,14 @@
 
 // standard library
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 
 // engine
@@ -38,9 +39,11 @@
 #include "host/Autoplay.h"
 #include "host/DesktopFacebookKit.h"
 #include "host/DesktopHostChannel.h"
+#include "host/GameRecorder.h"
 #include "host/OpenedUrls.h"
 #include "host/Options.h"
 #include "host/OutsideText.h"
+#include "host/ReplayCommand.h"
 #include "host/SaveJournal.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
@@ -95,15 +98,16 @@ int saveTool(const Options& o) {
         auto record = store.bytes(NonVolSettings::kStoreKey);
         if (!record)
             return fail(kExitFailure, "no settings record is stored in " + store.file().string());
-        std::ofstream out(o.saveFile, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(record->data()),
-                  static_cast<std::streamsize>(record->size()));
-        if (!out.flush()) return fail(kExitFailure, "cannot write " + o.saveFile);
+        if (std::string problem; !kiln::writeWholeFile(o.saveFile, *record, problem))
+            return fail(kExitFailure, "cannot write " + inQuotes(o.saveFile) + ": " + problem);
         return kExitDone;
     }
     std::string problem;
     std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(o.saveFile, problem);
     if (!bytes) return fail(kExitFailure, "cannot read " + inQuotes(o.saveFile) + ": " + problem);
+    // The game would put the defaults in place of what it refuses: nothing of it is stored.
+    if (std::string why = NonVolSettings::refusal(*bytes); !why.empty())
+        return fail(kExitFailure, "not a settings record: " + inQuotes(o.saveFile) + " " + why);
     store.setBytes(NonVolSettings::kStoreKey, *bytes);
     if (!store.flush()) return fail(kExitFailure, "cannot save the store " + store.file().string());
     return kExitDone;
@@ -179,11 +183,24 @@ bool launch(kiln::Engine& engine, Session& session, std::unique_ptr<kiln::SoundP
     return true;
 }
 
-bool screenshot(kiln::Engine& engine, const std::string& path) {
-    kiln::Offscreen picture(engine.view());
-    engine.stage().draw(picture.canvas());
-    return picture.savePng(path);
-}
+// Screenshots of one run share a picture while the frame keeps its size, so that the pictures
+// drawn in it are uploaded (and, held once, decoded again) once, not for every screenshot.
+class Screenshots {
+  public:
+    explicit Screenshots(kiln::Engine& engine) : engine_(engine) {}
+    bool take(const std::string& path) {
+        const kiln::Size frame = engine_.view().frameSize();
+        if (!picture_ || picture_->width() != static_cast<int>(std::lround(frame.width)) ||
+            picture_->height() != static_cast<int>(std::lround(frame.height)))
+            picture_.emplace(engine_.view());
+        engine_.stage().draw(picture_->canvas());
+        return picture_->savePng(path);
+    }
+
+  private:
+    kiln::Engine& engine_;
+    std::optional<kiln::Offscreen> picture_;
+};
 
 int outcomeStatus(ScriptRunner::Outcome outcome, const std::string& error) {
     if (outcome == ScriptRunner::Outcome::Failed) return fail(kExitFailure, error);
@@ -203,11 +220,12 @@ int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
     Session session(o, std::move(network));
     session.kit.setClock(frameClock(engine));
     if (!launch(engine, session, nullptr)) return fail(kExitFailure, "the game did not start");
+    Screenshots screenshots(engine);
     ScriptRunner runner({[&] {
                              session.deliverAnswers();
                              engine.frame(1.0 / 60);
                          },
-                         [&](const std::string& path) { return screenshot(engine, path); },
+                         [&](const std::string& path) { return screenshots.take(path); },
                          [&] { return dumpState(session.dumpSources()); }});
     std::string error;
     return outcomeStatus(runner.run(script, error), error);
@@ -231,12 +249,13 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     });
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
         return fail(kExitFailure, "the game did not start");
+    Screenshots screenshots(engine);
     ScriptRunner runner({[&] {
                              input.pump();
                              session.deliverAnswers();
                              window->drawFrame(1.0 / 60);
                          },
-                         [&](const std::string& path) { return screenshot(engine, path); },
+                         [&](const std::string& path) { return screenshots.take(path); },
                          [&] { return dumpState(session.dumpSources()); }});
     std::string error;
     ScriptRunner::Outcome outcome = runner.run(script, error);
@@ -252,7 +271,8 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
 int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& network) {
     Options launchOptions = o;
     if (!launchOptions.seed) launchOptions.seed = std::random_device{}();
-    const AutoplaySettings settings{o.autoplay, o.chaos, *launchOptions.seed, o.socialNetwork};
+    const AutoplaySettings settings{o.autoplay, o.chaos, *launchOptions.seed, o.socialNetwork,
+                                    o.recordGames};
     std::optional<kiln::Engine> engine;
     std::optional<Session> session;
     auto start = [&] {
@@ -296,6 +316,11 @@ int main(int argc, char** argv) {
     }
     if (std::string problem = dataDirProblem(*options); !problem.empty())
         return fail(kExitUsage, problem);
+    if (!options->recordGames.empty()) {
+        if (std::string problem = GameRecorder::folderProblem(options->recordGames);
+            !problem.empty())
+            return fail(kExitUsage, problem);
+    }
     if (!options->saveJournal.empty()) {
         if (std::string problem = saveJournalProblem(options->saveJournal); !problem.empty())
             return fail(kExitUsage, problem);
@@ -308,6 +333,8 @@ int main(int argc, char** argv) {
         case Options::Mode::SaveExport:
         case Options::Mode::SaveImport:
             return saveTool(*options);
+        case Options::Mode::Replay:
+            return runReplay(options->saveFile);
         case Options::Mode::Headless:
         case Options::Mode::Window:
             break;
