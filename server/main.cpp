@@ -10,6 +10,7 @@
 
 // service
 #include "server/HttpListener.h"
+#include "server/ModelVerifier.h"
 #include "server/Service.h"
 #include "server/Store.h"
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     }
     try {
         const std::unique_ptr<Store> store = openStore(options.db);
-        const Service service(*store);
+        const ModelVerifier verifier;
+        const Service service(*store, verifier);
         HttpListener listener(service, options.host, static_cast<std::uint16_t>(options.port));
         const bool v6 = options.host.find(':') != std::string::npos;
         std::cout << "listening on " << (v6 ? "[" + options.host + "]" : options.host) << ':'

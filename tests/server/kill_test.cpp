@@ -1,5 +1,6 @@
 // The server killed (SIGKILL) in the middle of a load of reports and sign-ins, then started again
 // on the same store: every acknowledged report and sign-in is there, and every row is whole.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 // tests
+#include "RecordedGames.h"
 #include "ServerProcess.h"
 #include "StoreFixture.h"
 
@@ -25,30 +27,42 @@ constexpr int kRounds = 3;
 
 struct TrackedPlayer {
     std::string id, token;
-    long long sent = 0, acknowledged = 0;  // the highest report of each: scores only grow
+    int reports = 0;
+    // The highest score sent and acknowledged on each board (scores only grow).
+    long long sentBest = 0, acknowledgedBest = 0, sentCount = 0, acknowledgedCount = 0;
 };
 
-// One client's share of the load: its players report 1, 2, 3 ... on two boards, and every so
-// often a new device signs in.
+// Recorded games of rising score: a player's k-th report is the k-th game (or the best).
+const std::vector<RecordedGame>& risingGames() {
+    static const std::vector<RecordedGame> games = playGames(60);
+    return games;
+}
+
+// One client's share of the load: its players report ever better games and their games-played
+// count 1, 2, 3 ..., and every so often a new device signs in.
 struct ClientLoad {
     std::vector<TrackedPlayer> players;
     std::map<std::string, std::string> signedIn;  // device key to player id, acknowledged
     int devices = 0;
 
     void run(unsigned short port, int client, const std::atomic<bool>& stop) {
+        const std::vector<RecordedGame>& games = risingGames();
         try {
             HttpClient http(port);
             for (std::size_t turn = 0; !stop; ++turn) {
                 TrackedPlayer& player = players[turn % players.size()];
-                const long long score = ++player.sent;
-                for (const char* board :
-                     {"qvx_leaderboard_one_player", "qvx_leaderboard_games_played"}) {
-                    const Answer answer =
-                        http.send("POST", "/v1/players/" + player.id + "/scores/" + board,
-                                  "{\"score\": " + std::to_string(score) + "}", player.token);
-                    if (answer.status != 200) throw std::runtime_error(answer.body);
-                }
-                player.acknowledged = score;
+                const std::string scores = "/v1/players/" + player.id + "/scores/";
+                const RecordedGame& game =
+                    games[std::min<std::size_t>(player.reports++, games.size() - 1)];
+                player.sentBest = game.score;
+                send(http, scores + "qvx_leaderboard_one_player",
+                     "{\"score\": " + std::to_string(game.score) + ", \"game\": " + game.json + "}",
+                     player.token);
+                player.acknowledgedBest = game.score;
+                player.sentCount = player.reports;
+                send(http, scores + "qvx_leaderboard_games_played",
+                     "{\"score\": " + std::to_string(player.reports) + "}", player.token);
+                player.acknowledgedCount = player.reports;
                 if (turn % 10 == 0) {
                     const std::string key = "kill-device-" + std::to_string(client) + "-" +
                                             std::to_string(devices++) + "-0123456789";
@@ -60,6 +74,12 @@ struct ClientLoad {
         } catch (const boost::system::system_error&) {
             // the server was killed: what was not answered was not acknowledged
         }
+    }
+
+    static void send(HttpClient& http, const std::string& target, const std::string& body,
+                     const std::string& token) {
+        const Answer answer = http.send("POST", target, body, token);
+        if (answer.status != 200) throw std::runtime_error(answer.body);
     }
 };
 
@@ -111,19 +131,20 @@ TEST_P(KillTest, NoAcknowledgedReportOrSignInIsLostAndNoRowIsHalfWritten) {
         long long acknowledged = 0;
         for (const ClientLoad& load : loads) {
             for (const TrackedPlayer& player : load.players) {
-                acknowledged += player.acknowledged;
-                for (const char* board :
-                     {"qvx_leaderboard_one_player", "qvx_leaderboard_games_played"}) {
+                acknowledged += player.acknowledgedCount;
+                const auto expectBetween = [&](const char* board, long long low, long long high) {
                     const Answer entry = http.send(
                         "GET", std::string("/v1/leaderboards/") + board + "/players/" + player.id,
                         "", player.token);
                     const long long score =
-                        player.acknowledged == 0 && json_is_null(entry.at("entry"))
-                            ? 0
-                            : entry.number("entry", "score");
-                    EXPECT_GE(score, player.acknowledged) << board << " " << entry.body;
-                    EXPECT_LE(score, player.sent) << board << " " << entry.body;
-                }
+                        json_is_null(entry.at("entry")) ? 0 : entry.number("entry", "score");
+                    EXPECT_GE(score, low) << board << " " << entry.body;
+                    EXPECT_LE(score, high) << board << " " << entry.body;
+                };
+                expectBetween("qvx_leaderboard_one_player", player.acknowledgedBest,
+                              player.sentBest);
+                expectBetween("qvx_leaderboard_games_played", player.acknowledgedCount,
+                              player.sentCount);
             }
             for (const auto& [key, id] : load.signedIn) {
                 const Answer again =
