@@ -78,7 +78,7 @@ class Store {
         std::int64_t score = 0;
         Keep keep = Keep::Best;
         bool verified = false;
-        std::string game;     // the game that made the score, kept with a new best
+        std::string sent;     // the report as sent, with its game; kept with a new best
         std::int64_t at = 0;  // microseconds since 1970; orders equal scores
     };
     struct Kept {
