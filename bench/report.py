@@ -24,6 +24,7 @@ from pathlib import Path
 BOT_GAMES = 100
 WINDOW_FRAME = "540x960"
 WINDOW_SETTLE_S = 3.0     # the script has run and the screen is at rest
+SILENT_SETTLE_S = 8.0     # the same for the longer scripts of the scenes with sound off
 WINDOW_SAMPLE_S = 10.0    # CPU time is taken over this much wall time
 
 # Touches at 540 x 960 (design units = frame pixels): bring the time-play card to the front of
@@ -205,8 +206,15 @@ def start_xvfb():
 
 
 def cpu_seconds(pid):
-    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime + stime
+    """CPU time of the process's threads: to the nanosecond from the scheduler's own count where the
+    system keeps it (a figure of 0.00 % needs better than the 10 ms of a clock tick), else in
+    clock ticks."""
+    try:
+        return sum(int((task / "schedstat").read_text().split()[0])
+                   for task in Path(f"/proc/{pid}/task").iterdir()) / 1e9
+    except (OSError, ValueError, IndexError):
+        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime + stime
 
 
 def peak_memory_mb(pid):
@@ -216,7 +224,7 @@ def peak_memory_mb(pid):
     return None
 
 
-def window_load(quorvex, data, env, script, sample_s):
+def window_load(quorvex, data, env, script, settle_s, sample_s):
     """(percent of one core, peak MB) of the window at rest after the script, or a note."""
     shutil.rmtree(data, ignore_errors=True)
     with tempfile.NamedTemporaryFile("w", suffix=".txt") as file:
@@ -225,7 +233,7 @@ def window_load(quorvex, data, env, script, sample_s):
         game = subprocess.Popen([quorvex, "--frame", WINDOW_FRAME, "--data", data,
                                  "--script", file.name], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(WINDOW_SETTLE_S)
+        time.sleep(settle_s)
         if game.poll() is not None:
             return None, None, f"the window stopped ({game.returncode})"
         cpu, wall = cpu_seconds(game.pid), time.perf_counter()
@@ -252,12 +260,14 @@ def window_rows(quorvex, data):
     rows, peak, measured = [], 0.0, {}
     try:
         for figure, script, goal in WINDOW_SCENES:
-            cpu, scene_peak, note = window_load(quorvex, data, env, script, WINDOW_SAMPLE_S)
+            cpu, scene_peak, note = window_load(quorvex, data, env, script, WINDOW_SETTLE_S,
+                                                  WINDOW_SAMPLE_S)
             peak = max(peak, scene_peak or 0)
             measured[figure] = cpu
             rows.append(Row(figure + ", CPU of one core", cpu, "%", goal, note))
         for figure, script, sound_on in SILENT_SCENES:
-            cpu, scene_peak, note = window_load(quorvex, data, env, script, SILENT_SAMPLE_S)
+            cpu, scene_peak, note = window_load(quorvex, data, env, script, SILENT_SETTLE_S,
+                                                  SILENT_SAMPLE_S)
             peak = max(peak, scene_peak or 0)
             rows.append(Row(f"{figure}, CPU of one core over {SILENT_SAMPLE_S:g} s", cpu, "%", 0,
                             note, before=measured.get(sound_on), at_most=True, digits=2))
