@@ -1,8 +1,13 @@
-// The play board's costs: one placement through its whole path (events, checks, the two saves)
-// with an in-memory and with the durable store, and a frame of the board with a line clearing.
+// The play board's costs: one placement through its whole path (events, checks, the saves)
+// with an in-memory and with the durable store (and the durable store as it committed before:
+// every save at once, through a rollback journal), and a frame of the board with a line clearing.
 #include <benchmark/benchmark.h>
 
+// C library (the real fdatasync, under the counting one)
+#include <dlfcn.h>
+
 // standard library
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +29,21 @@ namespace {
 using quorvex::GameLayer;
 namespace rules = quorvex::rules;
 
+// Every sync SQLite asks of the system passes here on its way (this program's definition comes
+// before the C library's), so that a benchmark can count the syncs its commits cost.
+std::atomic<long> syncs{0};
+
+}  // namespace
+
+extern "C" int fdatasync(int fd) {
+    using Sync = int (*)(int);
+    static const auto real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fdatasync"));
+    syncs.fetch_add(1, std::memory_order_relaxed);
+    return real(fd);
+}
+
+namespace {
+
 // Plays nothing and keeps nothing, so that millions of moves do not grow a log.
 struct NoSound : kiln::SoundPlayer {
     void preload(std::string_view) override {}
@@ -32,14 +52,22 @@ struct NoSound : kiln::SoundPlayer {
     void stopAll() override {}
 };
 
+enum class Store { inMemory, durable, durableAsBefore };
+
 // The game launched headless at 1080 x 1920 with a one-player game started.
 class BoardBench {
   public:
-    explicit BoardBench(bool durableStore)
+    explicit BoardBench(Store store)
         : data_(std::filesystem::temp_directory_path() / "quorvex-board-bench") {
         std::filesystem::remove_all(data_);
         engine_.files().setWritableDir(data_);
-        if (!durableStore) engine_.setStore(kiln::KeyValueStore::inMemory());
+        if (store == Store::inMemory) engine_.setStore(kiln::KeyValueStore::inMemory());
+        if (store == Store::durableAsBefore)
+            engine_.setStore(std::make_unique<kiln::KeyValueStore>(
+                data_ / kiln::Engine::kStoreFileName,
+                kiln::KeyValueStore::Options{.writeAheadLog = false, .mergeFlushes = false}));
+        engine_.store().setCommitWitness(
+            [this](std::string_view, std::string_view) { ++commits_; });
         engine_.setSoundPlayer(std::make_unique<NoSound>());
         engine_.view().setFrameSize({1080, 1920});
         engine_.launch(app_);
@@ -53,11 +81,13 @@ class BoardBench {
         for (int i = 0; i < count; ++i) engine_.frame(1.0 / 60);
     }
     kiln::Engine& engine() { return engine_; }
+    long commits() const { return commits_; }
 
   private:
     std::filesystem::path data_;
     kiln::Engine engine_;
     quorvex::AppDelegate app_{QX_ASSET_DIR};
+    long commits_ = 0;
 };
 
 kiln::Point cellCentre(int index) {
@@ -66,30 +96,43 @@ kiln::Point cellCentre(int index) {
 }
 
 // Single squares dropped column by column, so that every tenth move clears a column; the two
-// other waiting pieces stay listed, so every game-over check scans them too.
-void placeSquares(benchmark::State& state, bool durableStore) {
-    BoardBench bench(durableStore);
+// other waiting pieces stay listed, so every game-over check scans them too. A durable move ends
+// at the engine's commit point that follows it (the end of its frame), where its saves commit.
+void placeSquares(benchmark::State& state, Store store) {
+    BoardBench bench(store);
     const unsigned square = rules::kSlotBits[0];
     GameLayer::fgroupBoxeslist = {square, rules::kSlotBits[1] + 14, rules::kSlotBits[2] + 17};
     int index = 0, moves = 0;
+    const long syncsBefore = syncs.load(), commitsBefore = bench.commits();
     for (auto _ : state) {
         kiln::Point at;
         benchmark::DoNotOptimize(GameLayer::groupBoxTouchEnd({cellCentre(index)}, at, square, 0));
+        if (store != Store::inMemory) bench.engine().store().flushIfAsked();
         GameLayer::fgroupBoxeslist.insert(GameLayer::fgroupBoxeslist.begin(), square);
         index = (index + 1) % rules::kCellCount;
         if (++moves % 64 == 0) bench.frames(1);  // lets the clearing actions and the pool move on
     }
+    const auto perMove = benchmark::Counter::kAvgIterations;
+    state.counters["syncs"] = benchmark::Counter(double(syncs.load() - syncsBefore), perMove);
+    state.counters["commits"] =
+        benchmark::Counter(double(bench.commits() - commitsBefore), perMove);
 }
 
 void BM_PlacementInMemoryStore(benchmark::State& state) {
-    placeSquares(state, false);
+    placeSquares(state, Store::inMemory);
 }
 BENCHMARK(BM_PlacementInMemoryStore)->Unit(benchmark::kMicrosecond);
 
 void BM_PlacementDurableStore(benchmark::State& state) {
-    placeSquares(state, true);
+    placeSquares(state, Store::durable);
 }
 BENCHMARK(BM_PlacementDurableStore)->Unit(benchmark::kMicrosecond);
+
+// The same with every save committed at once through a rollback journal, as before.
+void BM_PlacementDurableStoreAsBefore(benchmark::State& state) {
+    placeSquares(state, Store::durableAsBefore);
+}
+BENCHMARK(BM_PlacementDurableStoreAsBefore)->Unit(benchmark::kMicrosecond);
 
 // Fills row 0 and clears it, so that ten cells are always shrinking away.
 void clearRowZero() {
@@ -108,13 +151,13 @@ void boardFrames(benchmark::State& state, kiln::Canvas* canvas, BoardBench& benc
 }
 
 void BM_BoardFrameHeadless(benchmark::State& state) {
-    BoardBench bench(false);
+    BoardBench bench(Store::inMemory);
     boardFrames(state, nullptr, bench);
 }
 BENCHMARK(BM_BoardFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_BoardFrameDrawnOffscreen(benchmark::State& state) {
-    BoardBench bench(false);
+    BoardBench bench(Store::inMemory);
     kiln::Offscreen picture(bench.engine().view());
     boardFrames(state, &picture.canvas(), bench);
 }

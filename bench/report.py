@@ -3,7 +3,9 @@
 
 Runs the Google Benchmark program of bench/ and measures the quorvex binary as a process: the
 headless launch, the bot's games, and the window under Xvfb (CPU use and peak memory on the idle
-main menu, in a paused game and in a running time-play game).
+main menu, in a paused game and in a running time-play game, and the first two with sound off).
+Where the same work done the old way is measured in the same run (a benchmark variant, or the
+scene with sound on), the last column gives the figure as a ratio of the old one.
 
 With --baseline, the figures that have goals for drawing, memory and launch are measured again
 with an older build in the same run, and each is followed by its ratio to the older build's.
@@ -25,6 +27,7 @@ from pathlib import Path
 BOT_GAMES = 100
 WINDOW_FRAME = "540x960"
 WINDOW_SETTLE_S = 3.0     # the script has run and the screen is at rest
+SILENT_SETTLE_S = 8.0     # the same for the longer scripts of the scenes with sound off
 WINDOW_SAMPLE_S = 10.0    # CPU time is taken over this much wall time
 
 # Touches at 540 x 960 (design units = frame pixels): bring the time-play card to the front of
@@ -35,25 +38,56 @@ WINDOW_SCENES = [
     ("window: paused game", TIME_PLAY + "press Button_pause\nwait 0.5\n", 2.0),
     ("window: running time-play game", TIME_PLAY, 5.0),
 ]
+# The sound switch turned off in the pause dialog (its click still sounding), then the scene:
+# nothing can sound, so the audio device must be closed and the window do nothing at all.
+SOUND_OFF = "press Button_pause\nwait 0.7\npress Button_voice_on\nwait 0.5\n"
+SILENT_SCENES = [  # (figure, script, the scene with sound on it is set against)
+    ("window: idle main menu, sound off", TIME_PLAY + SOUND_OFF + "press Button_home\nwait 1\n",
+     "window: idle main menu"),
+    ("window: paused game, sound off", TIME_PLAY + SOUND_OFF, "window: paused game"),
+]
+SILENT_SAMPLE_S = 60.0
 
 
 class Row:
-    def __init__(self, figure, value=None, unit="", goal=None, note=""):
+    """One figure. goal: a bound it must stay under (or at, with at_most); before: the same figure
+    measured the old way in this run."""
+
+    def __init__(self, figure, value=None, unit="", goal=None, note="", before=None,
+                 at_most=False, digits=None):
         self.figure, self.value, self.unit, self.goal, self.note = figure, value, unit, goal, note
+        self.before, self.at_most = before, at_most
+        self.digits = digits
+
+    def shown(self, value):
+        digits = (self.digits if self.digits is not None else 2 if self.unit == "x"
+                  else 1 if abs(value) < 1000 else 0)
+        return f"{value:,.{digits}f} {self.unit}".strip()
 
     def measured(self):
         if self.value is None:
             return self.note or "not measured"
-        digits = 2 if self.unit == "x" else 1 if abs(self.value) < 1000 else 0
-        return f"{self.value:,.{digits}f} {self.unit}".strip()
+        return self.shown(self.value)
 
     def goal_text(self):
-        return f"< {self.goal:g} {self.unit}" if self.goal is not None else "-"
+        if self.goal is None:
+            return "-"
+        bound = self.shown(self.goal) if self.digits is not None else f"{self.goal:g} {self.unit}"
+        return f"{'<=' if self.at_most else '<'} {bound.strip()}"
 
     def verdict(self):
         if self.goal is None or self.value is None:
             return ""
+        if self.at_most:
+            value = round(self.value, self.digits if self.digits is not None else 1)
+            return "met" if value <= self.goal else "MISSED"
         return "met" if self.value < self.goal else "MISSED"
+
+    def against_before(self):
+        if self.before is None or self.value is None:
+            return ""
+        ratio = f"{self.value / self.before:.2f}x" if self.before else "-"
+        return f"{ratio} of {self.shown(self.before)} before"
 
 
 # --- Google Benchmark --------------------------------------------------------------------------
@@ -65,12 +99,19 @@ BENCHMARKS = {
     "BM_BoardFrameDrawnOffscreen": ("board frame drawn offscreen, 1080x1920", "ms", 2),
     "BM_OffscreenFrame300Sprites20Labels": ("300 sprites and 20 labels drawn offscreen, 1080x1920", "ms", None),
     "BM_PlacementInMemoryStore": ("one placement, whole path, in-memory store", "us", 20),
-    "BM_PlacementDurableStore": ("one placement, whole path, durable store", "us", None),
+    "BM_PlacementDurableStore": ("one placement, whole path, durable store", "ms", 0.4),
     "BM_LaunchToFirstFrame_mean": ("launch to first frame, headless, in process", "ms", 40),
     "BM_GameOverSearch19_Cells": ("game-over search of 19 ids, cell codes, 2048 boards", "ns", None),
     "BM_GameOverSearch19_Bits": ("game-over search of 19 ids, 128-bit board, 2048 boards", "ns", 100),
     # the last of its sizes, 2000 to 200000 friends: linear in the friends, not quadratic
     "BM_LoginWithFriends": ("login with 200000 friends and their scores, desktop kit", "ms", 1000),
+}
+# benchmark -> the same work done the old way, run alongside for the ratio
+BEFORE = {"BM_PlacementDurableStore": "BM_PlacementDurableStoreAsBefore"}
+# (benchmark, counter per iteration) -> (figure, goal at most)
+COUNTERS = {
+    ("BM_PlacementDurableStore", "syncs"): ("  syncs per durable placement", 2),
+    ("BM_PlacementDurableStore", "commits"): ("  commits per durable placement", None),
 }
 TO_UNIT = {("ns", "ns"): 1, ("us", "ns"): 1e3, ("ns", "us"): 1e-3, ("us", "us"): 1, ("ms", "us"): 1e3,
            ("ns", "ms"): 1e-6, ("us", "ms"): 1e-3, ("ms", "ms"): 1}
@@ -80,7 +121,7 @@ def benchmark_rows(build):
     program = build / "bench" / "quorvex_bench"
     if not program.exists():
         return [Row(f, unit=u, goal=g, note="not built") for f, u, g in BENCHMARKS.values()]
-    names = "|".join(n.removesuffix("_mean") for n in BENCHMARKS)
+    names = "|".join(n.removesuffix("_mean") for n in [*BENCHMARKS, *BEFORE.values()])
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run([program, f"--benchmark_filter=^({names})(/|$)",
                         f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
@@ -92,11 +133,20 @@ def benchmark_rows(build):
             if b.get("run_type") == "aggregate":
                 name += "_" + b["aggregate_name"]
             results[name] = b
+
+    def in_unit(b, unit):
+        return b["real_time"] * TO_UNIT[(b["time_unit"], unit)] if b else None
+
     rows = []
     for name, (figure, unit, goal) in BENCHMARKS.items():
-        b = results.get(name)
-        value = b["real_time"] * TO_UNIT[(b["time_unit"], unit)] if b else None
-        rows.append(Row(figure, value, unit, goal, "" if b else "no result"))
+        b, before = results.get(name), results.get(BEFORE.get(name))
+        digits = 2 if unit == "ms" and goal is not None and goal < 1 else None
+        rows.append(Row(figure, in_unit(b, unit), unit, goal, "" if b else "no result",
+                        before=in_unit(before, unit), digits=digits))
+        for (counted, counter), (counter_figure, most) in COUNTERS.items():
+            if counted == name and b and counter in b:
+                rows.append(Row(counter_figure, b[counter], goal=most, at_most=True, digits=2,
+                                before=(before or {}).get(counter)))
     return rows
 
 
@@ -164,8 +214,15 @@ def start_xvfb():
 
 
 def cpu_seconds(pid):
-    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime + stime
+    """CPU time of the process's threads: to the nanosecond from the scheduler's own count where the
+    system keeps it (a figure of 0.00 % needs better than the 10 ms of a clock tick), else in
+    clock ticks."""
+    try:
+        return sum(int((task / "schedstat").read_text().split()[0])
+                   for task in Path(f"/proc/{pid}/task").iterdir()) / 1e9
+    except (OSError, ValueError, IndexError):
+        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime + stime
 
 
 def peak_memory_mb(pid):
@@ -175,38 +232,53 @@ def peak_memory_mb(pid):
     return None
 
 
+def window_load(quorvex, data, env, script, settle_s, sample_s):
+    """(percent of one core, peak MB) of the window at rest after the script, or a note."""
+    shutil.rmtree(data, ignore_errors=True)
+    with tempfile.NamedTemporaryFile("w", suffix=".txt") as file:
+        file.write(script)
+        file.flush()
+        game = subprocess.Popen([quorvex, "--frame", WINDOW_FRAME, "--data", data,
+                                 "--script", file.name], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(settle_s)
+        if game.poll() is not None:
+            return None, None, f"the window stopped ({game.returncode})"
+        cpu, wall = cpu_seconds(game.pid), time.perf_counter()
+        time.sleep(sample_s)
+        cpu, wall = cpu_seconds(game.pid) - cpu, time.perf_counter() - wall
+        peak = peak_memory_mb(game.pid)
+        game.send_signal(signal.SIGTERM)  # closes the window as its close box would
+        try:
+            game.wait(5)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            game.wait()
+    return 100 * cpu / wall, peak, ""
+
+
 def window_rows(quorvex, data):
+    scenes = [name for name, _, _ in WINDOW_SCENES] + [name for name, _, _ in SILENT_SCENES]
     display = start_xvfb()
     if not display:
-        return [Row(name, note="no Xvfb") for name, _, _ in WINDOW_SCENES]
+        return [Row(name, note="no Xvfb") for name in scenes]
     xvfb, name = display
     env = dict(os.environ, DISPLAY=name)
     env.setdefault("SDL_AUDIODRIVER", "dummy")  # a sound device that mixes, as a laptop's would
-    rows, peak = [], 0.0
+    rows, peak, measured = [], 0.0, {}
     try:
         for figure, script, goal in WINDOW_SCENES:
-            shutil.rmtree(data, ignore_errors=True)
-            with tempfile.NamedTemporaryFile("w", suffix=".txt") as file:
-                file.write(script)
-                file.flush()
-                game = subprocess.Popen([quorvex, "--frame", WINDOW_FRAME, "--data", data,
-                                         "--script", file.name], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                time.sleep(WINDOW_SETTLE_S)
-                if game.poll() is not None:
-                    rows.append(Row(figure, note=f"the window stopped ({game.returncode})"))
-                    continue
-                cpu, wall = cpu_seconds(game.pid), time.perf_counter()
-                time.sleep(WINDOW_SAMPLE_S)
-                cpu, wall = cpu_seconds(game.pid) - cpu, time.perf_counter() - wall
-                peak = max(peak, peak_memory_mb(game.pid) or 0)
-                game.send_signal(signal.SIGTERM)  # closes the window as its close box would
-                try:
-                    game.wait(5)
-                except subprocess.TimeoutExpired:
-                    game.kill()
-                    game.wait()
-            rows.append(Row(figure + ", CPU of one core", 100 * cpu / wall, "%", goal))
+            cpu, scene_peak, note = window_load(quorvex, data, env, script, WINDOW_SETTLE_S,
+                                                  WINDOW_SAMPLE_S)
+            peak = max(peak, scene_peak or 0)
+            measured[figure] = cpu
+            rows.append(Row(figure + ", CPU of one core", cpu, "%", goal, note))
+        for figure, script, sound_on in SILENT_SCENES:
+            cpu, scene_peak, note = window_load(quorvex, data, env, script, SILENT_SETTLE_S,
+                                                  SILENT_SAMPLE_S)
+            peak = max(peak, scene_peak or 0)
+            rows.append(Row(f"{figure}, CPU of one core over {SILENT_SAMPLE_S:g} s", cpu, "%", 0,
+                            note, before=measured.get(sound_on), at_most=True, digits=2))
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -218,11 +290,13 @@ def window_rows(quorvex, data):
 # --- the table ---------------------------------------------------------------------------------
 
 def print_table(rows):
-    header = ("figure", "measured", "goal", "verdict")
-    cells = [header] + [(r.figure, r.measured(), r.goal_text(), r.verdict()) for r in rows]
-    widths = [max(len(c[i]) for c in cells) for i in range(4)]
+    header = ("figure", "measured", "goal", "verdict", "against the old way, same run")
+    cells = [header] + [(r.figure, r.measured(), r.goal_text(), r.verdict(), r.against_before())
+                        for r in rows]
+    widths = [max(len(c[i]) for c in cells) for i in range(len(header))]
     for i, c in enumerate(cells):
-        print(f"{c[0]:<{widths[0]}}  {c[1]:>{widths[1]}}  {c[2]:<{widths[2]}}  {c[3]}".rstrip())
+        print(f"{c[0]:<{widths[0]}}  {c[1]:>{widths[1]}}  {c[2]:<{widths[2]}}  "
+              f"{c[3]:<{widths[3]}}  {c[4]}".rstrip())
         if i == 0:
             print("  ".join("-" * w for w in widths))
 

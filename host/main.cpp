@@ -30,6 +30,7 @@
 #include "app/AppDelegate.h"
 #include "app/BuildInfo.h"
 #include "app/HostEntryPoints.h"
+#include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
 #include "screens/Notification.h"
 #include "services/FacebookKit.h"
@@ -250,9 +251,15 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
         return fail(kExitFailure, "the game did not start");
     Screenshots screenshots(engine);
+    // Each turn of the window's loop: the answers owed, and the sound device opened or let go as
+    // the sound switch stands.
+    auto hostTurn = [&] {
+        MusicSound::getInstance()->followSwitch();
+        return session.deliverAnswers();
+    };
     ScriptRunner runner({[&] {
                              input.pump();
-                             session.deliverAnswers();
+                             hostTurn();
                              window->drawFrame(1.0 / 60);
                          },
                          [&](const std::string& path) { return screenshots.take(path); },
@@ -260,7 +267,7 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     std::string error;
     ScriptRunner::Outcome outcome = runner.run(script, error);
     if (outcome != ScriptRunner::Outcome::Finished) return outcomeStatus(outcome, error);
-    kiln::FrameLoop(engine, *window, input).run([&] { return session.deliverAnswers(); });
+    kiln::FrameLoop(engine, *window, input).run(hostTurn);
     // Closing the window keeps what the back key on the main menu would keep.
     NonVolSettings::getInstance()->write();
     return kExitDone;

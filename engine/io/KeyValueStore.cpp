@@ -133,25 +133,25 @@ std::string columnBytes(sqlite3_stmt* stmt, int column) {
              : std::string();
 }
 
-// Runs a pragma that answers one integer.
-int pragmaInt(sqlite3* db, const char* sql, int& out) {
+// Runs a pragma that answers one value; read takes it from the answer's row.
+template <class Read>
+int pragmaAnswer(sqlite3* db, const char* sql, Read read) {
     Statement query(db, sql);
     if (query.prepared() != SQLITE_OK) return query.prepared();
     int rc = sqlite3_step(query.get());
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
-    out = sqlite3_column_int(query.get(), 0);
+    read(query.get());
     return SQLITE_OK;
 }
 
-// Runs a journal_mode pragma, which answers the mode in force afterwards (the old one when a
-// switch was refused).
+int pragmaInt(sqlite3* db, const char* sql, int& out) {
+    return pragmaAnswer(db, sql, [&](sqlite3_stmt* row) { out = sqlite3_column_int(row, 0); });
+}
+
+// A journal_mode pragma answers the mode in force afterwards (the old one when a switch was
+// refused).
 int journalMode(sqlite3* db, const char* sql, std::string& mode) {
-    Statement pragma(db, sql);
-    if (pragma.prepared() != SQLITE_OK) return pragma.prepared();
-    int rc = sqlite3_step(pragma.get());
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
-    mode = columnBytes(pragma.get(), 0);
-    return SQLITE_OK;
+    return pragmaAnswer(db, sql, [&](sqlite3_stmt* row) { mode = columnBytes(row, 0); });
 }
 
 bool switchJournal(sqlite3* db, const char* sql, std::string_view wanted) {

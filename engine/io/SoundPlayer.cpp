@@ -22,6 +22,10 @@ void SoundRecorder::stopAll() {
     if (player_) player_->stopAll();
 }
 
+void SoundRecorder::setEffectsOn(bool on) {
+    if (player_) player_->setEffectsOn(on);
+}
+
 std::vector<std::string> SoundRecorder::playedFiles() const {
     std::vector<std::string> files;
     for (const SoundRequest& request : requests_) files.push_back(request.file);

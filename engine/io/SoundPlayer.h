@@ -30,6 +30,11 @@ class SoundPlayer {
                           float pan = 0.0f, float gain = 1.0f) = 0;
     virtual void stop(unsigned id) = 0;
     virtual void stopAll() = 0;
+    // The game's sound switch. While it is off nothing more is asked to play, so a player may let
+    // go of its device once the effects already sounding have ended (they are never cut short);
+    // once it is on again, effects play as before. Cheap: hosts call it on every turn of their
+    // loop, so that a device is let go soon after its last effect.
+    virtual void setEffectsOn(bool /*on*/) {}
 };
 
 // Remembers every play and preload in order (for headless runs, the state dump and tests) and
@@ -45,6 +50,7 @@ class SoundRecorder : public SoundPlayer {
                   float gain = 1.0f) override;
     void stop(unsigned id) override;
     void stopAll() override;
+    void setEffectsOn(bool on) override;
 
     const std::vector<SoundRequest>& requests() const { return requests_; }
     std::vector<std::string> playedFiles() const;  // the files of requests(), in order

@@ -18,6 +18,9 @@
 // tests
 #include "TestSupport.h"
 
+// SDL (to see whether the audio subsystem runs)
+#include <SDL.h>
+
 // engine
 #include "engine/io/Files.h"
 
@@ -105,6 +108,7 @@ class MixerSoundPlayerTest : public ::testing::Test {
 
 TEST_F(MixerSoundPlayerTest, PlaysAndStopsARealEffect) {
     kiln::MixerSoundPlayer player(files);
+    player.setEffectsOn(true);
     ASSERT_TRUE(player.hasDevice());
     player.preload("tone.wav");
     const unsigned looped = player.play("tone.wav", true);
@@ -127,6 +131,7 @@ TEST_F(MixerSoundPlayerTest, PlaysAndStopsARealEffect) {
 
 TEST_F(MixerSoundPlayerTest, UnusableFilesPlayNothingAndAreReportedOncePerName) {
     kiln::MixerSoundPlayer player(files);
+    player.setEffectsOn(true);
     ASSERT_TRUE(player.hasDevice());
     kiln::testing::ScopedProgramName program("quorvex");
     ::testing::internal::CaptureStderr();
@@ -142,6 +147,52 @@ TEST_F(MixerSoundPlayerTest, UnusableFilesPlayNothingAndAreReportedOncePerName) 
                 HasSubstr("cannot decode sound file " + (temp.path() / "noise.wav").string()));
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2);
     EXPECT_NE(player.play("tone.wav"), 0u);  // the player still works
+}
+
+// Asks the player to let its device go, as a host's loop does, until it has or 2 s have passed.
+bool deviceLetGoWithin2s(kiln::MixerSoundPlayer& player) {
+    for (int turn = 0; turn < 200 && player.hasDevice(); ++turn) {
+        player.setEffectsOn(false);
+        if (player.hasDevice()) SDL_Delay(10);
+    }
+    return !player.hasDevice();
+}
+
+// No device (and no audio thread mixing silence) while nothing can sound; an effect sounding
+// when the switch turns off plays to its end first; on again, effects play as before.
+TEST_F(MixerSoundPlayerTest, TheDeviceIsOpenOnlyWhileSomethingCanSound) {
+    kiln::testing::ScopedProgramName program("quorvex");
+    kiln::MixerSoundPlayer player(files);
+    player.setEffectsOn(false);
+    EXPECT_FALSE(player.hasDevice()) << "switched off from the start, it never opens";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    player.setEffectsOn(true);
+    ASSERT_TRUE(player.hasDevice());
+    ::testing::internal::CaptureStderr();
+    player.play("missing.mp3");
+    const unsigned tone = player.play("tone.wav");  // a tenth of a second
+    ASSERT_NE(tone, 0u);
+    player.setEffectsOn(false);
+    EXPECT_TRUE(player.isPlaying(tone)) << "not cut short";
+    EXPECT_TRUE(player.hasDevice());
+    EXPECT_TRUE(deviceLetGoWithin2s(player));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the audio subsystem is shut down too";
+    EXPECT_FALSE(player.isPlaying(tone));
+
+    player.setEffectsOn(true);
+    EXPECT_TRUE(player.hasDevice());
+    EXPECT_NE(player.play("tone.wav"), 0u);
+    EXPECT_EQ(player.play("missing.mp3"), 0u);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "reported once: " << errors;
+
+    // A play asked for while switched off opens the device for itself.
+    player.stopAll();
+    ASSERT_TRUE(deviceLetGoWithin2s(player));
+    EXPECT_NE(player.play("tone.wav"), 0u);
+    EXPECT_TRUE(player.hasDevice());
+    EXPECT_TRUE(deviceLetGoWithin2s(player));
 }
 
 TEST_F(MixerSoundPlayerTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysNothing) {

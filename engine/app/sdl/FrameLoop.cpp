@@ -17,9 +17,14 @@ namespace kiln {
 
 namespace {
 
-// The longest single sleep: a wake-up that finds nothing to do draws nothing, so this only bounds
-// how late something that sends no event could be noticed.
+// A wake-up that finds nothing to do draws nothing, so the length of a sleep only bounds how late
+// something that sends no event (an answer the host hook delivers) could be noticed. After
+// anything happens the loop sleeps at most a second at a time; each wake-up that finds nothing
+// doubles that, up to the longest idle sleep, so that a window left alone costs next to nothing
+// (each wake-up costs about 0.1 ms) and an answer due t seconds after the last activity is noticed
+// within about 2t.
 constexpr double kLongestSleep = 1.0;
+constexpr double kLongestIdleSleep = 8.0;
 // The longest step given to the engine at once: after a stall (a dragged window, a debugger),
 // time jumps by no more than this beyond what was planned.
 constexpr double kLongestStep = 0.25;
@@ -45,6 +50,7 @@ std::optional<double> FrameLoop::restBeforeNextFrame(bool changed) const {
 FrameLoop::End FrameLoop::run(const std::function<bool()>& hostHook) {
     Uint64 lastFrame = SDL_GetPerformanceCounter();
     bool firstFrame = true;
+    double idleSleep = kLongestSleep;
     while (!engine_.stage().hasEnded()) {
         if (input_.inBackground()) {  // no frames while minimised
             if (!input_.pump(kLongestSleep)) return End::CloseRequested;
@@ -53,14 +59,18 @@ FrameLoop::End FrameLoop::run(const std::function<bool()>& hostHook) {
         const bool hostWorked = hostHook && hostHook();
         const bool changed = input_.takeChanged() || hostWorked || firstFrame;
         firstFrame = false;
+        if (changed) idleSleep = kLongestSleep;
         const double interval = engine_.stage().frameInterval();
         double dt = std::min(secondsSince(lastFrame), kLongestStep);
         if (const std::optional<double> rest = restBeforeNextFrame(changed)) {
             const bool timed = engine_.stage().isLoopRunning() && engine_.timers().nextDue();
             if (!timed) {
                 // Nothing depends on time: wait for an event, drawing nothing meanwhile.
-                if (!SDL_WaitEventTimeout(nullptr, static_cast<int>(kLongestSleep * 1000)))
+                if (!SDL_WaitEventTimeout(nullptr, static_cast<int>(idleSleep * 1000))) {
+                    idleSleep = std::min(2 * idleSleep, kLongestIdleSleep);
                     continue;
+                }
+                idleSleep = kLongestSleep;
             } else {
                 // Sleep until the timer is due, woken early by any event. The time slept goes to
                 // the timers on their own, so that an animation a tap starts now begins with an

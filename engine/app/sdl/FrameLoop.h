@@ -23,7 +23,8 @@ class FrameLoop {
     // stage's frame interval (vsync, else a sleep: never a busy loop). Otherwise the loop sleeps
     // until the next timer is due or an event arrives, and draws nothing meanwhile; timers still
     // get the time slept. The host hook is called before each decision; it returns true when it
-    // did work. While the window is minimised no frames run at all.
+    // did work. With nothing due the hook is still called once a second after anything happened,
+    // then less and less often, at least every 8 s. While the window is minimised no frames run.
     End run(const std::function<bool()>& hostHook = {});
 
   private:

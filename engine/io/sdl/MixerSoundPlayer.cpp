@@ -109,26 +109,51 @@ void MixerSoundPlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
     Mix_FreeChunk(chunk);
 }
 
-MixerSoundPlayer::MixerSoundPlayer(const Files& files) : files_(files) {
-    if (std::optional<std::string> reason = openDevice()) {
-        logMessage("sound is off: no audio device (" + *reason + ")");
-        return;
-    }
-    int frequency = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &outputChannels_);
-    idOnChannel_.assign(Mix_AllocateChannels(kMixerChannels), 0);
-    deviceOpen_ = true;
-}
+MixerSoundPlayer::MixerSoundPlayer(const Files& files) : files_(files) {}
 
 MixerSoundPlayer::~MixerSoundPlayer() {
-    if (!deviceOpen_) return;
-    Mix_HaltChannel(-1);
-    chunks_.clear();
+    chunks_.clear();  // each stops where it plays
     pitched_.clear();
+    closeDevice();
+}
+
+bool MixerSoundPlayer::deviceReady() {
+    if (device_ != Device::closed) return device_ == Device::open;
+    if (std::optional<std::string> reason = openDevice()) {
+        logMessage("sound is off: no audio device (" + *reason + ")");
+        device_ = Device::missing;
+        return false;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    if (frequency != frequency_ || format != format_ || channels != outputChannels_) {
+        chunks_.clear();  // decoded for another device's format, if any
+        pitched_.clear();
+        frequency_ = frequency;
+        format_ = format;
+        outputChannels_ = channels;
+    }
+    idOnChannel_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kMixerChannels)), 0);
+    device_ = Device::open;
+    return true;
+}
+
+void MixerSoundPlayer::closeDevice() {
+    if (device_ != Device::open) return;
+    Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = Device::closed;
+}
+
+void MixerSoundPlayer::setEffectsOn(bool on) {
+    if (on) {
+        deviceReady();
+    } else if (device_ == Device::open && Mix_Playing(-1) == 0) {
+        closeDevice();
+    }
 }
 
 Mix_Chunk* MixerSoundPlayer::decoded(std::string_view file) {
@@ -154,12 +179,12 @@ Mix_Chunk* MixerSoundPlayer::atPitch(std::string_view file, float pitch) {
 }
 
 void MixerSoundPlayer::preload(std::string_view file) {
-    if (deviceOpen_) decoded(file);
+    if (deviceReady()) decoded(file);
 }
 
 unsigned MixerSoundPlayer::play(std::string_view file, bool loop, float pitch, float pan,
                                 float gain) {
-    if (!deviceOpen_) return 0;
+    if (!deviceReady()) return 0;
     Mix_Chunk* chunk = atPitch(file, effectivePitch(pitch));
     if (!chunk) return 0;
     const int channel = Mix_GroupAvailable(-1);
@@ -179,7 +204,7 @@ unsigned MixerSoundPlayer::play(std::string_view file, bool loop, float pitch, f
 }
 
 int MixerSoundPlayer::channelOf(unsigned id) const {
-    if (id == 0) return -1;
+    if (id == 0 || device_ != Device::open) return -1;
     const auto found = std::find(idOnChannel_.begin(), idOnChannel_.end(), id);
     if (found == idOnChannel_.end()) return -1;
     const auto channel = static_cast<int>(found - idOnChannel_.begin());
@@ -195,7 +220,7 @@ void MixerSoundPlayer::stop(unsigned id) {
 }
 
 void MixerSoundPlayer::stopAll() {
-    if (deviceOpen_) Mix_HaltChannel(-1);
+    if (device_ == Device::open) Mix_HaltChannel(-1);
 }
 
 }  // namespace kiln

@@ -2,6 +2,7 @@
 #pragma once
 
 // standard library
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,9 +20,11 @@ namespace kiln {
 
 class Files;
 
-// Opens the audio device when created and closes it when destroyed: one per program.
+// Opens the audio device when an effect first needs it, not before, and closes it again while
+// the sound switch is off and no effect sounds: SDL's audio thread otherwise keeps mixing
+// silence, the only work an idle window would do. Decoded effects outlive a closed device.
 // A missing or undecodable file is reported once per name on standard error and plays nothing.
-// Without an audio device it says so once and plays nothing at all.
+// Without an audio device it says so once, at the first attempt, and plays nothing at all.
 class MixerSoundPlayer : public SoundPlayer {
   public:
     explicit MixerSoundPlayer(const Files& files);  // files must outlive the player
@@ -36,8 +39,11 @@ class MixerSoundPlayer : public SoundPlayer {
                   float gain = 1.0f) override;
     void stop(unsigned id) override;
     void stopAll() override;
+    // On: opens the device now, so that the next effect starts at once. Off: closes it as soon as
+    // no effect sounds (checked again at every call).
+    void setEffectsOn(bool on) override;
 
-    bool hasDevice() const { return deviceOpen_; }
+    bool hasDevice() const { return device_ == Device::open; }  // open right now
     bool isPlaying(unsigned id) const;
 
   private:
@@ -46,12 +52,17 @@ class MixerSoundPlayer : public SoundPlayer {
     };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
+    bool deviceReady();  // opens the device when needed; false when there is none
+    void closeDevice();
     Mix_Chunk* decoded(std::string_view file);  // loaded on first use; null when unusable
     Mix_Chunk* atPitch(std::string_view file, float pitch);
     int channelOf(unsigned id) const;  // -1 when that effect is no longer playing
 
     const Files& files_;
-    bool deviceOpen_ = false;
+    enum class Device { closed, open, missing } device_ = Device::closed;
+    // The device's sample format; decoded effects are kept in it while it stays the same.
+    int frequency_ = 0;
+    std::uint16_t format_ = 0;
     int outputChannels_ = 0;                               // interleaved samples per frame
     std::map<std::string, ChunkPtr, std::less<>> chunks_;  // null for a name already reported
     std::map<std::pair<std::string, float>, ChunkPtr> pitched_;
