@@ -630,6 +630,38 @@ TEST_F(PictureFiles, AScreenshotReadsBackAsDrawnAndAnUnwritablePathIsRefused) {
     EXPECT_FALSE(picture.savePng(folder / "no such folder" / "shot.png"));
 }
 
+// The first of several copies of one size in a frame is scaled by the renderer; the later ones
+// are drawn from a copy kept at that size, its opaque middle copied unblended. Every pixel of
+// them must be the same, tinted, faded or plain.
+TEST_F(PictureTest, APictureDrawnAgainAtOneSizeGivesTheSamePixelsAsScaledAfresh) {
+    Texture* soft = makePicture("soft", 40, 40, [](int x, int y) {
+        int edge = std::min(std::min(x, 39 - x), std::min(y, 39 - y));
+        return Rgba{static_cast<std::uint8_t>(60 + 4 * x), 120, static_cast<std::uint8_t>(5 * y),
+                    static_cast<std::uint8_t>(edge >= 6 ? 255 : 40 * edge)};
+    });
+    const Rgba tints[] = {kWhite, {255, 200, 120, 255}, {255, 255, 255, 150}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            Sprite* sprite = Sprite::createWithTexture(soft);
+            sprite->setScale(0.77f);
+            sprite->setColor({tints[row].r, tints[row].g, tints[row].b});
+            sprite->setOpacity(tints[row].a);
+            sprite->setPosition(30.f + 60.f * column, 30.f + 60.f * row);
+            scene->addChild(sprite);
+        }
+    draw();
+    draw();  // the sizes seen in the frame before are copied at once
+    for (int row = 0; row < 3; ++row)
+        for (int column = 1; column < 3; ++column)
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 60; ++x) {
+                    const int top = 200 - 60 * (row + 1);
+                    ASSERT_TRUE(sameColor(picture_->pixel(60 * column + x, top + y),
+                                          picture_->pixel(x, top + y), 0))
+                        << "row " << row << ", column " << column << ", pixel " << x << ", " << y;
+                }
+}
+
 TEST_F(PictureTest, APictureDrawsInEveryOffscreenWhateverOutlivesWhat) {
     Sprite* sprite = Sprite::createWithTexture(plainPicture(kYellow));
     sprite->setPosition(100, 100);
