@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -25,6 +28,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/sdl/SdlImageDecoder.h"
 
 // tests
 #include "EngineFixture.h"
@@ -605,6 +609,28 @@ TEST_F(PictureFiles, APngDecodedThroughTheSearchPathsBlendsAsStraightAlpha) {
     sprite->setScale(10);
     scene->addChild(sprite);
     expectProbes({{{100, 100}, {128, 0, 127, 255}}, {{50, 50}, kBlue}});
+}
+
+TEST_F(PictureFiles, APngTellsItsSizeFromItsHeaderAndOtherFilesDoNot) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 7, 3, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(IMG_SavePNG(surface, (folder / "wide.png").string().c_str()), 0);
+    SDL_FreeSurface(surface);
+    std::ifstream png(folder / "wide.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(png)), {});
+    std::ofstream(folder / "header-only.png", std::ios::binary) << bytes.substr(0, 24);
+    std::ofstream(folder / "cut.png", std::ios::binary) << bytes.substr(0, 20);
+    std::ofstream(folder / "photo.jpg", std::ios::binary) << "\xff\xd8\xff\xe0 not a png at all";
+
+    SdlImageDecoder decoder;
+    for (const char* name : {"wide.png", "header-only.png"}) {
+        std::optional<ImageSize> size = decoder.headerSize((folder / name).string());
+        ASSERT_TRUE(size) << name;
+        EXPECT_EQ(size->width, 7) << name;
+        EXPECT_EQ(size->height, 3) << name;
+    }
+    for (const char* name : {"cut.png", "photo.jpg", "missing.png"})
+        EXPECT_FALSE(decoder.headerSize((folder / name).string())) << name;
 }
 
 TEST_F(PictureFiles, AScreenshotReadsBackAsDrawnAndAnUnwritablePathIsRefused) {
