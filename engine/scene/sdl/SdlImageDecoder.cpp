@@ -17,8 +17,11 @@ std::optional<DecodedImage> SdlImageDecoder::decode(const std::string& path,
         error = IMG_GetError();
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
+    // A picture loaded in that order already is not copied once more.
+    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_ABGR8888
+                            ? loaded
+                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (rgba != loaded) SDL_FreeSurface(loaded);
     if (!rgba) {
         error = SDL_GetError();
         return std::nullopt;
