@@ -141,6 +141,26 @@ TEST_F(TextureCacheTest, APictureWhoseHeaderGivesItsSizeIsDecodedWhenFirstDrawn)
     EXPECT_EQ(decoder_.decodes["a.png"], 1);
 }
 
+// On a software renderer a picture drawn only at a smaller size lets its whole upload go after a
+// while; a new size decodes it again.
+TEST_F(TextureCacheTest, APictureDrawnOnlyPreScaledIsDecodedAgainForANewSize) {
+    decoder_.tellsSize = true;
+    Retained<Texture> picture(cache_.require("a.png"));
+    const kiln::View view = pictureSizedView();
+    kiln::Offscreen target(view);
+    auto drawnAt = [&](float side) {
+        target.canvas().clear({0, 0, 0, 255});
+        target.canvas().drawTexture(*picture, {0, 0, kSide, kSide},
+                                    kiln::Quad::of(kiln::Affine::identity(), {side, side}),
+                                    {255, 255, 255, 255});
+        return target.pixel(2, kSide - 2);
+    };
+    for (int frame = 0; frame < 100; ++frame) ASSERT_EQ(drawnAt(7).b, 255) << "frame " << frame;
+    EXPECT_EQ(decoder_.decodes["a.png"], 1);
+    EXPECT_EQ(drawnAt(5).b, 255);
+    EXPECT_EQ(decoder_.decodes["a.png"], 2);
+}
+
 TEST_F(TextureCacheTest, ABrokenPictureFoundWhenFirstDrawnStopsTheProgramNamingIt) {
     decoder_.tellsSize = decoder_.brokenBody = true;
     Retained<Texture> picture(cache_.require("a.png"));

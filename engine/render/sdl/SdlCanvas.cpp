@@ -24,6 +24,23 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // renderer's own scaling gives.
 constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_RGBA32;
 
+// The picture as an SDL texture; null, with a message, when it cannot be uploaded.
+SDL_Texture* upload(SDL_Renderer* renderer, const Texture& picture) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, kPictureFormat, SDL_TEXTUREACCESS_STATIC,
+                                             picture.width(), picture.height());
+    if (texture &&
+        SDL_UpdateTexture(texture, nullptr, picture.pixels().data(), picture.width() * 4) == 0) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        picture.releasePixels();  // the renderer's copy is the one kept
+        return texture;
+    }
+    logMessage("cannot upload picture " + picture.name() + " (" + std::to_string(picture.width()) +
+               " x " + std::to_string(picture.height()) + "): " + SDL_GetError());
+    if (texture) SDL_DestroyTexture(texture);
+    return nullptr;
+}
+
 // A picture's SDL textures, one per renderer that drew it, and on a software renderer the
 // copies of its parts pre-scaled to the sizes they are drawn at. A renderer frees its textures
 // when it is destroyed, so an entry whose renderer is gone is only forgotten.
@@ -44,7 +61,9 @@ class UploadedPicture : public Texture::BackendData {
     };
     struct Entry {
         std::weak_ptr<SDL_Renderer> renderer;
-        SDL_Texture* texture;  // null: the upload failed and was reported
+        SDL_Texture* texture = nullptr;  // the whole picture; null: not uploaded (now)
+        bool failed = false;             // the upload failed and was reported
+        std::uint64_t lastWhole = 0;     // the last frame that drew from the whole picture
         std::vector<Scaled> scaled;
 
         void destroy() const {
@@ -58,33 +77,16 @@ class UploadedPicture : public Texture::BackendData {
         for (const Entry& entry : entries_) entry.destroy();
     }
 
-    // The picture on this renderer, uploaded on first use.
-    Entry& on(const std::shared_ptr<SDL_Renderer>& renderer, const Texture& picture) {
+    // The picture's entry for this renderer.
+    Entry& on(const std::shared_ptr<SDL_Renderer>& renderer) {
         std::erase_if(entries_, [](const Entry& entry) { return entry.renderer.expired(); });
         for (Entry& entry : entries_)
             if (entry.renderer.lock() == renderer) return entry;
-        entries_.push_back({renderer, upload(renderer.get(), picture), {}});
+        entries_.push_back({renderer, nullptr, false, 0, {}});
         return entries_.back();
     }
 
   private:
-    static SDL_Texture* upload(SDL_Renderer* renderer, const Texture& picture) {
-        SDL_Texture* texture = SDL_CreateTexture(renderer, kPictureFormat, SDL_TEXTUREACCESS_STATIC,
-                                                 picture.width(), picture.height());
-        if (texture && SDL_UpdateTexture(texture, nullptr, picture.pixels().data(),
-                                         picture.width() * 4) == 0) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-            picture.releasePixels();  // the renderer's copy is the one kept
-            return texture;
-        }
-        logMessage("cannot upload picture " + picture.name() + " (" +
-                   std::to_string(picture.width()) + " x " + std::to_string(picture.height()) +
-                   "): " + SDL_GetError());
-        if (texture) SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-
     std::vector<Entry> entries_;
 };
 
@@ -96,7 +98,30 @@ UploadedPicture::Entry& uploaded(const Texture& picture,
         data = fresh.get();
         picture.setBackendData(std::move(fresh));
     }
-    return data->on(renderer, picture);
+    return data->on(renderer);
+}
+
+// The whole picture on the entry's renderer, uploaded (decoded again if need be) when it is not;
+// null when it cannot be.
+SDL_Texture* whole(UploadedPicture::Entry& entry, const Texture& picture, SDL_Renderer* renderer,
+                   std::uint64_t frame) {
+    entry.lastWhole = frame;
+    if (!entry.texture && !entry.failed) {
+        entry.texture = upload(renderer, picture);
+        entry.failed = !entry.texture;
+    }
+    return entry.texture;
+}
+
+// A picture drawn only through its pre-scaled copies for this many frames lets its whole upload
+// go: at a window smaller than the pictures were made for, the copies are a fraction of it.
+constexpr std::uint64_t kWholeKeptFrames = 60;
+
+void dropIdleWhole(UploadedPicture::Entry& entry, std::uint64_t frame) {
+    if (entry.texture && frame > entry.lastWhole + kWholeKeptFrames) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
 }
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -219,7 +244,8 @@ const UploadedPicture::Scaled* drawnAtSize(UploadedPicture::Entry& entry, const 
     it->lastFrame = frame;
     if (it->texture) return &*it;
     if (!again) return nullptr;
-    makeCopy(renderer, entry.texture, targetFormat, *it);
+    if (SDL_Texture* original = whole(entry, picture, renderer, frame))
+        makeCopy(renderer, original, targetFormat, *it);
     // Past the budget, the copies drawn least recently go.
     std::size_t bytes = 0;
     for (const auto& s : sizes)
@@ -420,9 +446,9 @@ void SdlCanvas::drawTexture(const Texture& texture, const Rect& source, const Qu
                             Rgba tint) {
     if (tint.a == 0 || clippedAway() || texture.width() <= 0 || texture.height() <= 0) return;
     UploadedPicture::Entry& entry = uploaded(texture, renderer_);
-    SDL_Texture* picture = entry.texture;
-    if (!picture) return;
+    if (entry.failed) return;
     settleClear();
+    SDL_Texture* picture = nullptr;
     PixelQuad corners = toPixels(quad);
     if (std::optional<Upright> rect = upright(corners)) {
         SDL_Rect from = wholePixels(source.minX(), source.minY(), source.maxX(), source.maxY());
@@ -433,17 +459,22 @@ void SdlCanvas::drawTexture(const Texture& texture, const Rect& source, const Qu
                                                rect->area.w, rect->area.h, frame_);
                 copy && rect->flip == SDL_FLIP_NONE) {
                 drawCopy(renderer(), *copy, rect->area, tint);
+                dropIdleWhole(entry, frame_);
                 return;
             } else if (copy) {
                 picture = copy->texture;
                 from = {0, 0, rect->area.w, rect->area.h};
             }
         }
+        if (!picture) picture = whole(entry, texture, renderer(), frame_);
+        if (!picture) return;
         SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(picture, tint.a);
         SDL_RenderCopyEx(renderer(), picture, &from, &rect->area, 0, nullptr, rect->flip);
         return;
     }
+    picture = whole(entry, texture, renderer(), frame_);
+    if (!picture) return;
     SDL_SetTextureColorMod(picture, 255, 255, 255);  // the vertices carry the tint
     SDL_SetTextureAlphaMod(picture, 255);
     float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
