@@ -58,12 +58,37 @@ Texture* TextureCache::decode(const std::string& name, const std::string& path) 
         return nullptr;
     }
     const ImageDecoder& decoder = decoder_;
-    auto* texture = new Texture(name, std::move(*image), [&decoder, path] {
-        std::string problem;
-        std::optional<DecodedImage> again = decoder.decode(path, problem);
-        if (!again) logMessage("cannot decode picture " + path + " again: " + problem);
-        return again;
-    });
+    return added(name, new Texture(name, std::move(*image), [&decoder, path] {
+                     std::string problem;
+                     std::optional<DecodedImage> again = decoder.decode(path, problem);
+                     if (!again) logMessage("cannot decode picture " + path + " again: " + problem);
+                     return again;
+                 }));
+}
+
+// A packaged picture whose header gives its size is decoded when it is first drawn, so that a
+// screen built but not shown costs no decoding. A body that turns out broken then stops the
+// program as a missing picture would have at once.
+Texture* TextureCache::decodeWhenDrawn(const std::string& name, const std::string& path) {
+    std::optional<ImageSize> size = decoder_.headerSize(path);
+    if (!size) return decode(name, path);
+    const ImageDecoder& decoder = decoder_;
+    return added(
+        name,
+        new Texture(name, {size->width, size->height, {}},
+                    [&decoder, path, name, decoded = false]() mutable {
+                        std::string problem;
+                        std::optional<DecodedImage> image = decoder.decode(path, problem);
+                        if (!image && !decoded)
+                            fatal("missing or broken picture \"" + name + "\": " + problem);
+                        if (!image)
+                            logMessage("cannot decode picture " + path + " again: " + problem);
+                        decoded = true;
+                        return image;
+                    }));
+}
+
+Texture* TextureCache::added(const std::string& name, Texture* texture) {
     add(name, texture);
     texture->release();  // the cache now holds the only reference
     return texture;
@@ -76,7 +101,7 @@ Texture* TextureCache::find(std::string_view name) {
         logMessage("picture not found: " + std::string(name));
         return nullptr;
     }
-    return decode(std::string(name), path.string());
+    return decodeWhenDrawn(std::string(name), path.string());
 }
 
 Texture* TextureCache::require(std::string_view name) {

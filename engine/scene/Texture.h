@@ -55,7 +55,7 @@ class Texture : public RefCounted {
     mutable std::unique_ptr<BackendData> backend_;
 };
 
-// Pictures stay decoded while anything holds them. Those that nothing but the cache holds any
+// Pictures stay while anything holds them. Those that nothing but the cache holds any
 // more are kept for reuse up to a budget of decoded bytes; past it, trimUnused() drops the ones
 // asked for least recently, so memory stays bounded however many screens and languages a long
 // session goes through.
@@ -66,8 +66,8 @@ class TextureCache {
     TextureCache(const Files& files, const ImageDecoder& decoder)
         : files_(files), decoder_(decoder) {}
 
-    // The picture for a resource name, decoded on first use; nullptr when missing or undecodable
-    // (with one message on standard error).
+    // The picture for a resource name, decoded when first drawn (at once when the decoder cannot
+    // read its size alone); nullptr when missing or undecodable (one message on standard error).
     Texture* find(std::string_view name);
     // As find(), but a missing picture is a packaging fault that stops the program.
     Texture* require(std::string_view name);
@@ -92,6 +92,8 @@ class TextureCache {
     };
 
     Texture* decode(const std::string& name, const std::string& path);
+    Texture* decodeWhenDrawn(const std::string& name, const std::string& path);
+    Texture* added(const std::string& name, Texture* texture);  // the cache's only reference
     Texture* asked(Entry& entry);
 
     const Files& files_;

@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -25,6 +28,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/sdl/SdlImageDecoder.h"
 
 // tests
 #include "EngineFixture.h"
@@ -607,6 +611,28 @@ TEST_F(PictureFiles, APngDecodedThroughTheSearchPathsBlendsAsStraightAlpha) {
     expectProbes({{{100, 100}, {128, 0, 127, 255}}, {{50, 50}, kBlue}});
 }
 
+TEST_F(PictureFiles, APngTellsItsSizeFromItsHeaderAndOtherFilesDoNot) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 7, 3, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(IMG_SavePNG(surface, (folder / "wide.png").string().c_str()), 0);
+    SDL_FreeSurface(surface);
+    std::ifstream png(folder / "wide.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(png)), {});
+    std::ofstream(folder / "header-only.png", std::ios::binary) << bytes.substr(0, 24);
+    std::ofstream(folder / "cut.png", std::ios::binary) << bytes.substr(0, 20);
+    std::ofstream(folder / "photo.jpg", std::ios::binary) << "\xff\xd8\xff\xe0 not a png at all";
+
+    SdlImageDecoder decoder;
+    for (const char* name : {"wide.png", "header-only.png"}) {
+        std::optional<ImageSize> size = decoder.headerSize((folder / name).string());
+        ASSERT_TRUE(size) << name;
+        EXPECT_EQ(size->width, 7) << name;
+        EXPECT_EQ(size->height, 3) << name;
+    }
+    for (const char* name : {"cut.png", "photo.jpg", "missing.png"})
+        EXPECT_FALSE(decoder.headerSize((folder / name).string())) << name;
+}
+
 TEST_F(PictureFiles, AScreenshotReadsBackAsDrawnAndAnUnwritablePathIsRefused) {
     addLayer(kRed, {0, 0, 100, 200});
     Offscreen& picture = draw();
@@ -628,6 +654,38 @@ TEST_F(PictureFiles, AScreenshotReadsBackAsDrawnAndAnUnwritablePathIsRefused) {
     SDL_FreeSurface(rgba);
 
     EXPECT_FALSE(picture.savePng(folder / "no such folder" / "shot.png"));
+}
+
+// The first of several copies of one size in a frame is scaled by the renderer; the later ones
+// are drawn from a copy kept at that size, its opaque middle copied unblended. Every pixel of
+// them must be the same, tinted, faded or plain.
+TEST_F(PictureTest, APictureDrawnAgainAtOneSizeGivesTheSamePixelsAsScaledAfresh) {
+    Texture* soft = makePicture("soft", 40, 40, [](int x, int y) {
+        int edge = std::min(std::min(x, 39 - x), std::min(y, 39 - y));
+        return Rgba{static_cast<std::uint8_t>(60 + 4 * x), 120, static_cast<std::uint8_t>(5 * y),
+                    static_cast<std::uint8_t>(edge >= 6 ? 255 : 40 * edge)};
+    });
+    const Rgba tints[] = {kWhite, {255, 200, 120, 255}, {255, 255, 255, 150}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            Sprite* sprite = Sprite::createWithTexture(soft);
+            sprite->setScale(0.77f);
+            sprite->setColor({tints[row].r, tints[row].g, tints[row].b});
+            sprite->setOpacity(tints[row].a);
+            sprite->setPosition(30.f + 60.f * column, 30.f + 60.f * row);
+            scene->addChild(sprite);
+        }
+    draw();
+    draw();  // the sizes seen in the frame before are copied at once
+    for (int row = 0; row < 3; ++row)
+        for (int column = 1; column < 3; ++column)
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 60; ++x) {
+                    const int top = 200 - 60 * (row + 1);
+                    ASSERT_TRUE(sameColor(picture_->pixel(60 * column + x, top + y),
+                                          picture_->pixel(x, top + y), 0))
+                        << "row " << row << ", column " << column << ", pixel " << x << ", " << y;
+                }
 }
 
 TEST_F(PictureTest, APictureDrawsInEveryOffscreenWhateverOutlivesWhat) {

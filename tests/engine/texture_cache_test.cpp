@@ -33,14 +33,26 @@ using kiln::TextureCache;
 constexpr int kSide = 10;
 constexpr std::size_t kPictureBytes = kSide * kSide * 4;
 
-// Every file is a plain square picture; counts how often each was decoded.
+// Every file is a plain square picture; counts how often each was decoded. With tellsSize it
+// reads the size from the header, so pictures wait to be drawn; with brokenBody the header is
+// all there is.
 class CountingDecoder : public kiln::ImageDecoder {
   public:
-    std::optional<kiln::DecodedImage> decode(const std::string& path, std::string&) const override {
+    std::optional<kiln::DecodedImage> decode(const std::string& path,
+                                             std::string& error) const override {
         ++decodes[fs::path(path).filename().string()];
+        if (brokenBody) {
+            error = "the data ends early";
+            return std::nullopt;
+        }
         return kiln::DecodedImage{kSide, kSide, std::vector<std::uint8_t>(kPictureBytes, 0xff)};
     }
+    std::optional<kiln::ImageSize> headerSize(const std::string&) const override {
+        if (!tellsSize) return std::nullopt;
+        return kiln::ImageSize{kSide, kSide};
+    }
     mutable std::map<std::string, int> decodes;
+    bool tellsSize = false, brokenBody = false;
 };
 
 class TextureCacheTest : public ::testing::Test {
@@ -85,18 +97,25 @@ TEST_F(TextureCacheTest, UnusedPicturesPastTheBudgetGoLeastRecentlyAskedForFirst
     EXPECT_EQ(decoder_.decodes["c.png"], 2) << "c was dropped and is decoded anew";
 }
 
-TEST_F(TextureCacheTest, AnUploadedPictureIsHeldOnceAndDecodedAgainForAnotherRenderer) {
-    Retained<Texture> picture(cache_.require("a.png"));
+// Draws the whole picture into the target and reads its middle.
+kiln::Rgba drawnMiddle(kiln::Offscreen& target, const Texture& picture) {
+    target.canvas().clear({0, 0, 0, 255});
+    target.canvas().drawTexture(picture, {0, 0, kSide, kSide},
+                                kiln::Quad::of(kiln::Affine::identity(), {kSide, kSide}),
+                                {255, 255, 255, 255});
+    return target.pixel(kSide / 2, kSide / 2);
+}
+
+kiln::View pictureSizedView() {
     kiln::View view;
     view.setFrameSize({kSide, kSide});
-    auto drawIn = [&](kiln::Offscreen& target) {
-        target.canvas().clear({0, 0, 0, 255});
-        const kiln::Size size{kSide, kSide};
-        target.canvas().drawTexture(*picture, {0, 0, kSide, kSide},
-                                    kiln::Quad::of(kiln::Affine::identity(), size),
-                                    {255, 255, 255, 255});
-        return target.pixel(kSide / 2, kSide / 2);
-    };
+    return view;
+}
+
+TEST_F(TextureCacheTest, AnUploadedPictureIsHeldOnceAndDecodedAgainForAnotherRenderer) {
+    Retained<Texture> picture(cache_.require("a.png"));
+    const kiln::View view = pictureSizedView();
+    auto drawIn = [&](kiln::Offscreen& target) { return drawnMiddle(target, *picture); };
     kiln::Offscreen first(view);
     EXPECT_EQ(drawIn(first).r, 255);
     EXPECT_EQ(cache_.decodedBytes(), kPictureBytes) << "the budget counts uploaded pictures too";
@@ -107,6 +126,48 @@ TEST_F(TextureCacheTest, AnUploadedPictureIsHeldOnceAndDecodedAgainForAnotherRen
         << "its pixels went with the first upload, and come again for the renderer that has none";
     EXPECT_EQ(drawIn(first).r, 255);
     EXPECT_EQ(decoder_.decodes["a.png"], 1) << "the first renderer still holds its upload";
+}
+
+TEST_F(TextureCacheTest, APictureWhoseHeaderGivesItsSizeIsDecodedWhenFirstDrawn) {
+    decoder_.tellsSize = true;
+    Retained<Texture> picture(cache_.require("a.png"));
+    EXPECT_EQ(picture->width(), kSide);
+    EXPECT_EQ(cache_.decodedBytes(), kPictureBytes) << "the budget counts it by its size";
+    EXPECT_EQ(decoder_.decodes["a.png"], 0) << "asked for, not drawn";
+    const kiln::View view = pictureSizedView();
+    kiln::Offscreen target(view);
+    EXPECT_EQ(drawnMiddle(target, *picture).g, 255);
+    EXPECT_EQ(drawnMiddle(target, *picture).g, 255);
+    EXPECT_EQ(decoder_.decodes["a.png"], 1);
+}
+
+// On a software renderer a picture drawn only at a smaller size lets its whole upload go after a
+// while; a new size decodes it again.
+TEST_F(TextureCacheTest, APictureDrawnOnlyPreScaledIsDecodedAgainForANewSize) {
+    decoder_.tellsSize = true;
+    Retained<Texture> picture(cache_.require("a.png"));
+    const kiln::View view = pictureSizedView();
+    kiln::Offscreen target(view);
+    auto drawnAt = [&](float side) {
+        target.canvas().clear({0, 0, 0, 255});
+        target.canvas().drawTexture(*picture, {0, 0, kSide, kSide},
+                                    kiln::Quad::of(kiln::Affine::identity(), {side, side}),
+                                    {255, 255, 255, 255});
+        return target.pixel(2, kSide - 2);
+    };
+    for (int frame = 0; frame < 100; ++frame) ASSERT_EQ(drawnAt(7).b, 255) << "frame " << frame;
+    EXPECT_EQ(decoder_.decodes["a.png"], 1);
+    EXPECT_EQ(drawnAt(5).b, 255);
+    EXPECT_EQ(decoder_.decodes["a.png"], 2);
+}
+
+TEST_F(TextureCacheTest, ABrokenPictureFoundWhenFirstDrawnStopsTheProgramNamingIt) {
+    decoder_.tellsSize = decoder_.brokenBody = true;
+    Retained<Texture> picture(cache_.require("a.png"));
+    const kiln::View view = pictureSizedView();
+    kiln::Offscreen target(view);
+    EXPECT_EXIT(drawnMiddle(target, *picture), ::testing::ExitedWithCode(1),
+                "missing or broken picture \"a.png\": the data ends early");
 }
 
 using TextureCacheInEngineTest = kiln::testing::EngineTest;

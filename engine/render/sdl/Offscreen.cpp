@@ -56,7 +56,7 @@ Offscreen::Offscreen(int width, int height, const View& view) {
     if (!surface_) fatal("cannot create an offscreen picture of " + size + ": " + SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface_.get());
     if (!renderer) fatal("cannot draw into an offscreen picture: " + std::string(SDL_GetError()));
-    canvas_.reset(new SdlCanvas(renderer, view));
+    canvas_.reset(new SdlCanvas(renderer, view, surface_->format->format));
 }
 
 Offscreen::~Offscreen() = default;

@@ -24,6 +24,23 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // renderer's own scaling gives.
 constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_RGBA32;
 
+// The picture as an SDL texture; null, with a message, when it cannot be uploaded.
+SDL_Texture* upload(SDL_Renderer* renderer, const Texture& picture) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, kPictureFormat, SDL_TEXTUREACCESS_STATIC,
+                                             picture.width(), picture.height());
+    if (texture &&
+        SDL_UpdateTexture(texture, nullptr, picture.pixels().data(), picture.width() * 4) == 0) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        picture.releasePixels();  // the renderer's copy is the one kept
+        return texture;
+    }
+    logMessage("cannot upload picture " + picture.name() + " (" + std::to_string(picture.width()) +
+               " x " + std::to_string(picture.height()) + "): " + SDL_GetError());
+    if (texture) SDL_DestroyTexture(texture);
+    return nullptr;
+}
+
 // A picture's SDL textures, one per renderer that drew it, and on a software renderer the
 // copies of its parts pre-scaled to the sizes they are drawn at. A renderer frees its textures
 // when it is destroyed, so an entry whose renderer is gone is only forgotten.
@@ -34,17 +51,25 @@ class UploadedPicture : public Texture::BackendData {
         int width, height;
         SDL_Texture* texture;  // null: seen once, not made yet
         std::uint64_t lastFrame;
+        SDL_Rect opaque{};              // a rectangle of it with no transparency at all, or empty
+        SDL_Texture* middle = nullptr;  // that rectangle in the target's own format
+
+        void destroy() const {
+            if (texture) SDL_DestroyTexture(texture);
+            if (middle) SDL_DestroyTexture(middle);
+        }
     };
     struct Entry {
         std::weak_ptr<SDL_Renderer> renderer;
-        SDL_Texture* texture;  // null: the upload failed and was reported
+        SDL_Texture* texture = nullptr;  // the whole picture; null: not uploaded (now)
+        bool failed = false;             // the upload failed and was reported
+        std::uint64_t lastWhole = 0;     // the last frame that drew from the whole picture
         std::vector<Scaled> scaled;
 
         void destroy() const {
             if (renderer.expired()) return;
             if (texture) SDL_DestroyTexture(texture);
-            for (const Scaled& copy : scaled)
-                if (copy.texture) SDL_DestroyTexture(copy.texture);
+            for (const Scaled& copy : scaled) copy.destroy();
         }
     };
 
@@ -52,33 +77,16 @@ class UploadedPicture : public Texture::BackendData {
         for (const Entry& entry : entries_) entry.destroy();
     }
 
-    // The picture on this renderer, uploaded on first use.
-    Entry& on(const std::shared_ptr<SDL_Renderer>& renderer, const Texture& picture) {
+    // The picture's entry for this renderer.
+    Entry& on(const std::shared_ptr<SDL_Renderer>& renderer) {
         std::erase_if(entries_, [](const Entry& entry) { return entry.renderer.expired(); });
         for (Entry& entry : entries_)
             if (entry.renderer.lock() == renderer) return entry;
-        entries_.push_back({renderer, upload(renderer.get(), picture), {}});
+        entries_.push_back({renderer, nullptr, false, 0, {}});
         return entries_.back();
     }
 
   private:
-    static SDL_Texture* upload(SDL_Renderer* renderer, const Texture& picture) {
-        SDL_Texture* texture = SDL_CreateTexture(renderer, kPictureFormat, SDL_TEXTUREACCESS_STATIC,
-                                                 picture.width(), picture.height());
-        if (texture && SDL_UpdateTexture(texture, nullptr, picture.pixels().data(),
-                                         picture.width() * 4) == 0) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-            picture.releasePixels();  // the renderer's copy is the one kept
-            return texture;
-        }
-        logMessage("cannot upload picture " + picture.name() + " (" +
-                   std::to_string(picture.width()) + " x " + std::to_string(picture.height()) +
-                   "): " + SDL_GetError());
-        if (texture) SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-
     std::vector<Entry> entries_;
 };
 
@@ -90,7 +98,30 @@ UploadedPicture::Entry& uploaded(const Texture& picture,
         data = fresh.get();
         picture.setBackendData(std::move(fresh));
     }
-    return data->on(renderer, picture);
+    return data->on(renderer);
+}
+
+// The whole picture on the entry's renderer, uploaded (decoded again if need be) when it is not;
+// null when it cannot be.
+SDL_Texture* whole(UploadedPicture::Entry& entry, const Texture& picture, SDL_Renderer* renderer,
+                   std::uint64_t frame) {
+    entry.lastWhole = frame;
+    if (!entry.texture && !entry.failed) {
+        entry.texture = upload(renderer, picture);
+        entry.failed = !entry.texture;
+    }
+    return entry.texture;
+}
+
+// A picture drawn only through its pre-scaled copies for this many frames lets its whole upload
+// go: at a window smaller than the pictures were made for, the copies are a fraction of it.
+constexpr std::uint64_t kWholeKeptFrames = 60;
+
+void dropIdleWhole(UploadedPicture::Entry& entry, std::uint64_t frame) {
+    if (entry.texture && frame > entry.lastWhole + kWholeKeptFrames) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
 }
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -100,27 +131,84 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 // A copy of the part of the picture scaled to size by the renderer's own linear scaling, with
 // no blending, so that drawing it unscaled gives the pixels the renderer would have drawn
 // scaling it there and then. Null when the renderer cannot make one.
-SDL_Texture* scaledCopy(SDL_Renderer* renderer, SDL_Texture* picture, const SDL_Rect& source,
-                        int width, int height) {
-    SDL_Texture* copy =
+// A centred rectangle of the pixels (RGBA bytes, rows of width) whose alpha is full everywhere:
+// the opaque run of its middle row and column, cut down until none of it lets light through.
+SDL_Rect opaqueMiddle(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    auto opaque = [&](int x, int y) {
+        return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] == 0xff;
+    };
+    int left = width / 2, right = width / 2, top = height / 2, bottom = height / 2;
+    if (!opaque(left, top)) return {};
+    while (left > 0 && opaque(left - 1, height / 2)) --left;
+    while (right + 1 < width && opaque(right + 1, height / 2)) ++right;
+    while (top > 0 && opaque(width / 2, top - 1)) --top;
+    while (bottom + 1 < height && opaque(width / 2, bottom + 1)) ++bottom;
+    for (;;) {
+        bool whole = true;
+        for (int y = top; y <= bottom && whole; ++y) whole = opaque(left, y) && opaque(right, y);
+        for (int x = left; x <= right && whole; ++x) whole = opaque(x, top) && opaque(x, bottom);
+        if (whole) break;
+        if (left >= right || top >= bottom) return {};
+        ++left, --right, ++top, --bottom;
+    }
+    // the edges are opaque; a rounded or soft outline leaves the inside opaque as well
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (!opaque(x, y)) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The opaque middle of a copy's pixels (RGBA bytes) in the target's format: drawn without blending,
+// it is a plain copy of memory.
+SDL_Texture* middleOf(SDL_Renderer* renderer, const std::vector<std::uint8_t>& rgba, int width,
+                      const SDL_Rect& middle, std::uint32_t targetFormat) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, targetFormat, SDL_TEXTUREACCESS_STATIC, middle.w, middle.h);
+    if (!texture) return nullptr;
+    std::vector<std::uint8_t> converted(static_cast<std::size_t>(middle.w) * middle.h * 4);
+    const std::uint8_t* from = &rgba[(static_cast<std::size_t>(middle.y) * width + middle.x) * 4];
+    if (SDL_ConvertPixels(middle.w, middle.h, kPictureFormat, from, width * 4, targetFormat,
+                          converted.data(), middle.w * 4) != 0 ||
+        SDL_UpdateTexture(texture, nullptr, converted.data(), middle.w * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return texture;
+}
+
+// Makes copy.texture: the copy's part of the picture scaled to its size by the renderer's own
+// linear scaling, with no blending, so that drawing it unscaled gives the pixels the renderer
+// would have drawn scaling it there and then; and its opaque middle. Leaves it null when the
+// renderer cannot make one.
+void makeCopy(SDL_Renderer* renderer, SDL_Texture* picture, std::uint32_t targetFormat,
+              UploadedPicture::Scaled& copy) {
+    const int width = copy.width, height = copy.height;
+    copy.texture =
         SDL_CreateTexture(renderer, kPictureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!copy) return nullptr;
+    if (!copy.texture) return;
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    bool made = SDL_SetRenderTarget(renderer, copy) == 0;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    bool made = SDL_SetRenderTarget(renderer, copy.texture) == 0;
     if (made) {
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(picture, 255, 255, 255);
         SDL_SetTextureAlphaMod(picture, 255);
-        made = SDL_RenderCopy(renderer, picture, &source, nullptr) == 0;
+        made = SDL_RenderCopy(renderer, picture, &copy.source, nullptr) == 0;
+        const bool read = made && SDL_RenderReadPixels(renderer, nullptr, kPictureFormat,
+                                                       pixels.data(), width * 4) == 0;
+        copy.opaque = read ? opaqueMiddle(pixels, width, height) : SDL_Rect{};
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(renderer, target);
     }
     if (!made) {
-        SDL_DestroyTexture(copy);
-        return nullptr;
+        SDL_DestroyTexture(copy.texture);
+        copy.texture = nullptr;
+        return;
     }
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    return copy;
+    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    if (copy.opaque.w > 0)
+        copy.middle = middleOf(renderer, pixels, width, copy.opaque, targetFormat);
 }
 
 // How many sizes of one picture are remembered, and how many bytes of pre-scaled copies it may
@@ -133,9 +221,10 @@ std::size_t copyBudget(const Texture& picture) {
 
 // The pre-scaled copy to draw for the part of the picture at this size, made when the same size
 // is asked for again in the same or the next frame; null: let the renderer scale it.
-SDL_Texture* drawnAtSize(UploadedPicture::Entry& entry, const Texture& picture,
-                         SDL_Renderer* renderer, const SDL_Rect& source, int width, int height,
-                         std::uint64_t frame) {
+const UploadedPicture::Scaled* drawnAtSize(UploadedPicture::Entry& entry, const Texture& picture,
+                                           SDL_Renderer* renderer, std::uint32_t targetFormat,
+                                           const SDL_Rect& source, int width, int height,
+                                           std::uint64_t frame) {
     auto& sizes = entry.scaled;
     auto it = std::find_if(sizes.begin(), sizes.end(), [&](const UploadedPicture::Scaled& s) {
         return s.width == width && s.height == height && sameRect(s.source, source);
@@ -145,7 +234,7 @@ SDL_Texture* drawnAtSize(UploadedPicture::Entry& entry, const Texture& picture,
             auto oldest = std::min_element(sizes.begin(), sizes.end(), [](auto& a, auto& b) {
                 return a.lastFrame < b.lastFrame;
             });
-            if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+            oldest->destroy();
             sizes.erase(oldest);
         }
         sizes.push_back({source, width, height, nullptr, frame});
@@ -153,12 +242,15 @@ SDL_Texture* drawnAtSize(UploadedPicture::Entry& entry, const Texture& picture,
     }
     const bool again = it->lastFrame + 1 >= frame;
     it->lastFrame = frame;
-    if (it->texture || !again) return it->texture;
-    it->texture = scaledCopy(renderer, entry.texture, source, width, height);
+    if (it->texture) return &*it;
+    if (!again) return nullptr;
+    if (SDL_Texture* original = whole(entry, picture, renderer, frame))
+        makeCopy(renderer, original, targetFormat, *it);
     // Past the budget, the copies drawn least recently go.
     std::size_t bytes = 0;
     for (const auto& s : sizes)
-        if (s.texture) bytes += static_cast<std::size_t>(s.width) * s.height * 4;
+        if (s.texture)
+            bytes += static_cast<std::size_t>(s.width) * s.height * 4 * (s.middle ? 2 : 1);
     while (bytes > copyBudget(picture)) {
         auto oldest = sizes.end();
         for (auto s = sizes.begin(); s != sizes.end(); ++s)
@@ -166,11 +258,39 @@ SDL_Texture* drawnAtSize(UploadedPicture::Entry& entry, const Texture& picture,
                 (oldest == sizes.end() || s->lastFrame < oldest->lastFrame))
                 oldest = s;
         if (oldest == sizes.end()) break;
-        bytes -= static_cast<std::size_t>(oldest->width) * oldest->height * 4;
-        SDL_DestroyTexture(oldest->texture);
-        oldest->texture = nullptr;
+        bytes -=
+            static_cast<std::size_t>(oldest->width) * oldest->height * 4 * (oldest->middle ? 2 : 1);
+        oldest->destroy();
+        oldest->texture = oldest->middle = nullptr;
     }
-    return it->texture;
+    return it->texture ? &*it : nullptr;
+}
+
+// Draws a pre-scaled copy at area, unmirrored; its opaque middle, when it has one and the tint
+// leaves it opaque, is copied without blending: the same pixels, for a fraction of the cost.
+void drawCopy(SDL_Renderer* renderer, const UploadedPicture::Scaled& copy, const SDL_Rect& area,
+              Rgba tint) {
+    SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(copy.texture, tint.a);
+    const SDL_Rect& o = copy.opaque;
+    if (!copy.middle || tint.a != 255) {
+        SDL_RenderCopy(renderer, copy.texture, nullptr, &area);
+        return;
+    }
+    const int w = copy.width, h = copy.height;
+    // the band above the middle, the one below, and the two beside it
+    const SDL_Rect bands[4] = {{0, 0, w, o.y},
+                               {0, o.y + o.h, w, h - o.y - o.h},
+                               {0, o.y, o.x, o.h},
+                               {o.x + o.w, o.y, w - o.x - o.w, o.h}};
+    for (const SDL_Rect& band : bands) {
+        if (band.w <= 0 || band.h <= 0) continue;
+        SDL_Rect to{area.x + band.x, area.y + band.y, band.w, band.h};
+        SDL_RenderCopy(renderer, copy.texture, &band, &to);
+    }
+    SDL_SetTextureColorMod(copy.middle, tint.r, tint.g, tint.b);
+    SDL_Rect to{area.x + o.x, area.y + o.y, o.w, o.h};
+    SDL_RenderCopy(renderer, copy.middle, nullptr, &to);
 }
 
 SDL_Color sdlColor(Rgba c) {
@@ -218,8 +338,8 @@ void drawTriangles(SDL_Renderer* renderer, SDL_Texture* picture, const SDL_Verte
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const View& view)
-    : renderer_(renderer, SDL_DestroyRenderer), view_(view) {
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const View& view, std::uint32_t targetFormat)
+    : renderer_(renderer, SDL_DestroyRenderer), view_(view), targetFormat_(targetFormat) {
     SDL_RendererInfo info;
     // Scaling costs a software renderer most of a frame; the GPU scales for nothing.
     prescale_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
@@ -326,26 +446,35 @@ void SdlCanvas::drawTexture(const Texture& texture, const Rect& source, const Qu
                             Rgba tint) {
     if (tint.a == 0 || clippedAway() || texture.width() <= 0 || texture.height() <= 0) return;
     UploadedPicture::Entry& entry = uploaded(texture, renderer_);
-    SDL_Texture* picture = entry.texture;
-    if (!picture) return;
+    if (entry.failed) return;
     settleClear();
+    SDL_Texture* picture = nullptr;
     PixelQuad corners = toPixels(quad);
     if (std::optional<Upright> rect = upright(corners)) {
         SDL_Rect from = wholePixels(source.minX(), source.minY(), source.maxX(), source.maxY());
         if (outsideClip(rect->area) || from.w <= 0 || from.h <= 0) return;
         const bool scaled = from.w != rect->area.w || from.h != rect->area.h;
         if (scaled && prescale_) {
-            if (SDL_Texture* copy = drawnAtSize(entry, texture, renderer(), from, rect->area.w,
-                                                rect->area.h, frame_)) {
-                picture = copy;
+            if (const auto* copy = drawnAtSize(entry, texture, renderer(), targetFormat_, from,
+                                               rect->area.w, rect->area.h, frame_);
+                copy && rect->flip == SDL_FLIP_NONE) {
+                drawCopy(renderer(), *copy, rect->area, tint);
+                dropIdleWhole(entry, frame_);
+                return;
+            } else if (copy) {
+                picture = copy->texture;
                 from = {0, 0, rect->area.w, rect->area.h};
             }
         }
+        if (!picture) picture = whole(entry, texture, renderer(), frame_);
+        if (!picture) return;
         SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(picture, tint.a);
         SDL_RenderCopyEx(renderer(), picture, &from, &rect->area, 0, nullptr, rect->flip);
         return;
     }
+    picture = whole(entry, texture, renderer(), frame_);
+    if (!picture) return;
     SDL_SetTextureColorMod(picture, 255, 255, 255);  // the vertices carry the tint
     SDL_SetTextureAlphaMod(picture, 255);
     float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());

@@ -52,8 +52,9 @@ class SdlCanvas : public Canvas {
         bool empty() const { return w <= 0 || h <= 0; }
     };
 
-    // Takes ownership of the renderer; view must outlive the canvas.
-    SdlCanvas(SDL_Renderer* renderer, const View& view);
+    // Takes ownership of the renderer, which draws into a target of the SDL pixel format; view
+    // must outlive the canvas.
+    SdlCanvas(SDL_Renderer* renderer, const View& view, std::uint32_t targetFormat);
     SDL_Renderer* renderer() const { return renderer_.get(); }
     // Paints the clear still owed; before the picture is shown or read.
     void settleClear();
@@ -74,6 +75,7 @@ class SdlCanvas : public Canvas {
     bool letterboxed_ = false;      // the design area leaves bars in the target
     std::vector<PixelRect> clips_;  // the viewport, then each pushed clip intersected
     std::optional<Rgba> pendingClear_;  // the colour clear() asked for, not painted yet
+    std::uint32_t targetFormat_;        // SDL pixel format of what the renderer draws into
     bool prescale_ = false;             // keep pictures pre-scaled to their drawn sizes
     std::uint64_t frame_ = 0;           // pictures started, for how recently a size was drawn
 };

@@ -42,7 +42,9 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
 }
 
 Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
-    : engine_(engine), window_(window), canvas_(new SdlCanvas(renderer, engine.view())) {
+    : engine_(engine),
+      window_(window),
+      canvas_(new SdlCanvas(renderer, engine.view(), SDL_GetWindowPixelFormat(window))) {
     int width = 0, height = 0;  // the window manager may not give the size asked for
     SDL_GetWindowSize(window_, &width, &height);
     engine_.view().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
