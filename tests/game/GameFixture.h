@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,14 @@ inline NonVolRecord storedRecord(const kiln::KeyValueStore& store) {
     if (bytes && bytes->size() == sizeof record)
         std::copy_n(bytes->data(), sizeof record, reinterpret_cast<std::uint8_t*>(&record));
     return record;
+}
+
+// How many lines of text hold part (of what a test caught on standard error, say).
+inline int linesHolding(const std::string& text, const std::string& part) {
+    std::istringstream lines(text);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.find(part) != line.npos;
+    return count;
 }
 
 class GameTest : public ::testing::Test {

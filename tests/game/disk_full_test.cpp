@@ -3,7 +3,6 @@
 #include "data/NonVolSettings.h"
 
 // standard library
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,6 @@ namespace quorvex::testing {
 namespace {
 
 constexpr const char* kDiskFull = "Progress can't be saved: the disk is full";
-
-int linesHolding(const std::string& text, const std::string& part) {
-    std::istringstream lines(text);
-    int count = 0;
-    for (std::string line; std::getline(lines, line);) count += line.find(part) != line.npos;
-    return count;
-}
 
 class DiskFullTest : public BoardTest {
   protected:

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -346,13 +345,6 @@ void writePngHeader(const std::filesystem::path& file, std::uint32_t width, std:
     ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
     std::ofstream(file, std::ios::binary)
         << std::string("\x89PNG\r\n\x1a\n", 8) << chunk("IHDR", ihdr) << chunk("IEND", "");
-}
-
-int linesHolding(const std::string& text, const std::string& part) {
-    std::istringstream lines(text);
-    int count = 0;
-    for (std::string line; std::getline(lines, line);) count += line.find(part) != line.npos;
-    return count;
 }
 
 TEST_F(SocialScreenTest, AStoredPictureLargerThanAPortraitIsRefusedBeforeDecodingAndNamedOnce) {

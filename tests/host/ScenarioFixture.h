@@ -70,6 +70,12 @@ class ScenarioTest : public ::testing::Test {
     std::string launcher;  // shell words run before the binary (a limit on its files, say)
 };
 
+// The whole content of a file, empty when it cannot be read.
+inline std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 inline json_t* parseJson(const std::string& text) {
     json_error_t error;
     json_t* root = json_loads(text.c_str(), 0, &error);

@@ -24,11 +24,6 @@ using namespace quorvex::testing;
 
 constexpr std::uint32_t kCrcFill = 0xC0DEC0DE;
 
-std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void put32(std::string& record, std::size_t offset, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) record[offset + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
 }
