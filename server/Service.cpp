@@ -561,6 +561,8 @@ Response Service::handle(const Request& request) const {
         return errorResponse(error.status, error.code, error.message);
     } catch (const StoreError&) {
         return errorResponse(503, "store_unavailable", "the store cannot be reached; try again");
+    } catch (const std::exception&) {  // out of memory, a library's fault: this request only
+        return errorResponse(500, "internal", "the service failed on this request");
     }
 }
 

@@ -491,15 +491,15 @@ std::vector<PostRecord> SqlStore::feed(std::int64_t playerId, int limit) {
 
 // --- opening ---------------------------------------------------------------------------------
 
-std::unique_ptr<Store> openStore(const std::string& location) {
-    constexpr int kConnections = 16;
+std::unique_ptr<Store> openStore(const std::string& location, int connections) {
+    const int pool = std::max(1, connections);
     const bool postgres =
         location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
     if (postgres)
         return std::make_unique<SqlStore>(
-            SqlStore::Dialect::Postgres, [&] { return openPostgres(location); }, kConnections);
+            SqlStore::Dialect::Postgres, [&] { return openPostgres(location); }, pool);
     return std::make_unique<SqlStore>(
-        SqlStore::Dialect::Sqlite, [&] { return openSqlite(location); }, kConnections);
+        SqlStore::Dialect::Sqlite, [&] { return openSqlite(location); }, pool);
 }
 
 }  // namespace quorvex::server
