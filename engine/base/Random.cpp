@@ -6,9 +6,23 @@
 #include <optional>
 #include <random>
 
+// system
+#include <unistd.h>
+
 namespace kiln {
 
 namespace {
+// The system's unpredictable source: arc4random, or in a page the browser's crypto source.
+std::uint32_t systemRandom() {
+#ifdef __EMSCRIPTEN__
+    std::uint32_t value = 0;
+    getentropy(&value, sizeof value);
+    return value;
+#else
+    return arc4random();
+#endif
+}
+
 std::optional<std::mt19937>& seededSource() {
     static std::optional<std::mt19937> source;
     return source;
@@ -17,7 +31,7 @@ std::optional<std::mt19937>& seededSource() {
 
 std::uint32_t Random::next() {
     auto& source = seededSource();
-    return source ? static_cast<std::uint32_t>((*source)()) : arc4random();
+    return source ? static_cast<std::uint32_t>((*source)()) : systemRandom();
 }
 
 void Random::seed(std::uint32_t seed) {

@@ -59,6 +59,9 @@ class KeyValueStore {
     // witnessed or the one before it. Removals are not witnessed.
     using CommitWitness = std::function<void(std::string_view key, std::string_view value)>;
     void setCommitWitness(CommitWitness witness) { witness_ = std::move(witness); }
+    // Called after every flush that committed changes: a host that keeps the file elsewhere as
+    // well (a page copies its data folder into the browser's storage) copies it then.
+    void setFlushListener(std::function<void()> flushed) { flushed_ = std::move(flushed); }
 
   private:
     KeyValueStore() = default;
@@ -80,6 +83,7 @@ class KeyValueStore {
     std::map<std::string, Value, std::less<>> values_;  // the flushed state plus pending changes
     std::set<std::string, std::less<>> dirty_;          // keys changed since the last flush
     CommitWitness witness_;
+    std::function<void()> flushed_;
 };
 
 }  // namespace kiln

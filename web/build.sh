@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the page: the libraries (once, web/libraries.sh), the game and the browser's host with
+# emcc, the packed pictures, sounds and fonts, into BUILD/site, ready to serve.
+#   web/build.sh [BUILD]          BUILD: the build folder, build-web by default
+# QX_WEB_LIBS names the libraries' folder (default BUILD/libs), for a cache kept elsewhere.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-web}
+libs=${QX_WEB_LIBS:-$build/libs}
+jobs=${QX_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}   # acorn, for emcc's JavaScript tools
+
+web/libraries.sh "$libs"
+libs=$(cd "$libs" && pwd)
+export PKG_CONFIG_LIBDIR="$libs/lib/pkgconfig" PKG_CONFIG_PATH=""  # never the machine's own
+emcmake cmake -S . -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release -DQX_WERROR="$([ "${CI:-}" = true ] && echo ON || echo OFF)" \
+    -DQX_BENCHMARKS=OFF -DCMAKE_PREFIX_PATH="$libs" -DCMAKE_FIND_ROOT_PATH="$libs" >/dev/null
+cmake --build "$build/cmake" -j "$jobs" --target quorvex
+
+site="$build/site"
+mkdir -p "$site"
+web/pack.sh "$site"
+cp "$build/cmake/web/quorvex.js" "$build/cmake/web/quorvex.wasm" "$site/"
+cp web/page/index.html "$site/"
+cp assets/GameLayer/3x3.png "$site/icon.png"
+echo "web: the page is in $site"
