@@ -19,8 +19,13 @@ cmake --build "$build/cmake" -j "$jobs" --target quorvex
 
 site="$build/site"
 mkdir -p "$site"
-web/pack.sh "$site"
+web/pack.sh "$site" "$build"
 cp "$build/cmake/web/quorvex.js" "$build/cmake/web/quorvex.wasm" "$site/"
 cp web/page/index.html "$site/"
 cp assets/GameLayer/3x3.png "$site/icon.png"
+# Served compressed: a brotli and a gzip copy beside each file the server can send as it is.
+for file in "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data; do
+    brotli -f -q 9 -o "$file.br" "$file"
+    gzip -f -k -9 "$file"
+done
 echo "web: the page is in $site"
