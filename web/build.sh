@@ -21,10 +21,15 @@ site="$build/site"
 mkdir -p "$site"
 web/pack.sh "$site" "$build"
 cp "$build/cmake/web/quorvex.js" "$build/cmake/web/quorvex.wasm" "$site/"
-cp web/page/index.html "$site/"
-cp assets/GameLayer/3x3.png "$site/icon.png"
+cp web/page/manifest.webmanifest "$site/"
+/usr/bin/python3 web/make_icons.py "$site"   # Debian's Python, whose PIL draws them
+# The build's version, from the files the worker keeps: a changed file is a new worker.
+version=$(cat "$site"/assets.js "$site"/assets.data "$site"/quorvex.js "$site"/quorvex.wasm \
+          web/page/index.html web/page/sw.js web/page/manifest.webmanifest | sha256sum | cut -c1-16)
+sed "s/QUORVEX_BUILD/$version/" web/page/index.html >"$site/index.html"
+sed "s/QUORVEX_BUILD/$version/" web/page/sw.js >"$site/sw.js"
 # Served compressed: a brotli and a gzip copy beside each file the server can send as it is.
-for file in "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data; do
+for file in "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data "$site"/*.webmanifest; do
     brotli -f -q 9 -o "$file.br" "$file"
     gzip -f -k -9 "$file"
 done

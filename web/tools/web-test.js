@@ -48,6 +48,63 @@ async function waitFor(page, test, what, ms = 5000) {
   }
 }
 
+// The installed page: it starts with no server after the first visit, and a new build on the
+// server is what the start after the one that found it shows. Served from a copy of the site, so
+// that the test can change it.
+async function offlineAndUpdate(browser) {
+  const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'quorvex-site-'));
+  fs.cpSync(site, copy, { recursive: true });
+  let server = await serve(copy, 0);
+  const port = server.address().port;
+  const url = `http://127.0.0.1:${port}/?seed=2024&lang=en_US`;
+  const context = await browser.createBrowserContext();
+  const build = (page) => page.evaluate(() =>
+    document.querySelector('meta[name=quorvex-build]').content);
+  const stop = () => { server.closeAllConnections(); server.close(); };
+  let page;
+  try {
+    page = await openGame(context, url, { width: 390, height: 844 });
+    const first = await build(page);
+    await page.waitForFunction(async () => {
+      await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      return names.length && (await (await caches.open(names[0])).keys()).length >= 10;
+    }, { timeout: 30000, polling: 200 });
+    const manifest = await page.evaluate(async () =>
+      (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+    check(manifest.name === 'Quorvex' && manifest.icons.some((icon) => icon.sizes === '512x512') &&
+      manifest.display === 'standalone', 'the page names its manifest: name, icons, standalone');
+
+    stop();
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 30000 });
+    const offline = await page.evaluate(() => window.quorvex.dump());
+    check(offline.screen === 0, 'with no server the page starts from its offline copy');
+
+    // A new build on the server: the next start finds it, the one after shows it.
+    for (const file of ['index.html', 'sw.js']) {
+      const text = fs.readFileSync(path.join(copy, file), 'utf8').replaceAll(first, 'next-build');
+      fs.writeFileSync(path.join(copy, file), text);
+      for (const suffix of ['.br', '.gz']) fs.rmSync(path.join(copy, file + suffix), { force: true });
+    }
+    server = await serve(copy, port);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(async () =>  // the new worker installed and active
+      JSON.stringify(await caches.keys()) === '["quorvex-next-build"]', { timeout: 30000, polling: 200 });
+    const during = await build(page);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 30000 });
+    const after = await build(page);
+    check(during === first && after === 'next-build',
+      `an update is picked up at the next start (${first}, then ${during}, then ${after})`);
+    return page.problems;
+  } finally {
+    await context.close();
+    stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const server = await serve(site, 0);
   const url = `http://127.0.0.1:${server.address().port}/?seed=2024&lang=en_US`;
@@ -154,6 +211,8 @@ async function main() {
     });
     check(/will not be kept/.test(notice), `without storage the game plays and the page says: "${notice}"`);
     problems.push(...page.problems);
+
+    problems.push(...await offlineAndUpdate(browser));
   } finally {
     await browser.close();
     server.close();
