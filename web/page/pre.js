@@ -85,15 +85,35 @@
   });
 
   if (params.has('social')) {
-    // The local social network's file, fetched before the game starts.
+    // The local social network's file and the pictures it names (relative to it), fetched into
+    // the page's memory before the game starts.
+    var fetchFile = function (url) {
+      return fetch(url).then(function (response) {
+        if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      }).then(function (bytes) { return new Uint8Array(bytes); });
+    };
+    var pictures = function (users) {
+      return users.map(function (user) { return user && user.picture; })
+        .filter(function (picture) { return typeof picture === 'string'; });
+    };
     Module.preRun.push(function () {
       addRunDependency('social-network');
-      fetch(params.get('social')).then(function (response) {
-        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-        return response.text();
-      }).then(function (text) {
-        FS.writeFile('/tmp/social-network.json', text);
-        Module.arguments.push('--social', '/tmp/social-network.json');
+      var base = new URL(params.get('social'), window.location.href);
+      FS.mkdirTree('/social');
+      fetchFile(base).then(function (bytes) {
+        FS.writeFile('/social/network.json', bytes);
+        var network = JSON.parse(new TextDecoder().decode(bytes));
+        var names = pictures([network.player].concat(network.friends || []));
+        return Promise.all(names.map(function (name) {
+          var place = '/social/' + name.replace(/^\/+/, '');
+          return fetchFile(new URL(name, base)).then(function (picture) {
+            FS.mkdirTree(place.substring(0, place.lastIndexOf('/')));
+            FS.writeFile(place, picture);
+          });
+        }));
+      }).then(function () {
+        Module.arguments.push('--social', '/social/network.json');
       }).catch(function (error) {
         console.error('quorvex: cannot fetch the social network ' + params.get('social') + ': ' + error);
       }).finally(function () { removeRunDependency('social-network'); });

@@ -51,7 +51,7 @@ async function waitFor(page, test, what, ms = 5000) {
 // The installed page: it starts with no server after the first visit, and a new build on the
 // server is what the start after the one that found it shows. Served from a copy of the site, so
 // that the test can change it.
-async function offlineAndUpdate(browser) {
+async function offlineAndUpdate(browser, site) {
   const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'quorvex-site-'));
   fs.cpSync(site, copy, { recursive: true });
   let server = await serve(copy, 0);
@@ -106,7 +106,11 @@ async function offlineAndUpdate(browser) {
 }
 
 async function main() {
-  const server = await serve(site, 0);
+  // The site as built, plus a social network file for the page's social parameter.
+  const served = fs.mkdtempSync(path.join(require('os').tmpdir(), 'quorvex-site-'));
+  fs.cpSync(site, served, { recursive: true });
+  fs.cpSync(path.join(root, 'tests/host/networks'), path.join(served, 'networks'), { recursive: true });
+  const server = await serve(served, 0);
   const url = `http://127.0.0.1:${server.address().port}/?seed=2024&lang=en_US`;
   const browser = await launch();
   const context = await browser.createBrowserContext();
@@ -187,6 +191,22 @@ async function main() {
     await clickWithMouse(page, await widgetPoint(page, 'Button_language_7'));
     state = await waitFor(page, (s) => !s.dialogs.includes('LanguageLayer'), 'the dialog to close');
     check(state.settings.languageType === 7, 'a language chosen with the mouse is the game\'s language');
+
+    // Links open in a new tab, and the dump keeps them, as the desktop's.
+    await clickWithMouse(page, await widgetPoint(page, 'Button_tab_thanks'));
+    await pause(800);
+    const tabs = (await browser.pages()).length;
+    for (const link of (await dump(page)).settings_scene.tables.thanks) {
+      await clickWithMouse(page, await pagePoint(page, [link.x, link.y]));
+      await pause(300);
+      if ((await dump(page)).opened_urls.length) break;
+    }
+    state = await dump(page);
+    await pause(500);
+    check(state.opened_urls.length === 1 && (await browser.pages()).length === tabs + 1,
+      `a link of the thanks page opens in a new tab (${state.opened_urls[0]})`);
+    check(state.host_messages.length > 0, 'the host messages are kept for the dump');
+    await page.bringToFront();
     await page.evaluate(() => window.quorvex.run('press Button_home\nwait 1'));
     await waitFor(page, (s) => s.scene === 'HomeScene' && s.screen === 0, 'the main menu');
     await page.keyboard.press('Escape');
@@ -197,12 +217,17 @@ async function main() {
     // A browser that keeps no storage (private modes, a full quota): the game still plays and the
     // page says once that progress will not be kept.
     const bare = await browser.createBrowserContext();
-    page = await openGame(bare, url, { width: 450, height: 800, touch: true, prepare: async (p) => {
+    page = await openGame(bare, url + '&social=networks/race.json', { width: 450, height: 800, touch: true, prepare: async (p) => {
       await p.evaluateOnNewDocument(() => {
         Object.defineProperty(window, 'indexedDB', { get() { throw new Error('no storage here'); } });
       });
     } });
     await waitFor(page, (s) => s.screen === 0, 'the main menu without storage');
+    await pause(800);
+    await clickWithMouse(page, await widgetPoint(page, 'Button_connect'));
+    state = await waitFor(page, (s) => s.social.player, 'the social network\'s player');
+    check(state.social.player.name === 'Ann Lee',
+      'the social kit is the desktop stand-in, on the network file the URL names');
     await tapWithFinger(page, await scenarioPoint(540, 726));
     state = await waitFor(page, (s) => s.screen === 1 && s.board, 'a board without storage');
     const notice = await page.evaluate(() => {
@@ -212,10 +237,11 @@ async function main() {
     check(/will not be kept/.test(notice), `without storage the game plays and the page says: "${notice}"`);
     problems.push(...page.problems);
 
-    problems.push(...await offlineAndUpdate(browser));
+    problems.push(...await offlineAndUpdate(browser, served));
   } finally {
     await browser.close();
     server.close();
+    fs.rmSync(served, { recursive: true, force: true });
   }
   check(problems.length === 0, 'no error in the browser\'s console' +
     (problems.length ? ':\n  ' + problems.join('\n  ') : ''));
