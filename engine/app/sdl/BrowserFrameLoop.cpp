@@ -63,6 +63,7 @@ void BrowserFrameLoop::wake() {
 
 int BrowserFrameLoop::onEvent(void* self, SDL_Event* event) {
     auto* loop = static_cast<BrowserFrameLoop*>(self);
+    if (event->type == SDL_POLLSENTINEL) return 0;  // the loop's own pumping, not news
     // A hidden or closing tab is a phone's application going to the background, a shown one its
     // return. Handled at once: a hidden page may get no further frame to pump events in.
     const bool window = event->type == SDL_WINDOWEVENT;
