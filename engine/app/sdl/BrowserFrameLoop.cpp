@@ -95,16 +95,25 @@ void BrowserFrameLoop::frame(double now) {
     const double interval = engine_.stage().frameInterval();
     double dt = std::min(now - lastFrame_, kLongestStep);
     if (resting_) {
+        const bool timed = std::isfinite(*resting_);
+        if (!changed && !(timed && restOver_)) {
+            // A look in during a rest that nothing ended (the host hook had no work): rest on.
+            scheduleLookIn(timed ? *resting_ - (now - lastFrame_) : kLongestRest);
+            return;
+        }
         // The rest ends: its time goes to the timers on their own, so that an animation a tap
         // starts now begins with an ordinary frame.
-        if (std::isfinite(*resting_)) {
+        if (timed) {
             const double rested = std::min(now - lastFrame_, *resting_ + kLongestStep);
             if (rested > interval) engine_.frame(rested - interval);
         }
         resting_.reset();
         dt = interval;
     } else if (const std::optional<double> rest = restBeforeNextFrame(engine_, changed)) {
-        restUntil(rest, now);
+        lastFrame_ = now;
+        resting_ = restIsTimed(engine_) ? *rest : std::numeric_limits<double>::infinity();
+        restOver_ = false;
+        scheduleLookIn(std::isfinite(*resting_) ? *rest : kLongestRest);
         return;
     }
     lastFrame_ = now;
@@ -112,20 +121,17 @@ void BrowserFrameLoop::frame(double now) {
     wake();  // the next animation frame decides whether anything still moves
 }
 
-void BrowserFrameLoop::restUntil(std::optional<double> rest, double now) {
-    lastFrame_ = now;
-    if (!restIsTimed(engine_)) {
-        resting_ = std::numeric_limits<double>::infinity();  // until an event
-        return;
-    }
-    resting_ = *rest;
+void BrowserFrameLoop::scheduleLookIn(double seconds) {
+    // A timed rest ends when its timeout fires; an untimed one still looks in every kLongestRest,
+    // as the desktop loop wakes, for host work that sends no event (answers owed to the game).
     timeout_ = emscripten_set_timeout(
         [](void* self) {
             auto* loop = static_cast<BrowserFrameLoop*>(self);
             loop->timeout_ = 0;
+            if (loop->resting_ && std::isfinite(*loop->resting_)) loop->restOver_ = true;
             loop->wake();
         },
-        *rest * 1000, this);
+        std::max(seconds, 0.0) * 1000, this);
 }
 
 }  // namespace kiln

@@ -18,8 +18,9 @@ class Window;
 // timer is scheduled, input came or the host hook did work, each animation frame draws one engine
 // frame. Otherwise no animation frame is asked for: the loop rests until the next timer is due (a
 // browser timeout) or an event arrives (an SDL event watch), and timers still get the time
-// rested, as on the desktop. A hidden tab gets no animation frames, which is the desktop's
-// minimised window.
+// rested, as on the desktop; like the desktop loop it looks in at least once a second for host
+// work, drawing nothing when there is none. A hidden tab gets no animation frames, which is the
+// desktop's minimised window.
 class BrowserFrameLoop {
   public:
     BrowserFrameLoop(Engine& engine, Window& window, SdlInput& input,
@@ -43,7 +44,7 @@ class BrowserFrameLoop {
   private:
     static int onEvent(void* self, SDL_Event* event);
     void frame(double nowSeconds);
-    void restUntil(std::optional<double> rest, double nowSeconds);
+    void scheduleLookIn(double seconds);
     void cancelTimeout();
     bool finishIfEnded();  // true once the stage has ended; the ended hook runs the first time
 
@@ -57,6 +58,7 @@ class BrowserFrameLoop {
     bool firstFrame_ = true;
     double lastFrame_ = 0;           // seconds, the browser's clock
     std::optional<double> resting_;  // while resting: seconds planned (infinite: until an event)
+    bool restOver_ = false;          // the timed rest's timeout fired
     long timeout_ = 0;               // the browser timeout that ends a timed rest, 0: none
 };
 
