@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,19 @@ const ScriptVerb* findVerb(const std::string& name) {
 }
 
 bool parseNumber(const std::string& word, double& out) {
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-    return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
+    const bool whole = ec == std::errc() && end == word.data() + word.size();
+#else
+    // A standard library without from_chars for floating point (the browser build's): strtod,
+    // held to the same plain decimal form (no sign '+', no hexadecimal) in the "C" locale.
+    const bool plain = !word.empty() && word[0] != '+' && word.find_first_of("xX") == word.npos;
+    char* end = nullptr;
+    errno = 0;
+    out = plain ? std::strtod(word.c_str(), &end) : 0;
+    const bool whole = plain && errno == 0 && end == word.c_str() + word.size();
+#endif
+    return whole && std::isfinite(out);
 }
 
 // Fills the command's arguments from the rest of its line; the problem, or "".

@@ -208,17 +208,18 @@ void ScriptRunner::drag(const ScriptCommand& c) {
 
 // The finger picks the piece up at its slot and lets go where the piece, drawn fjumpY above the
 // finger, has its reference square on the cell's centre.
-void ScriptRunner::place(const ScriptCommand& c) {
-    const int slot = static_cast<int>(c.numbers[0]);
-    const int cellIndex =
-        static_cast<int>(c.numbers[1]) * rules::kRows + static_cast<int>(c.numbers[2]);
-    BlockBtn* cell = GameLayer::_bgBtn[cellIndex];
-    if (!GameLayer::_layer || !cell)
-        return stop(Outcome::ScriptError, "place: there is no board yet");
+std::optional<PlacePath> placePath(int slot, int column, int row, std::string& problem) {
+    BlockBtn* cell = GameLayer::_bgBtn[column * rules::kRows + row];
+    if (!GameLayer::_layer || !cell) {
+        problem = "place: there is no board yet";
+        return std::nullopt;
+    }
     const auto& waiting = GameLayer::fgroupBoxeslist;
     if (std::none_of(waiting.begin(), waiting.end(),
-                     [slot](unsigned code) { return rules::slotOf(code) == slot; }))
-        return stop(Outcome::ScriptError, "place: no piece waits in slot " + std::to_string(slot));
+                     [slot](unsigned code) { return rules::slotOf(code) == slot; })) {
+        problem = "place: no piece waits in slot " + std::to_string(slot);
+        return std::nullopt;
+    }
     // The pieces live in the board layer's space, which a landscape view scales and shifts: the
     // finger's offset is taken there, then the point goes back to the world.
     const kiln::Node* board = GameLayer::_layer;
@@ -226,13 +227,21 @@ void ScriptRunner::place(const ScriptCommand& c) {
     const kiln::Size cellSize = cell->contentSize();
     const kiln::Point cellCentre = board->convertToNodeSpace(
         cell->convertToWorldSpace({cellSize.width / 2, cellSize.height / 2}));
-    const kiln::Point to =
-        board->convertToWorldSpace(cellCentre - kiln::Point(0, GameData::fjumpY));
-    input().touchBegan(kTouchId, from);
+    return PlacePath{from,
+                     board->convertToWorldSpace(cellCentre - kiln::Point(0, GameData::fjumpY))};
+}
+
+void ScriptRunner::place(const ScriptCommand& c) {
+    std::string problem;
+    const std::optional<PlacePath> path =
+        placePath(static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1]),
+                  static_cast<int>(c.numbers[2]), problem);
+    if (!path) return stop(Outcome::ScriptError, problem);
+    input().touchBegan(kTouchId, path->from);
     if (!frames(framesFor(kPickUpSeconds))) return;
-    input().touchMoved(kTouchId, to);
+    input().touchMoved(kTouchId, path->to);
     if (!frames(1)) return;
-    input().touchEnded(kTouchId, to);
+    input().touchEnded(kTouchId, path->to);
     frames(1);
 }
 

@@ -17,6 +17,13 @@
 
 namespace quorvex::desktop {
 
+// Where the place command's finger goes down and lets go (design units) for the piece in a tray
+// slot and a cell; nullopt, with the problem, when there is no board or no piece in that slot.
+struct PlacePath {
+    kiln::Point from, to;
+};
+std::optional<PlacePath> placePath(int slot, int column, int row, std::string& problem);
+
 class ScriptRunner {
   public:
     struct Hooks {

@@ -23,25 +23,18 @@
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/sdl/MixerSoundPlayer.h"
-#include "engine/render/sdl/Offscreen.h"
 #include "engine/render/sdl/Window.h"
 
 // game
-#include "app/AppDelegate.h"
 #include "app/BuildInfo.h"
-#include "app/HostEntryPoints.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
 #include "screens/Notification.h"
-#include "services/FacebookKit.h"
-#include "services/HostBridge.h"
 
 // host
 #include "host/Autoplay.h"
-#include "host/DesktopFacebookKit.h"
-#include "host/DesktopHostChannel.h"
 #include "host/GameRecorder.h"
-#include "host/OpenedUrls.h"
+#include "host/GameSession.h"
 #include "host/Options.h"
 #include "host/OutsideText.h"
 #include "host/ReplayCommand.h"
@@ -64,11 +57,6 @@ constexpr int kDirectlyMappedBytes = 128 * 1024;  // allocations this large bypa
 int fail(int status, const std::string& message) {
     kiln::logMessage(message);
     return status;
-}
-
-std::filesystem::path assetRoot() {
-    if (const char* dir = std::getenv("QUORVEX_ASSETS"); dir && *dir) return dir;
-    return QX_ASSET_DIR;
 }
 
 // The store lives in the --data folder and keeps the save journal asked for.
@@ -144,65 +132,6 @@ int printed(std::string_view text) {
     return kExitDone;
 }
 
-// Everything one run of the game needs besides the engine: host stand-ins and their records.
-struct Session {
-    Session(const Options& o, std::optional<SocialNetwork> network)
-        : channel(o.signIn),
-          kit(network ? DesktopFacebookKit(std::move(*network)) : DesktopFacebookKit()),
-          urls(kiln::Engine::get().device(), o.mode == Options::Mode::Window) {
-        HostBridge::setChannel(&channel);
-        FacebookKit::install(&kit);
-    }
-    ~Session() {
-        HostBridge::setChannel(nullptr);
-        FacebookKit::install(nullptr);
-    }
-    DumpSources dumpSources() const { return {&channel.messages(), sounds, &kit, &urls.opened()}; }
-    // The host's and the social network's answers owed so far, between two frames; true when
-    // there were any.
-    bool deliverAnswers() {
-        const bool hostAnswered = channel.deliverAnswers();
-        const bool networkAnswered = kit.deliverAnswers();
-        return hostAnswered || networkAnswered;
-    }
-
-    DesktopHostChannel channel;
-    DesktopFacebookKit kit;
-    OpenedUrls urls;                        // links the game handed to the system
-    kiln::SoundRecorder* sounds = nullptr;  // owned by the engine
-};
-
-// player: the sound device, or null for silence; either way every sound is recorded for the dump.
-bool launch(kiln::Engine& engine, Session& session, std::unique_ptr<kiln::SoundPlayer> player) {
-    auto recorder = std::make_unique<kiln::SoundRecorder>(std::move(player));
-    session.sounds = recorder.get();
-    engine.setSoundPlayer(std::move(recorder));
-    static AppDelegate* app = new AppDelegate(assetRoot());  // the delegate lives with the process
-    if (!engine.launch(*app)) return false;
-    host_entry::orientationChanged(1);
-    host_entry::buildVersion(projectVersion());
-    return true;
-}
-
-// Screenshots of one run share a picture while the frame keeps its size, so that the pictures
-// drawn in it are uploaded (and, held once, decoded again) once, not for every screenshot.
-class Screenshots {
-  public:
-    explicit Screenshots(kiln::Engine& engine) : engine_(engine) {}
-    bool take(const std::string& path) {
-        const kiln::Size frame = engine_.view().frameSize();
-        if (!picture_ || picture_->width() != static_cast<int>(std::lround(frame.width)) ||
-            picture_->height() != static_cast<int>(std::lround(frame.height)))
-            picture_.emplace(engine_.view());
-        engine_.stage().draw(picture_->canvas());
-        return picture_->savePng(path);
-    }
-
-  private:
-    kiln::Engine& engine_;
-    std::optional<kiln::Offscreen> picture_;
-};
-
 int outcomeStatus(ScriptRunner::Outcome outcome, const std::string& error) {
     if (outcome == ScriptRunner::Outcome::Failed) return fail(kExitFailure, error);
     if (outcome == ScriptRunner::Outcome::ScriptError) return fail(kExitUsage, error);
@@ -218,7 +147,7 @@ int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
                 std::optional<SocialNetwork> network) {
     kiln::Engine engine;
     configureEngine(engine, o, frameSize(o, kHeadlessFrame));
-    Session session(o, std::move(network));
+    Session session(o, std::move(network), false);
     session.kit.setClock(frameClock(engine));
     if (!launch(engine, session, nullptr)) return fail(kExitFailure, "the game did not start");
     Screenshots screenshots(engine);
@@ -244,7 +173,7 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size, o.gpu});
     if (!window) return fail(kExitFailure, "no display to open a window on (try --headless)");
     kiln::SdlInput input(engine);
-    Session session(o, std::move(network));
+    Session session(o, std::move(network), true);
     session.kit.setClock([start = std::chrono::steady_clock::now()] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
@@ -288,7 +217,7 @@ int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& netwo
         engine.emplace();
         configureEngine(*engine, launchOptions, frameSize(o, kHeadlessFrame));
         launchOptions.seed.reset();
-        session.emplace(launchOptions, network);  // each launch meets the network as filed
+        session.emplace(launchOptions, network, false);  // each launch meets the network as filed
         session->kit.setClock(frameClock(*engine));
         return launch(*engine, *session, nullptr);
     };

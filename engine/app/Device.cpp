@@ -19,6 +19,9 @@
 // system
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 extern char** environ;
 
@@ -82,7 +85,8 @@ int chineseCode(const std::vector<std::string>& parts) {
         if (parts[i] == "hans") return language::chineseSimplified;
     }
     for (std::size_t i = 1; i < parts.size(); ++i)
-        if (std::ranges::find(kTraditionalRegions, parts[i]) != kTraditionalRegions.end())
+        if (std::find(kTraditionalRegions.begin(), kTraditionalRegions.end(), parts[i]) !=
+            kTraditionalRegions.end())
             return language::chineseTraditional;
     return language::chineseSimplified;
 }
@@ -94,15 +98,21 @@ std::string localeFromEnvironment() {
 }
 
 bool hasControlCharacter(std::string_view text) {
-    return std::ranges::any_of(text, [](char c) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7f;
     });
 }
 
-// Starts xdg-open on the URL and reaps it in the background, so that a browser that stays in
-// the foreground of xdg-open never holds up the application.
+// Starts xdg-open on the URL (a page opens a new tab instead) and reaps it in the background, so
+// that a browser that stays in the foreground of xdg-open never holds up the application.
 bool openWithSystem(std::string_view url) {
+#ifdef __EMSCRIPTEN__
+    // In a page, a link opens in a new tab that cannot reach back into the game's page.
+    const std::string link(url);
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, link.c_str());
+    return true;
+#else
     std::string program = "xdg-open";
     std::string argument(url);
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -117,6 +127,7 @@ bool openWithSystem(std::string_view url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace
@@ -128,7 +139,8 @@ int Device::languageCodeForLocale(std::string_view tag) {
     if (parts.empty()) return language::english;
     if (parts[0] == "zh") return chineseCode(parts);
     const auto known =
-        std::ranges::find(kLanguages, std::string_view(parts[0]), &LanguageName::subtag);
+        std::find_if(kLanguages.begin(), kLanguages.end(),
+                     [&](const LanguageName& name) { return name.subtag == parts[0]; });
     return known != kLanguages.end() ? known->code : language::english;
 }
 

@@ -6,9 +6,23 @@
 #include <optional>
 #include <random>
 
+// system
+#include <unistd.h>
+
 namespace kiln {
 
 namespace {
+// The system's unpredictable source: arc4random, or in a page the browser's crypto source.
+std::uint32_t systemRandom() {
+#ifdef __EMSCRIPTEN__
+    std::uint32_t value = 0;
+    getentropy(&value, sizeof value);
+    return value;
+#else
+    return arc4random();
+#endif
+}
+
 std::optional<std::mt19937>& seededSource() {
     static std::optional<std::mt19937> source;
     return source;
@@ -21,7 +35,7 @@ std::uint64_t& seededDraws() {
 
 std::uint32_t Random::next() {
     auto& source = seededSource();
-    if (!source) return arc4random();
+    if (!source) return systemRandom();
     ++seededDraws();
     return static_cast<std::uint32_t>((*source)());
 }

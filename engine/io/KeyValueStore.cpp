@@ -571,6 +571,7 @@ bool KeyValueStore::flush() {
         return false;
     }
     dirty_.clear();
+    if (flushed_) flushed_();
     return true;
 }
 

@@ -96,6 +96,9 @@ class KeyValueStore {
     // witnessed or the one before it. Removals are not witnessed.
     using CommitWitness = std::function<void(std::string_view key, std::string_view value)>;
     void setCommitWitness(CommitWitness witness) { witness_ = std::move(witness); }
+    // Called after every flush that committed changes: a host that keeps the file elsewhere as
+    // well (a page copies its data folder into the browser's storage) copies it then.
+    void setFlushListener(std::function<void()> flushed) { flushed_ = std::move(flushed); }
 
   private:
     KeyValueStore() = default;
@@ -126,6 +129,7 @@ class KeyValueStore {
     // Whether commits go through the write-ahead log: started by the first flush of an open, or
     // refused by SQLite (the rollback journal serves, as durably); ended when the file closes.
     enum class Log { notYet, on, refused } log_ = Log::notYet;
+    std::function<void()> flushed_;
 };
 
 }  // namespace kiln

@@ -10,6 +10,7 @@
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/app/FramePacing.h"
 #include "engine/event/sdl/SdlInput.h"
 #include "engine/render/sdl/Window.h"
 
@@ -17,17 +18,11 @@ namespace kiln {
 
 namespace {
 
-// A wake-up that finds nothing to do draws nothing, so the length of a sleep only bounds how late
-// something that sends no event (an answer the host hook delivers) could be noticed. After
-// anything happens the loop sleeps at most a second at a time; each wake-up that finds nothing
-// doubles that, up to the longest idle sleep, so that a window left alone costs next to nothing
-// (each wake-up costs about 0.1 ms) and an answer due t seconds after the last activity is noticed
-// within about 2t.
-constexpr double kLongestSleep = 1.0;
+// After anything happens the loop rests at most kLongestRest at a time; each wake-up that finds
+// nothing doubles that, up to the longest idle sleep, so that a window left alone costs next to
+// nothing (each wake-up costs about 0.1 ms) and an answer due t seconds after the last activity is
+// noticed within about 2t.
 constexpr double kLongestIdleSleep = 8.0;
-// The longest step given to the engine at once: after a stall (a dragged window, a debugger),
-// time jumps by no more than this beyond what was planned.
-constexpr double kLongestStep = 0.25;
 
 double secondsSince(Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) /
@@ -36,41 +31,30 @@ double secondsSince(Uint64 start) {
 
 }  // namespace
 
-std::optional<double> FrameLoop::restBeforeNextFrame(bool changed) const {
-    if (changed) return std::nullopt;
-    if (!engine_.stage().isLoopRunning()) return kLongestSleep;
-    if (engine_.actions().size() > 0) return std::nullopt;
-    const std::optional<double> timer = engine_.timers().nextDue();
-    if (!timer) return kLongestSleep;
-    // A timer due within a frame fires in the next frame, as it would in a running loop.
-    if (*timer < engine_.stage().frameInterval()) return std::nullopt;
-    return std::min(*timer, kLongestSleep);
-}
-
 FrameLoop::End FrameLoop::run(const std::function<bool()>& hostHook) {
     Uint64 lastFrame = SDL_GetPerformanceCounter();
     bool firstFrame = true;
-    double idleSleep = kLongestSleep;
+    double idleSleep = kLongestRest;
     while (!engine_.stage().hasEnded()) {
         if (input_.inBackground()) {  // no frames while minimised
-            if (!input_.pump(kLongestSleep)) return End::CloseRequested;
+            if (!input_.pump(kLongestRest)) return End::CloseRequested;
             continue;
         }
         const bool hostWorked = hostHook && hostHook();
         const bool changed = input_.takeChanged() || hostWorked || firstFrame;
         firstFrame = false;
-        if (changed) idleSleep = kLongestSleep;
+        if (changed) idleSleep = kLongestRest;
         const double interval = engine_.stage().frameInterval();
         double dt = std::min(secondsSince(lastFrame), kLongestStep);
-        if (const std::optional<double> rest = restBeforeNextFrame(changed)) {
-            const bool timed = engine_.stage().isLoopRunning() && engine_.timers().nextDue();
+        if (const std::optional<double> rest = restBeforeNextFrame(engine_, changed)) {
+            const bool timed = restIsTimed(engine_);
             if (!timed) {
                 // Nothing depends on time: wait for an event, drawing nothing meanwhile.
                 if (!SDL_WaitEventTimeout(nullptr, static_cast<int>(idleSleep * 1000))) {
                     idleSleep = std::min(2 * idleSleep, kLongestIdleSleep);
                     continue;
                 }
-                idleSleep = kLongestSleep;
+                idleSleep = kLongestRest;
             } else {
                 // Sleep until the timer is due, woken early by any event. The time slept goes to
                 // the timers on their own, so that an animation a tap starts now begins with an

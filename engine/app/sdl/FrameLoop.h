@@ -4,7 +4,6 @@
 
 // standard library
 #include <functional>
-#include <optional>
 
 namespace kiln {
 
@@ -28,9 +27,6 @@ class FrameLoop {
     End run(const std::function<bool()>& hostHook = {});
 
   private:
-    // Seconds the loop may sleep before the next frame, or nullopt for a frame now.
-    std::optional<double> restBeforeNextFrame(bool changed) const;
-
     Engine& engine_;
     Window& window_;
     SdlInput& input_;

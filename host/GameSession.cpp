@@ -1,0 +1,70 @@
+// The host stand-ins of one run, and the launch every host mode shares.
+#include "host/GameSession.h"
+
+// standard library
+#include <cmath>
+#include <cstdlib>
+
+// engine
+#include "engine/app/Engine.h"
+#include "engine/io/SoundPlayer.h"
+#include "engine/render/sdl/Offscreen.h"
+
+// game
+#include "app/AppDelegate.h"
+#include "app/BuildInfo.h"
+#include "app/HostEntryPoints.h"
+#include "services/FacebookKit.h"
+#include "services/HostBridge.h"
+
+namespace quorvex::desktop {
+
+Session::Session(const Options& o, std::optional<SocialNetwork> network, bool openLinks)
+    : channel(o.signIn),
+      kit(network ? DesktopFacebookKit(std::move(*network)) : DesktopFacebookKit()),
+      urls(kiln::Engine::get().device(), openLinks) {
+    HostBridge::setChannel(&channel);
+    FacebookKit::install(&kit);
+}
+
+Session::~Session() {
+    HostBridge::setChannel(nullptr);
+    FacebookKit::install(nullptr);
+}
+
+bool Session::deliverAnswers() {
+    const bool hostAnswered = channel.deliverAnswers();
+    const bool networkAnswered = kit.deliverAnswers();
+    return hostAnswered || networkAnswered;
+}
+
+std::filesystem::path assetRoot() {
+    if (const char* dir = std::getenv("QUORVEX_ASSETS"); dir && *dir) return dir;
+    return QX_ASSET_DIR;
+}
+
+bool launch(kiln::Engine& engine, Session& session, std::unique_ptr<kiln::SoundPlayer> player) {
+    auto recorder = std::make_unique<kiln::SoundRecorder>(std::move(player));
+    session.sounds = recorder.get();
+    engine.setSoundPlayer(std::move(recorder));
+    static AppDelegate* app = new AppDelegate(assetRoot());  // the delegate lives with the process
+    if (!engine.launch(*app)) return false;
+    host_entry::orientationChanged(1);
+    host_entry::buildVersion(projectVersion());
+    return true;
+}
+
+Screenshots::Screenshots(kiln::Engine& engine) : engine_(engine) {}
+
+Screenshots::~Screenshots() = default;
+
+bool Screenshots::take(const std::string& path) {
+    const kiln::Size frame = engine_.view().frameSize();
+    if (!picture_ || picture_->width() != static_cast<int>(std::lround(frame.width)) ||
+        picture_->height() != static_cast<int>(std::lround(frame.height)))
+        picture_ = std::make_unique<kiln::Offscreen>(engine_.view());
+    engine_.stage().draw(picture_->canvas());
+    return picture_->savePng(path);
+}
+
+}  // namespace quorvex::desktop

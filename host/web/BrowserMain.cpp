@@ -1,0 +1,177 @@
+// The quorvex page: the game in a browser canvas, with the runner's state dump and script
+// commands exposed to the page for tools.
+// standard library
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// libraries
+#include <emscripten/emscripten.h>
+
+// engine
+#include "engine/app/Engine.h"
+#include "engine/app/sdl/BrowserFrameLoop.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/event/sdl/SdlInput.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/sdl/MixerSoundPlayer.h"
+#include "engine/render/sdl/Window.h"
+
+// game
+#include "app/HostEntryPoints.h"
+#include "data/NonVolSettings.h"
+
+// host
+#include "host/GameSession.h"
+#include "host/Options.h"
+#include "host/Script.h"
+#include "host/ScriptRunner.h"
+#include "host/SocialNetwork.h"
+#include "host/StateDump.h"
+
+namespace {
+
+using namespace quorvex;
+using namespace quorvex::desktop;
+
+// Everything the page runs; it lives as long as the page.
+struct Page {
+    kiln::Engine engine;
+    std::unique_ptr<kiln::Window> window;
+    std::optional<kiln::SdlInput> input;
+    std::optional<Session> session;
+    std::optional<kiln::BrowserFrameLoop> loop;
+    int orientation = 0;
+    std::string answer;  // the last text handed to the page
+};
+Page* page = nullptr;
+
+// The landscape view when the page is wider than tall, the portrait one otherwise, as a phone's
+// orientation call does; the view then follows the canvas again.
+bool followOrientation() {
+    kiln::View& view = page->engine.view();
+    const kiln::Size canvas = view.frameSize();
+    const int orientation = canvas.width > canvas.height ? 3 : 1;
+    if (orientation == page->orientation) return false;
+    page->orientation = orientation;
+    host_entry::orientationChanged(orientation);
+    view.setFrameSize(canvas);
+    return true;
+}
+
+// Every flush of the store is copied into the browser's storage (the page's persistData).
+void persistEveryFlush(kiln::KeyValueStore& store) {
+    store.setFlushListener([] { EM_ASM({ Module.persistData(); }); });
+}
+
+int start(const Options& o, std::optional<SocialNetwork> network) {
+    page = new Page;
+    kiln::Engine& engine = page->engine;
+    if (!o.dataDir.empty()) engine.files().setWritableDir(o.dataDir);
+    if (!o.lang.empty()) engine.device().setLocale(o.lang);
+    if (o.seed) kiln::Random::seed(*o.seed);
+    page->window = kiln::Window::open(engine, {"Quorvex", engine.view().frameSize(), false});
+    if (!page->window) return 1;
+    const kiln::Size canvas = engine.view().frameSize();
+    if (o.frameWidth)  // a fixed frame for tools: the canvas keeps it
+        engine.view().setFrameSize(
+            {static_cast<float>(o.frameWidth), static_cast<float>(o.frameHeight)});
+    page->input.emplace(engine);
+    page->session.emplace(o, std::move(network), true);
+    Session& session = *page->session;
+    session.kit.setClock([] { return emscripten_get_now() / 1000; });
+    persistEveryFlush(engine.store());
+    if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files()))) {
+        kiln::logMessage("the game did not start");
+        return 1;
+    }
+    engine.view().setFrameSize(o.frameWidth ? engine.view().frameSize() : canvas);
+    followOrientation();
+    page->loop.emplace(engine, *page->window, *page->input, [] {
+        const bool turned = followOrientation();
+        return page->session->deliverAnswers() || turned;
+    });
+    // A hidden or closing page keeps what closing the desktop window keeps.
+    page->loop->setLeavingHook([] { NonVolSettings::getInstance()->write(); });
+    // The back key on the main menu ends the game, as on the desktop; the page says so.
+    page->loop->setEndedHook([] {
+        NonVolSettings::getInstance()->write();
+        EM_ASM({ Module.gameEnded(); });
+    });
+    page->loop->start();
+    return 0;
+}
+
+const char* answer(std::string text) {
+    page->answer = std::move(text);
+    return page->answer.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// window.quorvex.dump(): the runner's state dump of the running game.
+EMSCRIPTEN_KEEPALIVE const char* quorvex_dump() {
+    if (!page || !page->session) return "";
+    return answer(dumpState(page->session->dumpSources()));
+}
+
+// window.quorvex.run(script): the runner's script commands, run at once, one frame of 1/60 s
+// per waited frame. Returns "" when the script finished, else the problem.
+EMSCRIPTEN_KEEPALIVE const char* quorvex_run(const char* scriptFile) {
+    if (!page || !page->session) return "the game has not started";
+    std::string error;
+    std::optional<std::vector<ScriptCommand>> script = loadScript(scriptFile, error);
+    if (!script) return answer(error);
+    ScriptRunner runner(
+        {[] {
+             page->input->pump();
+             followOrientation();
+             page->session->deliverAnswers();
+             page->window->drawFrame(1.0 / 60);
+         },
+         [](const std::string& path) { return Screenshots(page->engine).take(path); },
+         [] { return dumpState(page->session->dumpSources()); }});
+    const ScriptRunner::Outcome outcome = runner.run(*script, error);
+    page->loop->wake();
+    return answer(outcome == ScriptRunner::Outcome::Failed ||
+                          outcome == ScriptRunner::Outcome::ScriptError
+                      ? error
+                      : "");
+}
+
+// window.quorvex.placePath(slot, column, row): where the place command's finger would go down
+// and let go, in design units, for tools that play the move with real pointer events: JSON
+// {"from": [x, y], "to": [x, y]}, else the problem as plain text.
+EMSCRIPTEN_KEEPALIVE const char* quorvex_place_path(int slot, int column, int row) {
+    if (!page || column < 0 || column > 9 || row < 0 || row > 9 || slot < 0 || slot > 2)
+        return "place: no such slot or cell";
+    std::string problem;
+    const std::optional<PlacePath> path = placePath(slot, column, row, problem);
+    if (!path) return answer(problem);
+    auto point = [](kiln::Point p) {
+        return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]";
+    };
+    return answer(R"({"from": )" + point(path->from) + R"(, "to": )" + point(path->to) + "}");
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    kiln::setProgramName("quorvex");
+    std::string error;
+    std::optional<Options> options = parseOptions(argc, argv, error);
+    std::optional<SocialNetwork> network;
+    if (options && !options->socialNetwork.empty()) {
+        network = loadSocialNetwork(options->socialNetwork, error);
+        if (!network) options.reset();
+    }
+    if (!options) {
+        kiln::logMessage(error);
+        return 2;
+    }
+    return start(*options, std::move(network));
+}

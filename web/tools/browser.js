@@ -1,0 +1,62 @@
+// Shared by the page's tools: headless Chromium (Debian's) driven with puppeteer-core, the game
+// opened in it, and design units turned into page pixels for real pointer events.
+'use strict';
+const puppeteer = require('puppeteer-core');
+const { serve } = require('./server');
+
+// Headless Chromium (Debian's) with a viewport; touch: the page gets touch events.
+async function launch() {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--mute-audio',
+           '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+// Opens the page and waits for the game's first frame; console errors and page errors are
+// collected in page.problems.
+// prepare(page), when given, runs before the page loads.
+async function openGame(browser, url, { width = 390, height = 844, touch = false, prepare } = {}) {
+  const page = await browser.newPage();
+  if (prepare) await prepare(page);
+  page.problems = [];
+  page.on('console', (message) => {
+    if (process.env.QX_WEB_VERBOSE) console.log('page ' + message.type() + ': ' + message.text());
+    if (message.type() === 'error') page.problems.push('console: ' + message.text());
+  });
+  page.on('pageerror', (error) => page.problems.push('page: ' + error.message));
+  page.on('requestfailed', (request) => page.problems.push('request: ' + request.url()));
+  await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 60000 });
+  return page;
+}
+
+// A design point (origin bottom left) as page pixels, through the view's show-all fit of the
+// design into the canvas.
+async function pagePoint(page, [x, y]) {
+  return page.evaluate((dx, dy) => {
+    const { frame, design } = window.quorvex.dump();
+    const rect = document.getElementById('canvas').getBoundingClientRect();
+    const scale = Math.min(frame[0] / design[0], frame[1] / design[1]);
+    const left = (frame[0] - design[0] * scale) / 2, top = (frame[1] - design[1] * scale) / 2;
+    // the canvas may be drawn at another size than its frame (a fixed frame)
+    const toPage = rect.width / frame[0];
+    return { x: rect.left + (left + dx * scale) * toPage,
+             y: rect.top + (top + (design[1] - dy) * scale) * toPage };
+  }, x, y);
+}
+
+// The centre of the topmost visible widget named name, in page pixels; null when there is none.
+async function widgetPoint(page, name) {
+  const widget = await page.evaluate((wanted) => {
+    const found = window.quorvex.dump().widgets.filter((w) => w.name === wanted && w.visible);
+    return found.length ? found[found.length - 1] : null;
+  }, name);
+  return widget && pagePoint(page, [widget.x, widget.y]);
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+module.exports = { serve, launch, openGame, pagePoint, widgetPoint, pause };

@@ -1,0 +1,255 @@
+// The page played in headless Chromium with real mouse, touch and key events: the menu, a whole
+// move that clears a line, the pause dialog, a reload that resumes the game, the language dialog,
+// and no error in the browser's console at any point.
+//   node web/tools/web-test.js SITE
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { serve, launch, openGame, pagePoint, widgetPoint, pause } = require('./browser');
+
+const site = process.argv[2] || 'build-web/site';
+const root = path.resolve(__dirname, '../..');
+// The one player scenario's moves up to the one before the first that clears a line (with seed
+// 2024 the fifth, "place 1 0 8", clears the first column).
+const kScenario = path.join(root, 'tests/host/scenarios/one_player.txt');
+const kClearingMove = { slot: 1, column: 0, row: 8 };
+const kMovesBefore = 4;
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures += 1;
+}
+const dump = (page) => page.evaluate(() => window.quorvex.dump());
+const occupied = (board) => board.filter((cell) => cell !== 20).length;
+
+async function tapWithFinger(page, point) {
+  await page.touchscreen.touchStart(point.x, point.y);
+  await pause(50);
+  await page.touchscreen.touchEnd();
+}
+async function clickWithMouse(page, point) {
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.down();
+  await pause(50);
+  await page.mouse.up();
+}
+// Frames come from the browser: wait until the game shows what is asked.
+async function waitFor(page, test, what, ms = 5000) {
+  const until = Date.now() + ms;
+  for (;;) {
+    const state = await dump(page);
+    if (test(state)) return state;
+    if (Date.now() > until) {
+      throw new Error(`timed out waiting for ${what}: screen ${state.screen}, scene ${state.scene}, ` +
+                      `dialogs ${JSON.stringify(state.dialogs)}`);
+    }
+    await pause(50);
+  }
+}
+
+// The installed page: it starts with no server after the first visit, and a new build on the
+// server is what the start after the one that found it shows. Served from a copy of the site, so
+// that the test can change it.
+async function offlineAndUpdate(browser, site) {
+  const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'quorvex-site-'));
+  fs.cpSync(site, copy, { recursive: true });
+  let server = await serve(copy, 0);
+  const port = server.address().port;
+  const url = `http://127.0.0.1:${port}/?seed=2024&lang=en_US`;
+  const context = await browser.createBrowserContext();
+  const build = (page) => page.evaluate(() =>
+    document.querySelector('meta[name=quorvex-build]').content);
+  const stop = () => { server.closeAllConnections(); server.close(); };
+  let page;
+  try {
+    page = await openGame(context, url, { width: 390, height: 844 });
+    const first = await build(page);
+    await page.waitForFunction(async () => {
+      await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      return names.length && (await (await caches.open(names[0])).keys()).length >= 10;
+    }, { timeout: 30000, polling: 200 });
+    const manifest = await page.evaluate(async () =>
+      (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+    check(manifest.name === 'Quorvex' && manifest.icons.some((icon) => icon.sizes === '512x512') &&
+      manifest.display === 'standalone', 'the page names its manifest: name, icons, standalone');
+
+    stop();
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 30000 });
+    const offline = await page.evaluate(() => window.quorvex.dump());
+    check(offline.screen === 0, 'with no server the page starts from its offline copy');
+
+    // A new build on the server: the next start finds it, the one after shows it.
+    for (const file of ['index.html', 'sw.js']) {
+      const text = fs.readFileSync(path.join(copy, file), 'utf8').replaceAll(first, 'next-build');
+      fs.writeFileSync(path.join(copy, file), text);
+      for (const suffix of ['.br', '.gz']) fs.rmSync(path.join(copy, file + suffix), { force: true });
+    }
+    server = await serve(copy, port);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(async () =>  // the new worker installed and active
+      JSON.stringify(await caches.keys()) === '["quorvex-next-build"]', { timeout: 30000, polling: 200 });
+    const during = await build(page);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 30000 });
+    const after = await build(page);
+    check(during === first && after === 'next-build',
+      `an update is picked up at the next start (${first}, then ${during}, then ${after})`);
+    return page.problems;
+  } finally {
+    await context.close();
+    stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+async function main() {
+  // The site as built, plus a social network file for the page's social parameter.
+  const served = fs.mkdtempSync(path.join(require('os').tmpdir(), 'quorvex-site-'));
+  fs.cpSync(site, served, { recursive: true });
+  fs.cpSync(path.join(root, 'tests/host/networks'), path.join(served, 'networks'), { recursive: true });
+  const server = await serve(served, 0);
+  const url = `http://127.0.0.1:${server.address().port}/?seed=2024&lang=en_US`;
+  const browser = await launch();
+  const context = await browser.createBrowserContext();
+  const problems = [];
+  try {
+    // A phone of the scenario's shape: its design points scale by the width.
+    let page = await openGame(context, url, { width: 450, height: 800, touch: true });
+    let state = await waitFor(page, (s) => s.screen === 0, 'the main menu');
+    check(state.scene === 'HomeScene' && state.design[0] === 450 && state.design[1] === 800,
+      'the page opens on the main menu, portrait, its design the page\'s size');
+    const scenarioPoint = (x, y) => pagePoint(page, [x * state.design[0] / 1080, y * state.design[0] / 1080]);
+
+    // The menu: the one player card, tapped with a finger.
+    await tapWithFinger(page, await scenarioPoint(540, 726));
+    state = await waitFor(page, (s) => s.screen === 1 && s.board, 'the board');
+    check(occupied(state.board) === 0, 'a finger on the one player card starts an empty board');
+
+    // The first moves by script, then the move that clears a line with a real finger.
+    const lines = fs.readFileSync(kScenario, 'utf8').split('\n')
+      .filter((line) => line.trim() && !line.startsWith('#'));
+    const places = lines.map((line, i) => (line.startsWith('place') ? i : -1)).filter((i) => i >= 0);
+    const script = lines.slice(lines.indexOf('tap 540 726') + 2, places[kMovesBefore]).join('\n');
+    await page.evaluate((text) => window.quorvex.run(text), script);
+    const before = await dump(page);
+    const move = await page.evaluate(({ slot, column, row }) =>
+      window.quorvex.placePath(slot, column, row), kClearingMove);
+    const from = await pagePoint(page, move.from), to = await pagePoint(page, move.to);
+    await page.touchscreen.touchStart(from.x, from.y);
+    await pause(300);
+    await page.touchscreen.touchMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+    await pause(50);
+    await page.touchscreen.touchMove(to.x, to.y);
+    await pause(50);
+    await page.touchscreen.touchEnd();
+    state = await waitFor(page, (s) => occupied(s.board) < occupied(before.board),
+      'the line to clear');
+    check(state.game.fcurScore > before.game.fcurScore,
+      `the dragged piece clears a line (${occupied(before.board)} cells, then ${occupied(state.board)}; score ${before.game.fcurScore} to ${state.game.fcurScore})`);
+    await pause(1500);  // the clearing animation ends and the move is saved
+    const board = (await dump(page)).board;
+
+    // The pause dialog, with the mouse.
+    await clickWithMouse(page, await widgetPoint(page, 'Button_pause'));
+    state = await waitFor(page, (s) => s.dialogs.includes('GameOptionLayer'), 'the pause dialog');
+    check(true, 'the pause button opens the pause dialog');
+
+    // A reload resumes the game: the same board after the one player card again.
+    problems.push(...page.problems);
+    await page.reload({ waitUntil: 'load' });
+    page.problems = [];
+    page.on('console', (m) => { if (m.type() === 'error') page.problems.push('console: ' + m.text()); });
+    page.on('pageerror', (e) => page.problems.push('page: ' + e.message));
+    await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 60000 });
+    // The game comes back on the board it left, as after a relaunch on the desktop.
+    state = await waitFor(page, (s) => s.board || s.screen === 0, 'the game after the reload');
+    if (!state.board) {
+      await tapWithFinger(page, await scenarioPoint(540, 726));
+      state = await waitFor(page, (s) => s.screen === 1 && s.board, 'the board after the reload');
+    }
+    check(JSON.stringify(state.board) === JSON.stringify(board),
+      'a reload resumes the unfinished game, cell for cell');
+
+    // Home through the pause dialog, then the language dialog through the settings scene.
+    await clickWithMouse(page, await widgetPoint(page, 'Button_pause'));
+    await waitFor(page, (s) => s.dialogs.includes('GameOptionLayer'), 'the pause dialog');
+    await pause(800);  // the dialog's opening animation
+    await clickWithMouse(page, await widgetPoint(page, 'Button_home'));
+    state = await waitFor(page, (s) => s.screen === 0, 'the main menu');
+    await pause(800);
+    await clickWithMouse(page, await widgetPoint(page, 'Button_settings'));
+    state = await waitFor(page, (s) => s.settings_scene, 'the settings scene');
+    await pause(800);
+    const row = state.settings_scene.tables.settings.find((r) => (r.icon || '').startsWith('Language/'));
+    await clickWithMouse(page, await pagePoint(page, [row.x, row.y]));
+    state = await waitFor(page, (s) => s.dialogs.includes('LanguageLayer'), 'the language dialog');
+    await pause(800);
+    check(state.language_dialog.buttons.length === 5, 'the language row opens the language dialog');
+    await clickWithMouse(page, await widgetPoint(page, 'Button_language_7'));
+    state = await waitFor(page, (s) => !s.dialogs.includes('LanguageLayer'), 'the dialog to close');
+    check(state.settings.languageType === 7, 'a language chosen with the mouse is the game\'s language');
+
+    // Links open in a new tab, and the dump keeps them, as the desktop's.
+    await clickWithMouse(page, await widgetPoint(page, 'Button_tab_thanks'));
+    await pause(800);
+    const tabs = (await browser.pages()).length;
+    for (const link of (await dump(page)).settings_scene.tables.thanks) {
+      await clickWithMouse(page, await pagePoint(page, [link.x, link.y]));
+      await pause(300);
+      if ((await dump(page)).opened_urls.length) break;
+    }
+    state = await dump(page);
+    await pause(500);
+    check(state.opened_urls.length === 1 && (await browser.pages()).length === tabs + 1,
+      `a link of the thanks page opens in a new tab (${state.opened_urls[0]})`);
+    check(state.host_messages.length > 0, 'the host messages are kept for the dump');
+    await page.bringToFront();
+    await page.evaluate(() => window.quorvex.run('press Button_home\nwait 1'));
+    await waitFor(page, (s) => s.scene === 'HomeScene' && s.screen === 0, 'the main menu');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.quorvex.ended, { timeout: 5000 });
+    check(true, 'Escape is the back key: on the main menu it ends the game, and the page says so');
+    problems.push(...page.problems);
+
+    // A browser that keeps no storage (private modes, a full quota): the game still plays and the
+    // page says once that progress will not be kept.
+    const bare = await browser.createBrowserContext();
+    page = await openGame(bare, url + '&social=networks/race.json', { width: 450, height: 800, touch: true, prepare: async (p) => {
+      await p.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { get() { throw new Error('no storage here'); } });
+      });
+    } });
+    await waitFor(page, (s) => s.screen === 0, 'the main menu without storage');
+    await pause(800);
+    await clickWithMouse(page, await widgetPoint(page, 'Button_connect'));
+    state = await waitFor(page, (s) => s.social.player, 'the social network\'s player');
+    check(state.social.player.name === 'Ann Lee',
+      'the social kit is the desktop stand-in, on the network file the URL names');
+    await tapWithFinger(page, await scenarioPoint(540, 726));
+    state = await waitFor(page, (s) => s.screen === 1 && s.board, 'a board without storage');
+    const notice = await page.evaluate(() => {
+      const box = document.getElementById('notice');
+      return box.hidden ? '' : box.textContent;
+    });
+    check(/will not be kept/.test(notice), `without storage the game plays and the page says: "${notice}"`);
+    problems.push(...page.problems);
+
+    problems.push(...await offlineAndUpdate(browser, served));
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(served, { recursive: true, force: true });
+  }
+  check(problems.length === 0, 'no error in the browser\'s console' +
+    (problems.length ? ':\n  ' + problems.join('\n  ') : ''));
+  console.log(failures ? `web-test: ${failures} failed` : 'web-test: passed');
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error('web-test: ' + (error.stack || error));
+  process.exit(1);
+});
