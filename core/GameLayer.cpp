@@ -26,6 +26,7 @@
 #include "data/NonVolSettings.h"
 #include "screens/ScoreFont.h"
 #include "services/AdverHelper.h"
+#include "services/AndroidGPG.h"
 #include "services/ProfilePicture.h"
 
 namespace quorvex {
@@ -154,8 +155,12 @@ GameLayer::GameLayer() {
 
     fpauseBtn = fitToWidth(kiln::childButton(froot, "Button_pause"), true);
     fpauseBtn->addClickListener([this](kiln::Button*) { menuPauseCB(); });
+    // The trophy opens the host's leaderboards on this mode's board.
     ftrophyBtn = fitToWidth(kiln::childButton(froot, "Button_trophy"), true);
-    ftrophyBtn->setTouchEnabled(false);
+    ftrophyBtn->addClickListener([](kiln::Button*) {
+        MusicSound::getInstance()->playSound(kClick, false);
+        AndroidGPG::sharedSettingsLayer()->showLeaderboard();
+    });
 
     buildNextHighPanel();
 

@@ -10,6 +10,9 @@
 // engine
 #include "engine/app/Engine.h"
 
+// host
+#include "host/HostTexts.h"
+
 namespace quorvex::desktop {
 
 namespace {
@@ -95,6 +98,7 @@ void DesktopFacebookKit::openSession() {
 
 void DesktopFacebookKit::open(bool, const std::vector<std::string>&, int, int) {
     if (!network_) {
+        showFailureToast(hostText(HostText::FriendsNeedNetwork));
         post(facebook_events::kLoginStatusChanged);
         return;
     }

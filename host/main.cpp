@@ -44,6 +44,8 @@
 #include "host/SaveJournal.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
+#include "host/ServiceFacebookKit.h"
+#include "host/ServiceSession.h"
 #include "host/SocialNetwork.h"
 #include "host/StandardStreams.h"
 #include "host/StateDump.h"
@@ -139,33 +141,55 @@ int printed(std::string_view text) {
     return kExitDone;
 }
 
+// The social kit of a run: the local network file's, the online service's, or none.
+std::unique_ptr<HostSocialKit> socialKit(std::optional<SocialNetwork> network,
+                                         ServiceSession& service) {
+    if (network) return std::make_unique<DesktopFacebookKit>(std::move(*network));
+    if (service.online())
+        return std::make_unique<ServiceFacebookKit>(service.client(), service.connection(),
+                                                    service.loginFile());
+    return std::make_unique<DesktopFacebookKit>();
+}
+
 // Everything one run of the game needs besides the engine: host stand-ins and their records.
+// wake: called from another thread when a network answer has come.
 struct Session {
-    Session(const Options& o, std::optional<SocialNetwork> network)
-        : channel(o.signIn),
-          kit(network ? DesktopFacebookKit(std::move(*network)) : DesktopFacebookKit()),
+    Session(const Options& o, std::optional<SocialNetwork> network, std::function<void()> wake = {})
+        : service(o.online, kiln::Engine::get().files().writableDir(), std::move(wake)),
+          channel({o.signIn, o.logHost}, service.playServices()),
+          kit(socialKit(std::move(network), service)),
           urls(kiln::Engine::get().device(), o.mode == Options::Mode::Window) {
         HostBridge::setChannel(&channel);
-        FacebookKit::install(&kit);
+        FacebookKit::install(kit.get());
     }
     ~Session() {
         HostBridge::setChannel(nullptr);
         FacebookKit::install(nullptr);
     }
-    DumpSources dumpSources() const { return {&channel.messages(), sounds, &kit, &urls.opened()}; }
-    // The host's and the social network's answers owed so far, between two frames; true when
-    // there were any.
+    DumpSources dumpSources() const {
+        return {&channel.messages(), sounds, kit.get(), &urls.opened()};
+    }
+    // The host's, the service's and the social network's answers owed so far, between two
+    // frames; true when there were any.
     bool deliverAnswers() {
         const bool hostAnswered = channel.deliverAnswers();
-        const bool networkAnswered = kit.deliverAnswers();
-        return hostAnswered || networkAnswered;
+        const bool serviceAnswered = service.connection().deliverAnswers();
+        const bool networkAnswered = kit->deliverAnswers();
+        return hostAnswered || serviceAnswered || networkAnswered;
     }
 
+    ServiceSession service;
     DesktopHostChannel channel;
-    DesktopFacebookKit kit;
+    std::unique_ptr<HostSocialKit> kit;
     OpenedUrls urls;                        // links the game handed to the system
     kiln::SoundRecorder* sounds = nullptr;  // owned by the engine
 };
+
+// The local network's answers come after delays counted on clock.
+void kitClock(Session& session, std::function<double()> clock) {
+    if (auto* local = dynamic_cast<DesktopFacebookKit*>(session.kit.get()))
+        local->setClock(std::move(clock));
+}
 
 // player: the sound device, or null for silence; either way every sound is recorded for the dump.
 bool launch(kiln::Engine& engine, Session& session, std::unique_ptr<kiln::SoundPlayer> player) {
@@ -201,9 +225,10 @@ int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
     kiln::Engine engine;
     configureEngine(engine, o, frameSize(o, kHeadlessFrame));
     Session session(o, std::move(network));
-    session.kit.setClock(frameClock(engine));
+    kitClock(session, frameClock(engine));
     if (!launch(engine, session, nullptr)) return fail(kExitFailure, "the game did not start");
     ScriptRunner runner({[&] {
+                             session.service.connection().settle();
                              session.deliverAnswers();
                              engine.frame(1.0 / 60);
                          },
@@ -225,8 +250,8 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size, o.gpu});
     if (!window) return fail(kExitFailure, "no display to open a window on (try --headless)");
     kiln::SdlInput input(engine);
-    Session session(o, std::move(network));
-    session.kit.setClock([start = std::chrono::steady_clock::now()] {
+    Session session(o, std::move(network), kiln::SdlInput::wake);
+    kitClock(session, [start = std::chrono::steady_clock::now()] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
@@ -262,10 +287,11 @@ int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& netwo
         configureEngine(*engine, launchOptions, frameSize(o, kHeadlessFrame));
         launchOptions.seed.reset();
         session.emplace(launchOptions, network);  // each launch meets the network as filed
-        session->kit.setClock(frameClock(*engine));
+        kitClock(*session, frameClock(*engine));
         return launch(*engine, *session, nullptr);
     };
     auto step = [&] {
+        session->service.connection().settle();
         session->deliverAnswers();
         engine->frame(1.0 / 60);
     };

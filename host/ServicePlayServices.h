@@ -1,0 +1,31 @@
+// The play services of the desktop: sign-in, score reports and the leaderboard screen's pages,
+// all from the online service (or the same service inside the game).
+#pragma once
+
+// standard library
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// host
+#include "host/LeaderboardScreen.h"
+#include "host/ServiceClient.h"
+
+namespace quorvex::desktop {
+
+class ServicePlayServices : public LeaderboardSource {
+  public:
+    explicit ServicePlayServices(ServiceClient& client) : client_(client) {}
+
+    void signIn(std::function<void(bool)> done) { client_.signIn(std::move(done)); }
+    // Fire and forget, as the game's reports are: one that fails is dropped.
+    void report(const std::string& board, std::int64_t score);
+    // The top 10, the player's entry and the friends' entries, asked for at once.
+    void fetchBoard(const std::string& board,
+                    std::function<void(std::optional<BoardPage>)> done) override;
+
+  private:
+    ServiceClient& client_;
+};
+
+}  // namespace quorvex::desktop
