@@ -155,10 +155,11 @@ GameLayer::GameLayer() {
 
     fpauseBtn = fitToWidth(kiln::childButton(froot, "Button_pause"), true);
     fpauseBtn->addClickListener([this](kiln::Button*) { menuPauseCB(); });
-    // The trophy opens the host's leaderboards on this mode's board.
+    // The trophy pauses, as the pause button does, and opens the host's leaderboards on this
+    // mode's board over the dialog: the clock waits while the player looks.
     ftrophyBtn = fitToWidth(kiln::childButton(froot, "Button_trophy"), true);
-    ftrophyBtn->addClickListener([](kiln::Button*) {
-        MusicSound::getInstance()->playSound(kClick, false);
+    ftrophyBtn->addClickListener([this](kiln::Button*) {
+        menuPauseCB();
         AndroidGPG::sharedSettingsLayer()->showLeaderboard();
     });
 

@@ -103,7 +103,8 @@ TEST_F(LeaderboardTest, TheLeaderboardScreenShowsTheOwnScoresOfTheServiceInsideT
     EXPECT_TRUE(widgetsOf(dumps[2].get(), "LeaderboardScreen").empty());
 }
 
-// The game-over dialog's trophy and the board's open the screen on the mode in play.
+// The game-over dialog's trophy and the board's open the screen on the mode in play; the board's
+// pauses first, so that a finished game shows its dialog again and time play's clock waits.
 TEST_F(LeaderboardTest, TheTrophiesOpenTheBoardOfTheModeInPlay) {
     Outcome run = quorvex(headless("--seed 2024"),
                           scenario("hard_mode.txt") +
@@ -117,9 +118,25 @@ TEST_F(LeaderboardTest, TheTrophiesOpenTheBoardOfTheModeInPlay) {
         json_t* screen = leaderboard(dump.get());
         ASSERT_NE(screen, nullptr);
         EXPECT_STREQ(text(screen, "board"), "qvx_leaderboard_hard_mode");
-        EXPECT_EQ(json_array_size(json_object_get(dump.get(), "dialogs")), 0u)
-            << "the game-over dialog went, the finished board stays";
     }
+    EXPECT_EQ(json_array_size(json_object_get(dumps[0].get(), "dialogs")), 0u)
+        << "the dialog's trophy sent the dialog away: the finished board stays";
+    json_t* dialogs = json_object_get(dumps[1].get(), "dialogs");
+    ASSERT_EQ(json_array_size(dialogs), 1u);
+    EXPECT_STREQ(json_string_value(json_array_get(dialogs, 0)), "GameOverLayer");
+
+    // time play: the carousel's left card, then the board's trophy
+    run = quorvex(headless("--seed 2024"),
+                  "wait 0.2\ndrag 400 1000 700 1000\nwait 0.5\ntap 540 726\nwait 1\n"
+                  "press Button_trophy\nwait 0.5\ndump -\nwait 3\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_STREQ(text(leaderboard(dumps[0].get()), "board"), "qvx_leaderboard_time_play");
+    auto clock = [](json_t* dump) {
+        return json_integer_value(json_object_get(json_object_get(dump, "game"), "ftimeplay_time"));
+    };
+    EXPECT_EQ(clock(dumps[0].get()), clock(dumps[1].get())) << "the clock waits";
 }
 
 TEST_F(LeaderboardTest, RateOpensTheProjectsPage) {
