@@ -17,6 +17,7 @@ enum class HostText {
     NotRanked,
     NoScoresYet,
     Friends,
+    YourFriendCode,  // followed by the code
     NoFriendsYet,
     Loading,
     Unreachable,

@@ -303,6 +303,9 @@ void LeaderboardScreen::rebuildBody() {
             32, ink, {right, mine}, {1, 0.5f}, true);
 
     addText(hostText(HostText::Friends), 34, ink, {left, base_ + 350 * unit_}, {0, 0.5f}, true);
+    if (!page_->friendCode.empty())
+        addText(std::string(hostText(HostText::YourFriendCode)) + ": " + page_->friendCode, 26, ink,
+                {right, base_ + 350 * unit_}, {1, 0.5f}, true);
     addRows(page_->friends, base_ + 325 * unit_, kFriendRowHeight, kFriendRows);
     if (page_->friends.empty())
         addText(hostText(HostText::NoFriendsYet), 30, ink, {width_ / 2, base_ + 221 * unit_},

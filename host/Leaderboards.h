@@ -38,6 +38,7 @@ struct BoardPage {
     std::vector<BoardEntry> top;  // best first
     std::optional<std::int64_t> myRank, myBest;
     std::vector<BoardEntry> friends;  // the player included, best first
+    std::string friendCode;           // the player's, to give to friends; empty offline
 };
 
 }  // namespace quorvex::desktop

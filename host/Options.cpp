@@ -16,6 +16,8 @@ const char* const kUsage =
     "       quorvex --headless [options]    no window, no audio device; run the script, then exit\n"
     "       quorvex [--data DIR] save export FILE    copy the stored settings record to FILE\n"
     "       quorvex [--data DIR] save import FILE    store FILE under the settings record's key\n"
+    "       quorvex [--data DIR] --online URL friend code        print the player's friend code\n"
+    "       quorvex [--data DIR] --online URL friend add CODE    befriend the player of CODE\n"
     "options:\n"
     "  --frame WxH       frame size in pixels, each side 240 to 16384 (window default 540x960, "
     "headless default 1080x1920)\n"
@@ -183,6 +185,21 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             }
             o.mode = verb == "export" ? Options::Mode::SaveExport : Options::Mode::SaveImport;
             o.saveFile = argv[i + 2];
+            return o;
+        } else if (arg == "friend") {
+            const bool code = argc == i + 2 && std::string_view(argv[i + 1]) == "code";
+            const bool add =
+                argc == i + 3 && std::string_view(argv[i + 1]) == "add" && *argv[i + 2];
+            if (!code && !add) {
+                error = "friend wants 'code' or 'add CODE' at the end of the command line";
+                return std::nullopt;
+            }
+            o.mode = code ? Options::Mode::FriendCode : Options::Mode::AddFriend;
+            if (add) o.friendCode = argv[i + 2];
+            if (o.online.empty()) {
+                error = "friend needs the service: --online URL before it";
+                return std::nullopt;
+            }
             return o;
         } else {
             error = "unknown option " + inQuotes(arg);

@@ -13,7 +13,16 @@ namespace quorvex::desktop {
 enum class SignInAnswer { Service, Ok, Fail, None };
 
 struct Options {
-    enum class Mode { Window, Headless, SaveExport, SaveImport, Help, Version };
+    enum class Mode {
+        Window,
+        Headless,
+        SaveExport,
+        SaveImport,
+        FriendCode,
+        AddFriend,
+        Help,
+        Version
+    };
     Mode mode = Mode::Window;
     int frameWidth = 0, frameHeight = 0;  // 0: the mode's default
     std::string dataDir;                  // empty: the user's data folder
@@ -23,6 +32,7 @@ struct Options {
     SignInAnswer signIn = SignInAnswer::Service;
     bool gpu = false;           // the window draws with the GPU, not SDL's software renderer
     std::string saveFile;       // save export / import
+    std::string friendCode;     // friend add CODE
     std::string socialNetwork;  // the local social network's file; empty: no account
     int autoplay = 0;           // headless: games for the bot to play; 0: run the script
     bool chaos = false;         // with autoplay: mix in what real players do wrong

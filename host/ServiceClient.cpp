@@ -114,16 +114,23 @@ void ServiceClient::signedInWith(std::optional<ServiceResponse> response) {
 
 void ServiceClient::call(const std::string& method, const std::string& target, json_t* body,
                          Done done) {
+    send(method, target, body, [done = std::move(done)](std::optional<ServiceResponse> answer) {
+        done(succeeded(answer) ? parsed(answer->body) : nullptr);
+    });
+}
+
+void ServiceClient::send(const std::string& method, const std::string& target, json_t* body,
+                         ServiceAnswer done) {
     JsonValue owned(body);
     if (signingIn_) {
         std::shared_ptr<json_t> kept(json_incref(body), json_decref);
         waiting_.push_back([this, method, target, kept, done](bool) mutable {
-            call(method, target, json_incref(kept.get()), std::move(done));
+            send(method, target, json_incref(kept.get()), std::move(done));
         });
         return;
     }
     if (!signedIn()) {
-        done(nullptr);
+        done(std::nullopt);
         return;
     }
     std::string path = target;
@@ -135,9 +142,7 @@ void ServiceClient::call(const std::string& method, const std::string& target, j
         r.body = text ? text : "{}";
         std::free(text);
     }
-    connection_.send(std::move(r), [done = std::move(done)](std::optional<ServiceResponse> answer) {
-        done(succeeded(answer) ? parsed(answer->body) : nullptr);
-    });
+    connection_.send(std::move(r), std::move(done));
 }
 
 void ServiceClient::fetchBytes(const std::string& target,

@@ -48,6 +48,10 @@ class ServiceClient {
     // the answer's JSON body on a 2xx status, else null; without a sign-in it gets null at once.
     using Done = std::function<void(JsonValue)>;
     void call(const std::string& method, const std::string& target, json_t* body, Done done);
+    // The same with the whole answer (nothing: unreachable or not signed in), for callers that
+    // tell the service's errors apart.
+    void send(const std::string& method, const std::string& target, json_t* body,
+              ServiceAnswer done);
     // The raw bytes of a 2xx answer (portraits), or nothing.
     void fetchBytes(const std::string& target,
                     std::function<void(std::optional<std::string>)> done);

@@ -58,6 +58,7 @@ void ServicePlayServices::fetchBoard(const std::string& board,
         }
         auto parts = std::make_shared<PageParts>();
         parts->page.board = board;
+        if (online_) parts->page.friendCode = client_.player()->friendCode;
         parts->done = done;
         const std::string me = client_.player()->id;
         const std::string b = ServiceClient::escaped(board);

@@ -15,7 +15,8 @@ namespace quorvex::desktop {
 
 class ServicePlayServices : public LeaderboardSource {
   public:
-    explicit ServicePlayServices(ServiceClient& client) : client_(client) {}
+    // online: the pages carry the player's friend code, which only an online service can use.
+    ServicePlayServices(ServiceClient& client, bool online) : client_(client), online_(online) {}
 
     void signIn(std::function<void(bool)> done) { client_.signIn(std::move(done)); }
     // Fire and forget, as the game's reports are: one that fails is dropped.
@@ -26,6 +27,7 @@ class ServicePlayServices : public LeaderboardSource {
 
   private:
     ServiceClient& client_;
+    bool online_;
 };
 
 }  // namespace quorvex::desktop

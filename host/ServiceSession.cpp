@@ -55,7 +55,7 @@ ServiceSession::ServiceSession(const std::string& url, const std::filesystem::pa
         }
     }
     client_ = std::make_unique<ServiceClient>(*connection_, keyFolder_ / (keyName_ + ".key"));
-    playServices_ = std::make_unique<ServicePlayServices>(*client_);
+    playServices_ = std::make_unique<ServicePlayServices>(*client_, online_);
 }
 
 ServiceSession::~ServiceSession() = default;

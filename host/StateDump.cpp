@@ -288,13 +288,14 @@ json_t* leaderboardScreen() {
     if (!screen) return nullptr;
     static constexpr const char* kStatus[] = {"loading", "shown", "unreachable"};
     const std::optional<BoardPage>& page = screen->page();
-    return json_pack("{s:s,s:s,s:o,s:o,s:o,s:o}", "board",
+    return json_pack("{s:s,s:s,s:o,s:o,s:o,s:o,s:s}", "board",
                      boardId(boardTabs()[screen->tab()]).c_str(), "status",
                      kStatus[static_cast<int>(screen->status())], "rows",
                      boardRows(page ? page->top : std::vector<BoardEntry>{}), "my_rank",
                      optionalInteger(page ? page->myRank : std::nullopt), "my_best",
                      optionalInteger(page ? page->myBest : std::nullopt), "friends",
-                     boardRows(page ? page->friends : std::vector<BoardEntry>{}));
+                     boardRows(page ? page->friends : std::vector<BoardEntry>{}), "friend_code",
+                     page ? page->friendCode.c_str() : "");
 }
 
 std::string sceneName(kiln::Scene* scene) {

@@ -141,6 +141,45 @@ int printed(std::string_view text) {
     return kExitDone;
 }
 
+// The message of a service's JSON error answer, or its status.
+std::string serviceError(const std::optional<ServiceResponse>& answer) {
+    if (!answer) return "the service cannot be reached";
+    JsonValue root(json_loadb(answer->body.data(), answer->body.size(), 0, nullptr));
+    const char* message =
+        json_string_value(json_object_get(json_object_get(root.get(), "error"), "message"));
+    return message ? message : "the service answered " + std::to_string(answer->status);
+}
+
+// friend code: prints the player's friend code; friend add CODE: befriends that code's player.
+// The player is this device's on that service, as the game signs it in.
+int friendTool(const Options& o) {
+    kiln::Engine engine;
+    useDataFolder(engine, o);
+    ServiceSession service(o.online, engine.files().writableDir(), {});
+    auto settle = [&] {
+        service.connection().settle();
+        service.connection().deliverAnswers();
+    };
+    bool signedIn = false;
+    service.client().signIn([&](bool ok) { signedIn = ok; });
+    settle();
+    if (!signedIn) return fail(kExitFailure, "cannot sign in with the service at " + o.online);
+    if (o.mode == Options::Mode::FriendCode)
+        return printed(service.client().player()->friendCode + "\n");
+    std::optional<ServiceResponse> answer;
+    service.client().send("POST", "/v1/players/{me}/friends",
+                          json_pack("{s:s}", "code", o.friendCode.c_str()),
+                          [&](std::optional<ServiceResponse> a) { answer = std::move(a); });
+    settle();
+    if (!answer || answer->status / 100 != 2)
+        return fail(kExitFailure,
+                    "friend add " + inQuotes(o.friendCode) + ": " + serviceError(answer));
+    JsonValue root(json_loadb(answer->body.data(), answer->body.size(), 0, nullptr));
+    const char* name = json_string_value(
+        json_object_get(json_object_get(json_object_get(root.get(), "friend"), "player"), "name"));
+    return printed(std::string("friends with ") + (name ? name : o.friendCode) + "\n");
+}
+
 // The social kit of a run: the local network file's, the online service's, or none.
 std::unique_ptr<HostSocialKit> socialKit(std::optional<SocialNetwork> network,
                                          ServiceSession& service) {
@@ -334,6 +373,9 @@ int main(int argc, char** argv) {
         case Options::Mode::SaveExport:
         case Options::Mode::SaveImport:
             return saveTool(*options);
+        case Options::Mode::FriendCode:
+        case Options::Mode::AddFriend:
+            return friendTool(*options);
         case Options::Mode::Headless:
         case Options::Mode::Window:
             break;

@@ -80,6 +80,7 @@ TEST_F(LeaderboardTest, TheLeaderboardScreenShowsTheOwnScoresOfTheServiceInsideT
     ASSERT_NE(best, nullptr);
     EXPECT_STREQ(text(best, "board"), "qvx_leaderboard_one_player") << "the carousel's front mode";
     EXPECT_STREQ(text(best, "status"), "shown");
+    EXPECT_STREQ(text(best, "friend_code"), "") << "a code is for the online service";
     json_t* rows = json_object_get(best, "rows");
     ASSERT_EQ(json_array_size(rows), 1u);
     json_t* mine = json_array_get(rows, 0);

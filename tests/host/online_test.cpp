@@ -17,19 +17,11 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
-// host
-#include "host/ServiceClient.h"
-#include "host/ServiceConnection.h"
-
 // tests
 #include "ScenarioFixture.h"
 
 namespace quorvex::testing {
 namespace {
-
-using desktop::HttpConnection;
-using desktop::JsonValue;
-using desktop::ServiceClient;
 
 // quorvex-server on 127.0.0.1, port chosen by the system, until destroyed.
 class ServerProcess {
@@ -71,37 +63,6 @@ class ServerProcess {
     std::string url_;
 };
 
-// The test's own hands on the service, with the device key a game keeps in its data folder.
-class Hands {
-  public:
-    Hands(const std::string& url, const fs::path& data) : connection_(url, {}) {
-        for (const auto& entry : fs::directory_iterator(data / "service-keys"))
-            if (entry.path().extension() == ".key") client_.emplace(connection_, entry.path());
-    }
-    bool signIn() {
-        bool ok = false;
-        if (!client_) return false;
-        client_->signIn([&](bool answer) { ok = answer; });
-        settle();
-        return ok;
-    }
-    JsonValue call(const std::string& method, const std::string& target, json_t* body) {
-        JsonValue answer;
-        client_->call(method, target, body, [&](JsonValue a) { answer = std::move(a); });
-        settle();
-        return answer;
-    }
-    const desktop::ServicePlayer& player() const { return *client_->player(); }
-
-  private:
-    void settle() {
-        connection_.settle();
-        connection_.deliverAnswers();
-    }
-    HttpConnection connection_;
-    std::optional<ServiceClient> client_;
-};
-
 class OnlineTest : public ScenarioTest {
   protected:
     OnlineTest() : server(dir / "service.sqlite") {
@@ -113,6 +74,16 @@ class OnlineTest : public ScenarioTest {
         return quorvex("--headless --data '" + (dir / player).string() +
                            "' --lang en_US --seed 2024 --online " + server.url() + " --script -",
                        script);
+    }
+    // quorvex friend ... for a player.
+    Outcome befriend(const char* player, const std::string& what) {
+        return quorvex("--data '" + (dir / player).string() + "' --online " + server.url() +
+                       " friend " + what);
+    }
+    std::string codeOf(const char* player) {
+        Outcome run = befriend(player, "code");
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out.substr(0, run.out.find('\n'));
     }
     ServerProcess server;
 };
@@ -129,18 +100,36 @@ json_t* entryNamed(json_t* rows, const std::string& name) {
     return nullptr;
 }
 
+TEST_F(OnlineTest, FriendAddRefusesWhatTheServiceRefusesSayingWhy) {
+    ASSERT_FALSE(server.url().empty()) << "the server did not start";
+    const std::string own = codeOf("a");
+    struct Refused {
+        std::string code, why;
+    };
+    for (const Refused& r : {Refused{own, "own"}, Refused{"ZZZZZZZZ", "code"}}) {
+        Outcome run = befriend("a", "add " + r.code);
+        EXPECT_EQ(run.status, 1) << r.code;
+        EXPECT_NE(run.err.find("friend add '" + r.code + "': "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(r.why), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    Outcome nowhere =
+        quorvex("--data '" + (dir / "a").string() + "' --online http://127.0.0.1:9 friend code");
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("cannot sign in with the service at http://127.0.0.1:9"),
+              std::string::npos)
+        << nowhere.err;
+}
+
 TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace) {
     ASSERT_FALSE(server.url().empty()) << "the server did not start";
-    for (const char* player : {"a", "b"}) {
-        Outcome first = game(player, "wait 0.2\n");  // each signs in: a new player
-        ASSERT_EQ(first.status, 0) << first.err;
-    }
-    Hands a(server.url(), dir / "a"), b(server.url(), dir / "b");
-    ASSERT_TRUE(a.signIn());
-    ASSERT_TRUE(b.signIn());
-    ASSERT_NE(a.player().id, b.player().id);
-    ASSERT_TRUE(a.call("POST", "/v1/players/{me}/friends",
-                       json_pack("{s:s}", "code", b.player().friendCode.c_str())));
+    const std::string codeA = codeOf("a"), codeB = codeOf("b");
+    ASSERT_EQ(codeA.size(), 8u);
+    ASSERT_NE(codeA, codeB);
+    const std::string nameA = "Player " + codeA.substr(0, 4);  // a new player's name
+    Outcome added = befriend("a", "add " + codeB);
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(added.out, "friends with Player " + codeB.substr(0, 4) + "\n");
 
     Outcome played = game("a", scenario("one_player.txt") + "dump -\n");
     ASSERT_EQ(played.status, 0) << played.err;
@@ -162,12 +151,14 @@ TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace
     json_t* screen = json_object_get(dumps[0].get(), "leaderboard_screen");
     ASSERT_NE(screen, nullptr);
     EXPECT_STREQ(json_string_value(json_object_get(screen, "status")), "shown");
-    json_t* top = entryNamed(json_object_get(screen, "rows"), a.player().name);
+    EXPECT_EQ(json_string_value(json_object_get(screen, "friend_code")), codeB)
+        << "the code to give to friends";
+    json_t* top = entryNamed(json_object_get(screen, "rows"), nameA);
     ASSERT_NE(top, nullptr) << "the other game's score is on the board";
     EXPECT_EQ(json_integer_value(json_object_get(top, "score")), score);
     EXPECT_EQ(json_integer_value(json_object_get(top, "rank")), 1);
     EXPECT_TRUE(json_is_false(json_object_get(top, "me")));
-    json_t* friendEntry = entryNamed(json_object_get(screen, "friends"), a.player().name);
+    json_t* friendEntry = entryNamed(json_object_get(screen, "friends"), nameA);
     ASSERT_NE(friendEntry, nullptr) << "and among the friends'";
     EXPECT_EQ(json_integer_value(json_object_get(friendEntry, "score")), score);
 
@@ -175,7 +166,7 @@ TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace
     EXPECT_TRUE(json_is_true(json_object_get(social, "open")));
     json_t* race = json_object_get(social, "race");
     EXPECT_TRUE(json_is_true(json_object_get(race, "visible")));
-    EXPECT_STREQ(json_string_value(json_object_get(race, "id")), a.player().id.c_str())
+    EXPECT_EQ(json_array_size(json_object_get(race, "to_beat")), 1u)
         << "the friend to beat in the one-player game";
     EXPECT_EQ(json_string_value(json_object_get(race, "text")), std::to_string(score));
 }
