@@ -131,6 +131,13 @@ void LeaderboardScreen::onEnter() {
     modal.swallowTouches = true;
     modal.onBegan = [](const kiln::Touch&) { return true; };
     kiln::Engine::get().input().addTouchListener(this, modal);
+    // The back key closes the screen, as a phone's leaderboards close, and reaches nothing else.
+    kiln::KeyListener back;
+    back.onReleased = [this](kiln::Key key) {
+        if (key == kiln::Key::Back) close();
+    };
+    back.swallowKeys = true;
+    kiln::Engine::get().input().addKeyListener(this, back);
     setPosition(0, -height_);
     runAction(kiln::act::moveTo(kSlideSeconds, {0, 0}));
 }
@@ -144,6 +151,7 @@ void LeaderboardScreen::onExit() {
 // The screen stops answering at once and slides away.
 void LeaderboardScreen::close() {
     if (instance_ == this) instance_ = nullptr;
+    kiln::Engine::get().input().removeListenersOf(this);
     for (kiln::Button* tab : tabs_) tab->setEnabled(false);
     stopAllActions();
     runAction(kiln::act::sequence({kiln::act::moveTo(kSlideSeconds, {0, -height_}),

@@ -72,10 +72,11 @@ TEST_F(LeaderboardTest, TheLeaderboardScreenShowsTheOwnScoresOfTheServiceInsideT
     Outcome run = quorvex(headless(),
                           "wait 0.2\npress Button_leaderboard\nwait 0.5\ndump -\n"
                           "press Button_board_games_played\nwait 0.2\ndump -\n"
-                          "press Button_board_close\nwait 0.5\ndump -\n");
+                          "press Button_board_close\nwait 0.5\ndump -\n"
+                          "press Button_leaderboard\nwait 0.5\nkey back\nwait 0.5\ndump -\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<Json> dumps = parseDumps(run.out);
-    ASSERT_EQ(dumps.size(), 3u);
+    ASSERT_EQ(dumps.size(), 4u) << "the back key closed the screen and did not end the game";
     json_t* best = leaderboard(dumps[0].get());
     ASSERT_NE(best, nullptr);
     EXPECT_STREQ(text(best, "board"), "qvx_leaderboard_one_player") << "the carousel's front mode";
@@ -102,6 +103,7 @@ TEST_F(LeaderboardTest, TheLeaderboardScreenShowsTheOwnScoresOfTheServiceInsideT
 
     EXPECT_EQ(leaderboard(dumps[2].get()), nullptr) << "closed";
     EXPECT_TRUE(widgetsOf(dumps[2].get(), "LeaderboardScreen").empty());
+    EXPECT_EQ(leaderboard(dumps[3].get()), nullptr) << "closed by the back key";
 }
 
 // The game-over dialog's trophy and the board's open the screen on the mode in play; the board's
