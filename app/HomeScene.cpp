@@ -90,6 +90,10 @@ void HomeScene::buildScene() {
         fMainLayer.hide();
         fGameLayer.show();
         fCurLayer = 1;
+    } else if (settings->restoreGame == 0) {
+        // A stored game not resumed now (time play) is over, whatever mode the menu stores next.
+        settings->setRestoreGame(1);
+        settings->write();
     }
     FacebookKit* kit = FacebookKit::get();
     if (kit && kit->isOpen() && kit->currentUser()) fMainLayer.updateAvatar();

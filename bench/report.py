@@ -5,7 +5,10 @@ Runs the Google Benchmark program of bench/ and measures the quorvex binary as a
 headless launch, the bot's games, and the window under Xvfb (CPU use and peak memory on the idle
 main menu, in a paused game and in a running time-play game).
 
-usage: bench/report.py BUILD_DIR      (a Release build with benchmarks, as ./dev bench makes)
+With --baseline, the figures that have goals for drawing, memory and launch are measured again
+with an older build in the same run, and each is followed by its ratio to the older build's.
+
+usage: bench/report.py BUILD_DIR [--baseline OLD_BUILD_DIR]   (Release builds with benchmarks)
 """
 
 import json
@@ -41,7 +44,7 @@ class Row:
     def measured(self):
         if self.value is None:
             return self.note or "not measured"
-        digits = 1 if abs(self.value) < 1000 else 0
+        digits = 2 if self.unit == "x" else 1 if abs(self.value) < 1000 else 0
         return f"{self.value:,.{digits}f} {self.unit}".strip()
 
     def goal_text(self):
@@ -59,13 +62,15 @@ class Row:
 BENCHMARKS = {
     "BM_EngineFrame300Nodes": ("engine frame, 300 nodes, no drawing", "us", 50),
     "BM_BoardFrameHeadless": ("board frame with a line clearing, no drawing", "us", 50),
-    "BM_BoardFrameDrawnOffscreen": ("board frame drawn offscreen, 1080x1920", "ms", None),
+    "BM_BoardFrameDrawnOffscreen": ("board frame drawn offscreen, 1080x1920", "ms", 2),
     "BM_OffscreenFrame300Sprites20Labels": ("300 sprites and 20 labels drawn offscreen, 1080x1920", "ms", None),
     "BM_PlacementInMemoryStore": ("one placement, whole path, in-memory store", "us", 20),
     "BM_PlacementDurableStore": ("one placement, whole path, durable store", "us", None),
-    "BM_LaunchToFirstFrame_mean": ("launch to first frame, headless, in process", "ms", 100),
+    "BM_LaunchToFirstFrame_mean": ("launch to first frame, headless, in process", "ms", 40),
+    "BM_GameOverSearch19_Cells": ("game-over search of 19 ids, cell codes, 2048 boards", "ns", None),
+    "BM_GameOverSearch19_Bits": ("game-over search of 19 ids, 128-bit board, 2048 boards", "ns", 100),
 }
-TO_UNIT = {("ns", "us"): 1e-3, ("us", "us"): 1, ("ms", "us"): 1e3,
+TO_UNIT = {("ns", "ns"): 1, ("us", "ns"): 1e3, ("ns", "us"): 1e-3, ("us", "us"): 1, ("ms", "us"): 1e3,
            ("ns", "ms"): 1e-6, ("us", "ms"): 1e-3, ("ms", "ms"): 1}
 
 
@@ -108,7 +113,7 @@ def launch_row(quorvex, data):
     # creates the store.
     args = [quorvex, "--headless", "--data", data, "--script", "-"]
     runs = [timed_run(args, "wait 0.02\n") * 1000 for _ in range(6)]
-    return Row("launch to first frame, headless, whole process", min(runs[1:]), "ms", 100)
+    return Row("launch to first frame, headless, whole process", min(runs[1:]), "ms", 40)
 
 
 def bot_rows(quorvex, data):
@@ -204,7 +209,7 @@ def window_rows(quorvex, data):
         xvfb.terminate()
         xvfb.wait()
     rows.append(Row(f"window: peak memory at {WINDOW_FRAME.replace('x', ' x ')}", peak or None,
-                    "MB", 80))
+                    "MB", 40))
     return rows
 
 
@@ -220,20 +225,53 @@ def print_table(rows):
             print("  ".join("-" * w for w in widths))
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__.strip().splitlines()[-1])
-    build = Path(sys.argv[1]).resolve()
+# --- against an older build ----------------------------------------------------------------------
+
+# The figures measured again with the baseline build, each then shown as new / old.
+COMPARED = ["board frame drawn offscreen, 1080x1920",
+            "launch to first frame, headless, in process",
+            "launch to first frame, headless, whole process",
+            f"window: peak memory at {WINDOW_FRAME.replace('x', ' x ')}"]
+
+
+def with_ratios(rows, old_rows):
+    old = {r.figure: r.value for r in old_rows}
+    out = []
+    for row in rows:
+        out.append(row)
+        if row.figure in COMPARED and row.value is not None and old.get(row.figure):
+            out.append(Row(f"  against the baseline build's {old[row.figure]:.1f} {row.unit} (new / old)",
+                           row.value / old[row.figure], "x"))
+    return out
+
+
+def measured_rows(build, scratch, compared_only=False):
     quorvex = build / "host" / "quorvex"
     if not quorvex.exists():
         sys.exit(f"report: {quorvex} is not built")
+    rows = benchmark_rows(build)
+    rows.append(launch_row(quorvex, os.path.join(scratch, "launch")))
+    if not compared_only:
+        rows += bot_rows(quorvex, os.path.join(scratch, "bot"))
+    rows += window_rows(quorvex, os.path.join(scratch, "window"))
+    return rows
+
+
+def main():
+    args = sys.argv[1:]
+    baseline = None
+    if len(args) == 3 and args[1] == "--baseline":
+        baseline = Path(args[2]).resolve()
+    elif len(args) != 1:
+        sys.exit(__doc__.strip().splitlines()[-1])
+    build = Path(args[0]).resolve()
     with tempfile.TemporaryDirectory(prefix="quorvex-bench-") as scratch:
         print("report: running the benchmarks, the headless launch, the bot and the window "
               "(a few minutes)", file=sys.stderr)
-        rows = benchmark_rows(build)
-        rows.append(launch_row(quorvex, os.path.join(scratch, "launch")))
-        rows += bot_rows(quorvex, os.path.join(scratch, "bot"))
-        rows += window_rows(quorvex, os.path.join(scratch, "window"))
+        rows = measured_rows(build, scratch)
+        if baseline:
+            print(f"report: the same figures with the baseline build {baseline}", file=sys.stderr)
+            rows = with_ratios(rows, measured_rows(baseline, scratch, compared_only=True))
     print_table(rows)
 
 

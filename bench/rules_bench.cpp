@@ -1,5 +1,7 @@
-// Board-rule cost: the game-over search over all 19 ids, and the fit test plus line search of a
-// drop.
+// The board rules' cost on 2,048 different boards (one board repeated would train the branch
+// predictor and flatter the figure), the cell-code rules beside the 128-bit ones: the fit test,
+// the line search and the game-over search of the 19 ids; and whole games replayed through the
+// model, in moves per second.
 #include <benchmark/benchmark.h>
 
 // standard library
@@ -7,82 +9,160 @@
 #include <vector>
 
 // game
+#include "core/BitBoard.h"
+#include "core/BoardGame.h"
 #include "core/BoardRules.h"
+#include "core/GameRecord.h"
 
 namespace {
 
-using quorvex::rules::Cells;
 namespace rules = quorvex::rules;
+namespace bits = quorvex::bits;
+namespace model = quorvex::model;
 
-// A board with about `percent` % of the cells occupied and no full line, as play leaves it after a
-// move has been cleared. Fixed seed, so every run measures the same board.
-Cells playedBoard(int percent, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> roll(0, 99), anyId(0, 18), anyCell(0, 9);
-    Cells cells;
-    for (int& cell : cells)
-        cell = roll(rng) < percent ? rules::kOccupiedBit + anyId(rng) : rules::kEmptyCode;
-    // Open one cell in every full line until none is left.
-    for (rules::FullLines lines = rules::fullLines(cells); lines.count() > 0;
-         lines = rules::fullLines(cells)) {
-        for (int c : lines.columns) cells[c * 10 + anyCell(rng)] = rules::kEmptyCode;
-        for (int r : lines.rows) cells[anyCell(rng) * 10 + r] = rules::kEmptyCode;
-    }
-    return cells;
+constexpr int kBoards = 2048;  // a power of two: the index wraps with a mask
+
+// Boards as play leaves them: 20 % to 80 % occupied, with no full line.
+struct Boards {
+    std::vector<rules::Cells> cells;
+    std::vector<bits::Board> bits;
+    std::vector<int> ids, indexes;  // a piece and a cell per board, for the fit test
+};
+
+const Boards& boards() {
+    static const Boards made = [] {
+        Boards b;
+        std::mt19937 rng(20240601u);
+        std::uniform_int_distribution<int> roll(0, 99), anyId(0, 18), anyCell(0, 9),
+            percent(20, 80);
+        for (int n = 0; n < kBoards; ++n) {
+            const int p = percent(rng);
+            rules::Cells cells;
+            for (int& cell : cells)
+                cell = roll(rng) < p ? rules::kOccupiedBit + anyId(rng) : rules::kEmptyCode;
+            for (rules::FullLines lines = rules::fullLines(cells); lines.count() > 0;
+                 lines = rules::fullLines(cells)) {
+                for (int c : lines.columns) cells[c * 10 + anyCell(rng)] = rules::kEmptyCode;
+                for (int r : lines.rows) cells[anyCell(rng) * 10 + r] = rules::kEmptyCode;
+            }
+            b.cells.push_back(cells);
+            b.bits.push_back(bits::fromCodes(cells));
+            b.ids.push_back(anyId(rng));
+            b.indexes.push_back(roll(rng));
+        }
+        return b;
+    }();
+    return made;
 }
 
-int occupiedCount(const Cells& cells) {
-    int n = 0;
-    for (int cell : cells) n += rules::isOccupied(cell);
-    return n;
-}
-
-// The game-over test as the board runs it for a whole catalogue: fitsNowhere for ids 0 to 18.
-// Arg: percentage of occupied cells (50: mid-game; 80: late game, most checkers scan far).
-void BM_FitsNowhereAll19(benchmark::State& state) {
-    const Cells cells = playedBoard(static_cast<int>(state.range(0)), 20240601u);
-    int blocked = 0;
-    for (auto _ : state) {
-        blocked = 0;
-        for (int id = 0; id < rules::kPieceCount; ++id) blocked += rules::fitsNowhere(cells, id);
-        benchmark::DoNotOptimize(blocked);
-    }
-    state.counters["occupied"] = occupiedCount(cells);
-    state.counters["blockedIds"] = blocked;
-}
-BENCHMARK(BM_FitsNowhereAll19)->Arg(50)->Arg(80)->Unit(benchmark::kNanosecond);
-
-// The worst case: free cells only as isolated holes, so every checker scans all its base cells.
-void BM_FitsNowhereAll19SingleHoles(benchmark::State& state) {
-    Cells cells;
-    for (int i = 0; i < rules::kCellCount; ++i)
-        cells[i] = (i / 10 + i % 10) % 2 == 0 ? rules::kEmptyCode : rules::kOccupiedBit;
-    int blocked = 0;
-    for (auto _ : state) {
-        blocked = 0;
-        for (int id = 0; id < rules::kPieceCount; ++id) blocked += rules::fitsNowhere(cells, id);
-        benchmark::DoNotOptimize(blocked);
-    }
-    state.counters["blockedIds"] = blocked;
-}
-BENCHMARK(BM_FitsNowhereAll19SingleHoles)->Unit(benchmark::kNanosecond);
-
-// One drop: the fit test of a lying bar of 5 (id 17) and the full-line search that follows.
-void BM_FitsAndFullLinesOneDrop(benchmark::State& state) {
-    Cells cells = playedBoard(50, 20240601u);
-    const int reference = 24;  // column 2, row 4: cells 4, 14, 24, 34, 44
-    for (int c : {4, 14, 24, 34, 44}) cells[c] = rules::kEmptyCode;
+void BM_FitTest_Cells(benchmark::State& state) {
+    const Boards& b = boards();
+    std::size_t n = 0;
     std::vector<int> fitList;
     fitList.reserve(9);
     for (auto _ : state) {
+        const std::size_t i = n++ & (kBoards - 1);
         fitList.clear();
-        const bool fit = rules::fits(cells, 17, reference, &fitList);
-        rules::FullLines lines = rules::fullLines(cells);
+        const bool fit = !rules::isOccupied(b.cells[i][b.indexes[i]]) &&
+                         rules::fits(b.cells[i], b.ids[i], b.indexes[i], &fitList);
         benchmark::DoNotOptimize(fit);
+    }
+}
+BENCHMARK(BM_FitTest_Cells)->Unit(benchmark::kNanosecond);
+
+void BM_FitTest_Bits(benchmark::State& state) {
+    const Boards& b = boards();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const std::size_t i = n++ & (kBoards - 1);
+        benchmark::DoNotOptimize(bits::fitsAt(b.bits[i], b.ids[i], b.indexes[i]));
+    }
+}
+BENCHMARK(BM_FitTest_Bits)->Unit(benchmark::kNanosecond);
+
+void BM_LineSearch_Cells(benchmark::State& state) {
+    const Boards& b = boards();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        rules::FullLines lines = rules::fullLines(b.cells[n++ & (kBoards - 1)]);
         benchmark::DoNotOptimize(lines);
     }
-    state.counters["fitSquares"] = static_cast<double>(fitList.size());
 }
-BENCHMARK(BM_FitsAndFullLinesOneDrop)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_LineSearch_Cells)->Unit(benchmark::kNanosecond);
+
+void BM_LineSearch_Bits(benchmark::State& state) {
+    const Boards& b = boards();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        bits::Lines lines = bits::fullLines(b.bits[n++ & (kBoards - 1)]);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_LineSearch_Bits)->Unit(benchmark::kNanosecond);
+
+// The game-over search as the end test would run it for every piece of the catalogue.
+void BM_GameOverSearch19_Cells(benchmark::State& state) {
+    const Boards& b = boards();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const rules::Cells& cells = b.cells[n++ & (kBoards - 1)];
+        int blocked = 0;
+        for (int id = 0; id < rules::kPieceCount; ++id) blocked += rules::fitsNowhere(cells, id);
+        benchmark::DoNotOptimize(blocked);
+    }
+}
+BENCHMARK(BM_GameOverSearch19_Cells)->Unit(benchmark::kNanosecond);
+
+void BM_GameOverSearch19_Bits(benchmark::State& state) {
+    const Boards& b = boards();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bits::fittingIds(b.bits[n++ & (kBoards - 1)]));
+    }
+}
+BENCHMARK(BM_GameOverSearch19_Bits)->Unit(benchmark::kNanosecond);
+
+// Recorded games of each mode, played by a greedy player (most lines, then the first fit).
+std::vector<model::GameRecord> recordedGames() {
+    std::vector<model::GameRecord> games;
+    for (std::uint32_t seed = 1; seed <= 48; ++seed) {
+        model::GameRecord record;
+        record.mode = static_cast<model::Mode>(seed % 3);
+        record.seed = seed;
+        std::mt19937 generator(seed);
+        model::BoardGame game(record.mode, [&] { return static_cast<std::uint32_t>(generator()); });
+        for (std::int64_t ms = 0; !game.over(); ms += 300) {
+            int bestSlot = -1, bestIndex = -1, bestLines = -1;
+            for (unsigned code : game.tray())
+                for (int index = 0; index < 100; ++index) {
+                    const int id = static_cast<int>(code & 0xFF);
+                    if (!bits::fitsAt(game.occupied(), id, index)) continue;
+                    const int lines =
+                        bits::fullLines(game.occupied() | bits::pieceAt(id, index)).count();
+                    if (lines > bestLines)
+                        bestLines = lines, bestSlot = rules::slotOf(code), bestIndex = index;
+                }
+            if (bestSlot < 0 || !game.place(bestSlot, bestIndex, ms).placed()) break;
+            record.moves.push_back({bestSlot, bestIndex / 10, bestIndex % 10, ms});
+        }
+        games.push_back(std::move(record));
+    }
+    return games;
+}
+
+// Whole games through the model: the deal, every placement and its end test, the settling.
+void BM_ReplayWholeGames(benchmark::State& state) {
+    static const std::vector<model::GameRecord> games = recordedGames();
+    std::size_t n = 0;
+    std::int64_t moves = 0;
+    for (auto _ : state) {
+        const model::Replay replayed = model::replay(games[n++ % games.size()]);
+        moves += replayed.played;
+        benchmark::DoNotOptimize(replayed.game->score());
+    }
+    state.counters["moves/s"] =
+        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReplayWholeGames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

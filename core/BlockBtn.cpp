@@ -4,6 +4,10 @@
 // engine
 #include "engine/action/Action.h"
 
+// game
+#include "core/BoardRules.h"
+#include "core/GroupBoxSprite.h"
+
 namespace quorvex {
 
 namespace {
@@ -24,7 +28,9 @@ void BlockBtn::initBlock() {
     addChild(fblock, kOverlayZ);
 }
 
+// A new picture ends a clearing still running, which would otherwise hide it when it ends.
 void BlockBtn::setBlock(std::string_view picture) {
+    fblock->stopAllActions();
     fblock->setTexture(picture);
     fblock->setScale(1.0f);
     fblock->setVisible(true);
@@ -37,9 +43,11 @@ void BlockBtn::hideBlock(float delay) {
                              kiln::act::callWithNode(&BlockBtn::animationToDefault)}));
 }
 
+// A cleared cell looks as any empty cell of the current theme does.
 void BlockBtn::animationToDefault(kiln::Node* node) {
-    static_cast<kiln::Sprite*>(node)->setTexture(kEmptyPicture);
-    node->setVisible(false);
+    static_cast<kiln::Sprite*>(node)->setTexture(GroupBoxSprite::groupPngName(rules::kEmptyCode));
+    node->setScale(1.0f);
+    node->setVisible(true);
 }
 
 }  // namespace quorvex

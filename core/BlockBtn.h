@@ -18,9 +18,9 @@ class BlockBtn : public kiln::Button {
     static BlockBtn* create();  // normal picture "1x1bg.png", touch input off
 
     void initBlock();                         // the hidden overlay at the centre, z 2
-    void setBlock(std::string_view picture);  // the overlay shows picture at scale 1
+    void setBlock(std::string_view picture);  // the overlay shows picture at scale 1, at once
     void hideBlock(float delay);              // wait, shrink to 0 in 0.2 s, then back to default
-    static void animationToDefault(kiln::Node* node);  // "1x1bg.png", hidden
+    static void animationToDefault(kiln::Node* node);  // the theme's empty-cell picture
 
     kiln::Sprite* overlay() const { return fblock; }
 

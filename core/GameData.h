@@ -41,6 +41,12 @@ struct GameData {
     // The game-over dialog has counted the finished game; reopening it counts nothing again.
     static bool fgameRecorded;
 
+    // Scores and the clock's seconds stop at what the settings record holds, a signed 32-bit int.
+    static constexpr std::uint32_t kMaxScore = 0x7FFFFFFF;
+    static std::uint32_t cappedSum(std::uint32_t a, std::uint32_t b) {
+        return a >= kMaxScore || b >= kMaxScore - a ? kMaxScore : a + b;
+    }
+
     // Computes every formula metric, in the order they depend on each other, from a frame size.
     static void computeLayoutMetrics(float frameWidth, float frameHeight);
 };

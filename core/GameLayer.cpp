@@ -240,7 +240,7 @@ void GameLayer::show() {
 
 void GameLayer::hide() {
     AdverHelper::hideBannerAd();
-    _layer->unscheduleAll();
+    stopTimers();
     removeWaitingPieces();
     if (playType() == kTimePlay) ftimePlaycountdownLbl->setVisible(false);
     hide_Layer(_layer);
@@ -266,7 +266,7 @@ void GameLayer::gameover_Restart() {
     }
     fhighestScoresLbl->setText(std::to_string(bestScore(playType())));
     fcurScoresLbl->setText("0");
-    GameData::fcurScore = GameData::faddScore = 0;
+    GameData::fcurScore = GameData::faddScore = GameData::fgameEndScore = 0;
     removeWaitingPieces();
     deliverGroupBoxes();
     if (playType() == kTimePlay) {
@@ -325,7 +325,7 @@ void GameLayer::checkGameOver() {
         if (checkGameOverAlg(static_cast<int>(code & 0xFF)) == 0) return;
     if (fgroupBoxeslist.empty()) return;
     GameData::fgameover = true;
-    _layer->unscheduleAll();
+    stopTimers();
     play(playType() == kTimePlay ? kBlockedSoundTimePlay : kTimeUpSound);
     freezeWaitingPieces();
     openDialog(GameOverLayer::sharedSettingsLayer(this));
@@ -335,6 +335,13 @@ void GameLayer::checkGameOver() {
 
 void GameLayer::openDialog(kiln::Node* dialog) {
     if (dialog && !dialog->parent()) _layer->addChild(dialog, kDialogZ, kDialogTag);
+}
+
+// Stops the clock and a count-up in progress; the score label then shows the score itself.
+void GameLayer::stopTimers() {
+    _layer->unscheduleAll();
+    frollingScore = static_cast<int>(GameData::fcurScore);
+    fcurScoresLbl->setText(std::to_string(GameData::fcurScore));
 }
 
 void GameLayer::startClock() {
@@ -353,7 +360,7 @@ void GameLayer::animateTimePlay(float) {
     // Never below zero: the clock can only reach its end, not pass it.
     setClockText(fcountdown < GameData::ftimeplay_time ? GameData::ftimeplay_time - fcountdown : 0);
     if (fcountdown < GameData::ftimeplay_time) return;
-    _layer->unscheduleAll();
+    stopTimers();
     freezeWaitingPieces();
     play(kTimeUpSound);
     // The end by the clock is a game over too: pause then reopens the result, not the clock.
@@ -363,7 +370,7 @@ void GameLayer::animateTimePlay(float) {
 
 void GameLayer::menuPauseCB() {
     play(kClick);
-    if (playType() == kTimePlay) _layer->unscheduleAll();
+    if (playType() == kTimePlay) stopTimers();
     if (GameData::fgameover)
         openDialog(GameOverLayer::sharedSettingsLayer(this));
     else
@@ -416,7 +423,7 @@ bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::P
     increaseScores(code);
     std::erase(fgroupBoxeslist, code);
     remove10x10();
-    GameData::fgameEndScore = GameData::fcurScore + GameData::faddScore;
+    GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
     settings().setRestoreGame(0);
     post("event_gamelayer_checkgameover");
     post("event_gamelayer_updatescores");
@@ -446,11 +453,12 @@ void GameLayer::previewDrop(const GroupBoxSprite* piece) {
 
 void GameLayer::remove10x10() {
     const rules::FullLines lines = rules::fullLines(cells());
-    GameData::faddScore += rules::linePoints(lines.count());
+    GameData::faddScore =
+        GameData::cappedSum(GameData::faddScore, rules::linePoints(lines.count()));
     const unsigned seconds = rules::triangle(lines.count());
     if (playType() == kTimePlay && seconds != 0) {
         animationTimeIncrease(seconds, GameData::fplacePos);
-        GameData::ftimeplay_time += seconds;
+        GameData::ftimeplay_time = GameData::cappedSum(GameData::ftimeplay_time, seconds);
     }
     for (int column : lines.columns)
         for (int k = 0; k < rules::kRows; ++k) BtnAnimation(column * rules::kRows + k, k);
@@ -485,7 +493,8 @@ void GameLayer::showFlyingText(const std::string& text, kiln::Rgb color, kiln::P
 
 std::uint32_t GameLayer::increaseScores(unsigned code) {
     if (GroupBoxSprite* piece = waitingPiece(code))
-        GameData::faddScore += static_cast<std::uint32_t>(piece->getBoxCount());
+        GameData::faddScore = GameData::cappedSum(GameData::faddScore,
+                                                  static_cast<std::uint32_t>(piece->getBoxCount()));
     return GameData::faddScore;
 }
 
@@ -500,12 +509,14 @@ int GameLayer::getRandomGroupBox() {
 
 void GameLayer::updateCurrentScoreLabel() {
     frollingScore = static_cast<int>(GameData::fcurScore);
-    if (GameData::faddScore > 0)
-        _layer->schedule(
-            kCountUpKey, [this](float dt) { animateScores(dt); }, kCountUpStep,
-            GameData::faddScore - 1, kCountUpStep);
-    GameData::fcurScore += GameData::faddScore;
+    const std::uint32_t before = GameData::fcurScore;
+    GameData::fcurScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
     GameData::faddScore = 0;
+    // One step per point actually added: none beyond the limit.
+    if (const std::uint32_t steps = GameData::fcurScore - before; steps > 0)
+        _layer->schedule(
+            kCountUpKey, [this](float dt) { animateScores(dt); }, kCountUpStep, steps - 1,
+            kCountUpStep);
     const std::uint32_t best = bestScore(playType());
     if (GameData::fcurScore > best && best != 0 && !GameData::fhasBlinkForHighestScores) {
         GameData::fhasBlinkForHighestScores = true;
@@ -644,7 +655,7 @@ void GameLayer::updatePortraitCB() {
 }
 
 void GameLayer::animateScores(float) {
-    ++frollingScore;
+    if (static_cast<std::uint32_t>(frollingScore) < GameData::fcurScore) ++frollingScore;
     fcurScoresLbl->setText(std::to_string(frollingScore));
 }
 
@@ -744,7 +755,7 @@ void GameLayer::moreBlocks() {
     showFlyingText(std::to_string(kBonusPoints), {0, 0, 255},
                    {score.x, score.y - 100 * GameData::fScaleFactorW}, score);
     GameData::faddScore = kBonusPoints;
-    GameData::fgameEndScore = GameData::fcurScore + kBonusPoints;
+    GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, std::uint32_t{kBonusPoints});
     settings().setRestoreGame(0);
     post("event_gamelayer_updatescores");
     play(kColumnsSound);

@@ -134,6 +134,7 @@ class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOpt
     static kiln::Label* raceScoreLabel();
     static kiln::Sprite* racePortrait();
     void openDialog(kiln::Node* dialog);
+    void stopTimers();
     void startClock();
     static void setClockText(unsigned seconds);
     static void removeWaitingPieces();

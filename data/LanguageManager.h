@@ -25,7 +25,7 @@ enum LANG_KEY_ENUM : int {
     LANG_YES = 7,
     LANG_NO = 8,
     LANG_OK = 9,
-    LANG_RESERVED_10 = 10,
+    LANG_DISK_FULL = 10,  // a slot the original tables kept free: the settings cannot be saved
     LANG_RESERVED_11 = 11,
     LANG_EXIT_QUESTION = 12,
     LANG_CONFIRM = 13,

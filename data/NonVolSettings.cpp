@@ -3,20 +3,27 @@
 
 // standard library
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <span>
+#include <system_error>
 
 // libraries
 #include <zlib.h>
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 
 // game
 #include "core/BoardRules.h"
+#include "data/LanguageManager.h"
+#include "screens/Notification.h"
 
 namespace quorvex {
 
@@ -71,12 +78,14 @@ std::uint32_t NonVolSettings::computeCrc() const {
         crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(&copy), sizeof(NonVolRecord)));
 }
 
+// The store holds the record at once (reads see it) and commits it at the engine's next commit
+// point, the end of the frame at the latest: the saves of one move make one commit.
 void NonVolSettings::writeImpl() {
     crc = computeCrc();
     const auto* bytes =
         reinterpret_cast<const std::uint8_t*>(static_cast<const NonVolRecord*>(this));
     store().setBytes(kStoreKey, std::span(bytes, sizeof(NonVolRecord)));
-    store().flush();
+    store().flushSoon();
 }
 
 void NonVolSettings::write() {
@@ -85,31 +94,80 @@ void NonVolSettings::write() {
     dirty_ = false;
 }
 
+std::string NonVolSettings::refusal(std::span<const std::uint8_t> stored) {
+    // A block shorter than the record cannot be a record of any version: it is not upgraded into
+    // a half-zero record with a bogus unfinished game.
+    if (stored.size() < sizeof(NonVolRecord))
+        return "is " + std::to_string(stored.size()) + " bytes long, shorter than a record (" +
+               std::to_string(sizeof(NonVolRecord)) + " bytes)";
+    NonVolSettings record;
+    std::memcpy(static_cast<NonVolRecord*>(&record), stored.data(), sizeof(NonVolRecord));
+    if (isUnsealedOldVersion(record.version)) return {};
+    if (record.version < kCurrentVersion) {
+        char version[16];
+        std::snprintf(version, sizeof version, "0x%X", static_cast<std::uint32_t>(record.version));
+        return std::string("has version ") + version + ", which no record format has";
+    }
+    if (record.crc != record.computeCrc()) return "fails its CRC check: it is damaged";
+    return {};
+}
+
 void NonVolSettings::read() {
+    // Once per launch: each launch opens its store and reads the record from it once.
+    store().setFlushFailureHandler([warned = false](bool diskFull) mutable {
+        if (!diskFull || warned) return;
+        warned = true;
+        warnOfFullDisk();
+    });
     auto stored = store().bytes(kStoreKey);
-    // A block shorter than the record cannot be a record of any version: treat it as missing
-    // rather than upgrading a half-zero record into a bogus unfinished game.
-    if (!stored || stored->size() < sizeof(NonVolRecord)) {
+    const std::string refused = stored ? refusal(*stored) : "";
+    // The defaults go over what was loaded: cells 3 to 99 of a damaged record stay as they were.
+    if (stored && stored->size() >= sizeof(NonVolRecord))
+        std::memcpy(static_cast<NonVolRecord*>(this), stored->data(), sizeof(NonVolRecord));
+    if (!stored || !refused.empty()) {
+        if (stored) keepDamaged(*stored, refused);
         applyDefaults();
     } else {
-        auto* record = reinterpret_cast<std::uint8_t*>(static_cast<NonVolRecord*>(this));
-        std::memcpy(record, stored->data(), sizeof(NonVolRecord));
-        const std::uint32_t storedCrc = crc;
         crc = computeCrc();
-        if (isUnsealedOldVersion(version)) {
-            upgrade();
-            normalize();
-        } else if (version < kCurrentVersion || storedCrc != crc) {
-            applyDefaults();  // damaged: a wrong CRC, or a version no format ever had
-        } else {
-            normalize();  // a good record stays as stored unless a field was out of range
-        }
+        if (isUnsealedOldVersion(version)) upgrade();
+        normalize();  // a good record stays as stored unless a field was out of range
     }
     if (dirty_) {
         write();
     } else {
         store().flush();
     }
+}
+
+void NonVolSettings::keepDamaged(std::span<const std::uint8_t> stored, const std::string& why) {
+    const std::filesystem::path storeFile = store().file();
+    if (storeFile.empty()) return;  // a store in memory only: nothing outlives the run anyway
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::filesystem::path folder = storeFile.parent_path();
+    std::filesystem::path kept;
+    std::error_code ec;
+    for (int n = 1;
+         kept.empty() || std::filesystem::exists(std::filesystem::symlink_status(kept, ec)); ++n)
+        kept = folder / (std::string("settings-record-damaged-") + stamp +
+                         (n == 1 ? "" : "-" + std::to_string(n)) + ".bin");
+    std::string problem;
+    if (kiln::replaceFile(kept, stored, problem)) {
+        kiln::logMessage("the stored settings record " + why + "; kept it in " + kept.string() +
+                         " and started from the defaults");
+    } else {
+        kiln::logMessage("the stored settings record " + why + "; could not keep it (" +
+                         kept.string() + ": " + problem + ") and started from the defaults");
+    }
+}
+
+void NonVolSettings::warnOfFullDisk() {
+    Notification::getInstance({255, 0, 0})
+        ->show(LanguageManager::getStrByKey(LANG_DISK_FULL), 2, {0, 0},
+               NotificationAnchor::TopCentre);
 }
 
 void NonVolSettings::upgrade() {

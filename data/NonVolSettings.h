@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <string>
 
 namespace quorvex {
 
@@ -93,6 +95,10 @@ class NonVolSettings : public NonVolRecord {
     // The record's CRC-32 with the fill constant in place of crc.
     std::uint32_t computeCrc() const;
 
+    // Why read() would not take these stored bytes as a record and put the defaults in their
+    // place ("is 12 bytes long, ..."), or "" when it takes them.
+    static std::string refusal(std::span<const std::uint8_t> stored);
+
   private:
     template <class T>
     void set(T& field, T value) {
@@ -106,6 +112,10 @@ class NonVolSettings : public NonVolRecord {
     }
     void writeImpl();
     void applyDefaults();
+    // Keeps refused stored bytes in a file named with the time beside the store, and says where.
+    static void keepDamaged(std::span<const std::uint8_t> stored, const std::string& why);
+    // Tells the player that saves fail for want of room on the disk (a red toast).
+    static void warnOfFullDisk();
     void upgrade();
     // Brings every field the game reads into its range; dirty when anything changed.
     void normalize();

@@ -31,6 +31,7 @@
 #include "screens/MainTurnLayer.h"
 
 // host
+#include "host/GameRecorder.h"
 #include "host/Invariants.h"
 #include "host/LeaderboardScreen.h"
 #include "host/NamedWidgets.h"
@@ -116,7 +117,9 @@ class Bot {
   public:
     Bot(const AutoplaySettings& settings, const AutoplayHooks& hooks, std::ostream& out,
         std::ostream& err)
-        : settings_(settings), hooks_(hooks), out_(out), err_(err), random_(settings.seed) {}
+        : settings_(settings), hooks_(hooks), out_(out), err_(err), random_(settings.seed) {
+        if (!settings.recordGames.empty()) recorder_.emplace(settings.recordGames, settings.seed);
+    }
 
     int run();
 
@@ -151,9 +154,11 @@ class Bot {
     kiln::Point randomPoint();
 
     // --- bookkeeping -------------------------------------------------------------------------
-    void beginGame(int playType);
+    // isNew: started within this step from the menu or a restart; else taken up as it stands.
+    void beginGame(int playType, bool isNew);
     void finishGame();
-    bool check();  // the invariants; false (and reported) when one is broken
+    void leaveGame();  // the game under way is abandoned
+    bool check();      // the invariants; false (and reported) when one is broken
     Ran broken(const std::string& what);
     bool chance(double p) { return std::uniform_real_distribution<>(0, 1)(random_) < p; }
     int pick(int count) { return std::uniform_int_distribution<>(0, count - 1)(random_); }
@@ -164,6 +169,8 @@ class Bot {
     std::ostream& err_;
     std::mt19937 random_;
     std::unique_ptr<ScriptRunner> runner_;
+    std::optional<GameRecorder> recorder_;
+    bool recordFailed_ = false;
 
     std::optional<GameTally> game_;  // the game under way (also while it is left for the menu)
     bool bonusPending_ = false;      // hard mode's bonus blocks are still fading in
@@ -193,16 +200,20 @@ bool Bot::launch() {
     HomeScene::fCurLayer = 0;
     *NonVolSettings::getInstance() = NonVolSettings{};
     if (!hooks_.launch()) return false;
-    runner_ = std::make_unique<ScriptRunner>(ScriptRunner::Hooks{
-        hooks_.stepFrame, [](const std::string&) { return true; }, [] { return std::string(); }});
+    runner_ = std::make_unique<ScriptRunner>(
+        ScriptRunner::Hooks{[this] {
+                                if (recorder_) recorder_->beforeFrame();
+                                hooks_.stepFrame();
+                                if (recorder_) recorder_->afterFrame();
+                            },
+                            [](const std::string&) { return true; }, [] { return std::string(); }});
     // A resumed game is the one the bot was playing, or one left by an earlier run; a launch into
     // the menu has left the game behind (time play is never resumed).
     if (HomeScene::fCurLayer == 1 && !game_) {
-        beginGame(NonVolSettings::getInstance()->playType);
+        beginGame(NonVolSettings::getInstance()->playType, false);
         game_->score = GameData::fcurScore;
     } else if (HomeScene::fCurLayer == 0 && game_) {
-        ++abandoned_;
-        game_.reset();
+        leaveGame();
     }
     return true;
 }
@@ -245,10 +256,10 @@ int Bot::run() {
         }
         const int screenBefore = HomeScene::fCurLayer;
         const Ran ran = step();
-        if (ran == Ran::Failed) return 1;
+        if (ran == Ran::Failed || recordFailed_) return 1;
         // From the menu to the board: a new game, whether the bot meant it or a stray tap did.
         if (ran == Ran::Done && screenBefore == 0 && HomeScene::fCurLayer == 1)
-            beginGame(NonVolSettings::getInstance()->playType);
+            beginGame(NonVolSettings::getInstance()->playType, true);
         if (ran == Ran::Ended) {
             ++relaunches_;
             if (!launch()) {
@@ -272,6 +283,7 @@ int Bot::run() {
 }
 
 Bot::Ran Bot::step() {
+    if (recorder_) recorder_->stepBegins();
     if (HomeScene::fCurLayer == 1 && game_ && (GameOverLayer::sharedSettingsLayer() || gameEnded()))
         finishGame();
     const bool friendsScreenOpen = FacebookLayer::sharedSettingsLayer() != nullptr;
@@ -358,7 +370,7 @@ Bot::Ran Bot::onGameOver() {
     if (chance(0.5)) return press("Button_home");
     if (!topmostVisibleWidget("Button_restart")) return act("wait 0.1");
     if (Ran ran = press("Button_restart"); ran != Ran::Done) return ran;
-    beginGame(playType);
+    beginGame(playType, true);
     return act("wait 0.4");
 }
 
@@ -372,7 +384,7 @@ Bot::Ran Bot::onOptions() {
 
 Bot::Ran Bot::onBoard() {
     if (gameEnded()) return press("Button_pause");  // bring its dialog back
-    if (!game_) beginGame(NonVolSettings::getInstance()->playType);
+    if (!game_) beginGame(NonVolSettings::getInstance()->playType, false);
     if (bonusPending_) {
         bonusPending_ = false;
         return act("wait 2.1");  // the bonus blocks land
@@ -380,8 +392,7 @@ Bot::Ran Bot::onBoard() {
     if (!piecesReady() || waitingSlots().empty()) return act("wait 0.1");
     const std::optional<Placement> best = bestPlacement();
     if (!best) {  // blocked without a game over (see onOptions)
-        ++abandoned_;
-        game_.reset();
+        leaveGame();
         return press("Button_pause");  // the options dialog that opens leads home
     }
     ++move_;
@@ -401,6 +412,8 @@ Bot::Ran Bot::onBoard() {
                       " but was sent back");
     }
     stepsWithoutProgress_ = 0;
+    if (recorder_)
+        recorder_->placed(best->slot, rules::columnOf(best->index), rules::rowOf(best->index));
     game_->moves++;
     game_->lines += best->lines;
     game_->score +=
@@ -501,7 +514,7 @@ Bot::Ran Bot::pressAnyButton() {
     if (Ran ran = act("tap " + coordinates(chosen.centre) + "\nwait 0.4"); ran != Ran::Done)
         return ran;
     if (restarts && HomeScene::fCurLayer == 1 && !GameOverLayer::sharedSettingsLayer())
-        beginGame(playType);
+        beginGame(playType, true);
     return Ran::Done;
 }
 
@@ -591,9 +604,16 @@ kiln::Point Bot::randomPoint() {
 
 // --- bookkeeping ------------------------------------------------------------------------------
 
-void Bot::beginGame(int playType) {
+void Bot::beginGame(int playType, bool isNew) {
     game_ = GameTally{playType};
     bonusPending_ = false;
+    if (recorder_) recorder_->beginGame(playType, isNew);
+}
+
+void Bot::leaveGame() {
+    ++abandoned_;
+    game_.reset();
+    if (recorder_) recorder_->dropGame();
 }
 
 void Bot::finishGame() {
@@ -607,6 +627,10 @@ void Bot::finishGame() {
          << " moves, score " << g.score << ", " << g.lines << " lines"
          << std::endl;  // long runs show their progress
     if (finished_ == (peaks_.empty() ? 10 : peaks_.back().last * 10)) closeSpan();
+    if (std::string problem; recorder_ && !recorder_->finishGame(finished_, g.score, problem)) {
+        err_ << "autoplay: " << problem << "\n";
+        recordFailed_ = true;
+    }
     game_.reset();
     if (hooks_.forgetRecords) hooks_.forgetRecords();
 }

@@ -16,6 +16,7 @@ struct AutoplaySettings {
     bool chaos = false;         // mix in what real players do wrong
     std::uint32_t seed = 0;     // the bot's choices and the game's random source
     std::string socialNetwork;  // the network file the kit talks to, if any: part of a reproduction
+    std::string recordGames;    // a folder to write each finished game into as a replay file
 };
 
 struct AutoplayHooks {

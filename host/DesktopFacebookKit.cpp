@@ -9,6 +9,7 @@
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/io/Files.h"
 
 // host
 #include "host/HostTexts.h"
@@ -25,6 +26,19 @@ void post(const char* event, void* data = nullptr) {
 
 std::filesystem::path dataFolder() {
     return kiln::Engine::get().files().writableDir();
+}
+
+// Copies a network picture into the data folder's picture folder as a new file renamed into
+// place; a link or a folder planted under the names is never written through.
+bool storePicture(const std::filesystem::path& source, const std::filesystem::path& target) {
+    std::error_code ec;
+    const std::filesystem::path folder = target.parent_path();
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, ec)))
+        std::filesystem::create_directory(folder, ec);
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, ec))) return false;
+    std::string problem;
+    const std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(source, problem);
+    return bytes && kiln::replaceFile(target, *bytes, problem);
 }
 
 std::vector<FacebookProfile> bestFirst(std::vector<FacebookProfile> profiles) {
@@ -245,12 +259,7 @@ void DesktopFacebookKit::downloadPictureFor(const std::string& userId, const cha
         loadingPictures_.erase(userId);
         const SocialUser* user = network_->user(userId);
         if (result != Result::Ok || !open_ || !user || user->picture.empty()) return;
-        const std::filesystem::path target = dataFolder() / pictureFileName(userId);
-        std::error_code ec;
-        std::filesystem::create_directories(target.parent_path(), ec);
-        std::filesystem::copy_file(user->picture, target,
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) return;
+        if (!storePicture(user->picture, dataFolder() / pictureFileName(userId))) return;
         std::string id = userId;
         post(event, &id);
     });

@@ -16,6 +16,7 @@
 // game
 #include "app/HostEntryPoints.h"
 #include "data/NonVolSettings.h"
+#include "services/AndroidGPG.h"
 
 // host
 #include "host/LeaderboardScreen.h"
@@ -56,8 +57,13 @@ void DesktopHostChannel::receive(const std::string& text) {
         const std::string score = message.param("NDKupdateLeaderboard_score");
         char* end = nullptr;
         const long long value = std::strtoll(score.c_str(), &end, 10);
-        if (!score.empty() && *end == '\0' && value >= 0)
-            services_.report(message.param("NDKupdateLeaderboard_id"), value);
+        const std::string board = message.param("NDKupdateLeaderboard_id");
+        if (score.empty() || *end != '\0' || value < 0) return;
+        std::string game;
+        for (int playType = 0; playType <= 2; ++playType)
+            if (board == AndroidGPG::leaderboardID[playType])
+                game = recorder_.bestGame(playType, static_cast<std::uint32_t>(value));
+        services_.report(board, value, game);
     } else if (message.method == "NDKshowLeaderboard") {
         LeaderboardScreen::open(services_, tabOfPlayType(NonVolSettings::getInstance()->playType));
     } else if (message.method == "NDKrateapp") {

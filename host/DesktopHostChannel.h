@@ -12,6 +12,7 @@
 
 // host
 #include "host/Options.h"
+#include "host/PlayRecorder.h"
 #include "host/ServicePlayServices.h"
 
 namespace quorvex::desktop {
@@ -25,8 +26,9 @@ class DesktopHostChannel : public HostChannel {
         SignInAnswer signIn = SignInAnswer::Service;  // who answers "NDKlogin", or nobody
         bool logMessages = false;                     // each message also goes to standard error
     };
-    DesktopHostChannel(Settings settings, ServicePlayServices& services)
-        : settings_(settings), services_(services) {}
+    // recorder: the games whose best scores go with their replays.
+    DesktopHostChannel(Settings settings, ServicePlayServices& services, PlayRecorder& recorder)
+        : settings_(settings), services_(services), recorder_(recorder) {}
 
     void receive(const std::string& message) override;
     // Delivers the fixed sign-in answers owed to earlier messages; the host calls it between
@@ -40,6 +42,7 @@ class DesktopHostChannel : public HostChannel {
   private:
     Settings settings_;
     ServicePlayServices& services_;
+    PlayRecorder& recorder_;
     std::vector<std::string> messages_;
     int pendingSignIns_ = 0;
 };

@@ -31,6 +31,7 @@ struct BoardEntry {
     std::string name;
     std::int64_t score = 0;
     bool me = false;
+    bool verified = false;  // the service replayed the game that made the score
 };
 
 struct BoardPage {

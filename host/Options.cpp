@@ -16,6 +16,8 @@ const char* const kUsage =
     "       quorvex --headless [options]    no window, no audio device; run the script, then exit\n"
     "       quorvex [--data DIR] save export FILE    copy the stored settings record to FILE\n"
     "       quorvex [--data DIR] save import FILE    store FILE under the settings record's key\n"
+    "       quorvex replay FILE             replay a recorded game through the game model, print "
+    "its end as JSON\n"
     "       quorvex [--data DIR] --online URL friend code        print the player's friend code\n"
     "       quorvex [--data DIR] --online URL friend add CODE    befriend the player of CODE\n"
     "options:\n"
@@ -32,6 +34,7 @@ const char* const kUsage =
     "account)\n"
     "  --autoplay N      headless: a bot plays N whole games through the real input path\n"
     "  --chaos           with --autoplay: mix in what real players do wrong\n"
+    "  --record-games DIR  with --autoplay: write each game as a replay file into DIR\n"
     "  --save-journal FILE  append every settings record saved, as a line of hex, to FILE\n"
     "  --online URL      the play services and the social kit talk to the service at URL "
     "(default: in-process, over the data folder)\n"
@@ -165,10 +168,22 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             const char* v = value("--save-journal");
             if (!v) return std::nullopt;
             o.saveJournal = v;
+        } else if (arg == "--record-games") {
+            const char* v = value("--record-games");
+            if (!v) return std::nullopt;
+            o.recordGames = v;
         } else if (arg == "--chaos") {
             o.chaos = true;
         } else if (arg == "--gpu") {
             o.gpu = true;
+        } else if (arg == "replay") {
+            if (argc != i + 2 || *argv[i + 1] == '\0') {
+                error = "replay wants one FILE, the recorded game, at the end of the command line";
+                return std::nullopt;
+            }
+            o.mode = Options::Mode::Replay;
+            o.saveFile = argv[i + 1];
+            return o;
         } else if (arg == "save") {
             if (i + 2 >= argc || argc != i + 3) {
                 error = "save wants 'export FILE' or 'import FILE' at the end of the command line";
@@ -209,6 +224,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     if (headless) o.mode = Options::Mode::Headless;
     if (o.autoplay && !headless) {
         error = "--autoplay plays headless only: add --headless";
+        return std::nullopt;
+    }
+    if (!o.recordGames.empty() && !o.autoplay) {
+        error = "--record-games goes with --autoplay N";
         return std::nullopt;
     }
     if (o.chaos && !o.autoplay) {

@@ -18,6 +18,7 @@ struct Options {
         Headless,
         SaveExport,
         SaveImport,
+        Replay,
         FriendCode,
         AddFriend,
         Help,
@@ -31,12 +32,13 @@ struct Options {
     std::string script;  // "-" for standard input
     SignInAnswer signIn = SignInAnswer::Service;
     bool gpu = false;           // the window draws with the GPU, not SDL's software renderer
-    std::string saveFile;       // save export / import
+    std::string saveFile;       // save export / import; replay: the recorded game
     std::string friendCode;     // friend add CODE
     std::string socialNetwork;  // the local social network's file; empty: no account
     int autoplay = 0;           // headless: games for the bot to play; 0: run the script
     bool chaos = false;         // with autoplay: mix in what real players do wrong
     std::string saveJournal;    // a file to append every settings record saved to; empty: none
+    std::string recordGames;    // with autoplay: a folder to write each game into; empty: none
     std::string online;         // the online service's URL; empty: the service runs in-process
     bool logHost = false;       // host messages also on standard error
 };

@@ -5,11 +5,12 @@
 // standard library
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/io/Files.h"
 
 // game
 #include "app/HostEntryPoints.h"
@@ -293,9 +294,9 @@ void ScriptRunner::dump(const ScriptCommand& c) {
             stop(Outcome::Failed, "dump: cannot write to standard output: " + problem);
         return;
     }
-    std::ofstream out(c.text, std::ios::binary);
-    out << text;
-    if (!out.flush()) stop(Outcome::Failed, "dump: cannot write " + inQuotes(c.text));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (std::string problem; !kiln::writeWholeFile(c.text, {bytes, text.size()}, problem))
+        stop(Outcome::Failed, "dump: cannot write " + inQuotes(c.text) + ": " + problem);
 }
 
 void ScriptRunner::quit(const ScriptCommand&) {

@@ -12,6 +12,7 @@ BoardEntry entryOf(json_t* entry, const std::string& myId) {
     BoardEntry e;
     e.rank = json_integer_value(json_object_get(entry, "rank"));
     e.score = json_integer_value(json_object_get(entry, "score"));
+    e.verified = json_is_true(json_object_get(entry, "verified"));
     if (auto player = playerOf(json_object_get(entry, "player"))) {
         e.name = player->name;
         e.me = player->id == myId;
@@ -41,11 +42,15 @@ struct PageParts {
 
 }  // namespace
 
-void ServicePlayServices::report(const std::string& board, std::int64_t score) {
-    client_.signIn([this, board, score](bool ok) {
+void ServicePlayServices::report(const std::string& board, std::int64_t score,
+                                 const std::string& game) {
+    client_.signIn([this, board, score, game](bool ok) {
         if (!ok) return;
-        client_.call("POST", "/v1/players/{me}/scores/" + ServiceClient::escaped(board),
-                     json_pack("{s:I}", "score", static_cast<json_int_t>(score)), [](JsonValue) {});
+        json_t* body = json_pack("{s:I}", "score", static_cast<json_int_t>(score));
+        if (!game.empty())
+            json_object_set_new(body, "game", json_stringn(game.data(), game.size()));
+        client_.call("POST", "/v1/players/{me}/scores/" + ServiceClient::escaped(board), body,
+                     [](JsonValue) {});
     });
 }
 

@@ -19,8 +19,9 @@ class ServicePlayServices : public LeaderboardSource {
     ServicePlayServices(ServiceClient& client, bool online) : client_(client), online_(online) {}
 
     void signIn(std::function<void(bool)> done) { client_.signIn(std::move(done)); }
-    // Fire and forget, as the game's reports are: one that fails is dropped.
-    void report(const std::string& board, std::int64_t score);
+    // Fire and forget, as the game's reports are: one that fails is dropped. game: the replay of
+    // the game that made a best score, for the service to verify; empty for none.
+    void report(const std::string& board, std::int64_t score, const std::string& game = "");
     // The top 10, the player's entry and the friends' entries, asked for at once.
     void fetchBoard(const std::string& board,
                     std::function<void(std::optional<BoardPage>)> done) override;

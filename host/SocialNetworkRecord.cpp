@@ -2,11 +2,16 @@
 #include "host/SocialNetworkRecord.h"
 
 // standard library
+#include <cstdint>
 #include <cstdio>
-#include <system_error>
+#include <cstdlib>
+#include <cstring>
 
 // libraries
 #include <jansson.h>
+
+// engine
+#include "engine/io/Files.h"
 
 namespace quorvex::desktop {
 
@@ -66,20 +71,18 @@ bool SocialNetworkRecord::save() const {
     json_object_set_new(root, "dialogs", dialogs);
     if (sessionOpen_) json_object_set_new(root, "session_open", json_boolean(*sessionOpen_));
 
-    std::filesystem::path temporary = file_;
-    temporary += ".new";
-    const bool written =
-        json_dump_file(root, temporary.c_str(), JSON_INDENT(1) | JSON_PRESERVE_ORDER) == 0;
+    char* text = json_dumps(root, JSON_INDENT(1) | JSON_PRESERVE_ORDER);
     json_decref(root);
-    std::error_code ec;
-    if (written) std::filesystem::rename(temporary, file_, ec);
-    if (!written || ec) {
-        std::filesystem::remove(temporary, ec);
-        std::fprintf(stderr, "quorvex: cannot save the social network's record %s\n",
-                     file_.c_str());
-        return false;
-    }
-    return true;
+    std::string problem = "out of memory";
+    const bool written =
+        text &&
+        kiln::replaceFile(file_, {reinterpret_cast<const std::uint8_t*>(text), std::strlen(text)},
+                          problem);
+    std::free(text);
+    if (!written)
+        std::fprintf(stderr, "quorvex: cannot save the social network's record %s: %s\n",
+                     file_.c_str(), problem.c_str());
+    return written;
 }
 
 }  // namespace quorvex::desktop

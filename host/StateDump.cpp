@@ -271,9 +271,9 @@ json_t* boardRows(const std::vector<BoardEntry>& entries) {
     json_t* rows = json_array();
     for (const BoardEntry& e : entries)
         json_array_append_new(
-            rows, json_pack("{s:I,s:s%,s:I,s:b}", "rank", static_cast<json_int_t>(e.rank), "name",
-                            e.name.data(), e.name.size(), "score", static_cast<json_int_t>(e.score),
-                            "me", e.me));
+            rows, json_pack("{s:I,s:s%,s:I,s:b,s:b}", "rank", static_cast<json_int_t>(e.rank),
+                            "name", e.name.data(), e.name.size(), "score",
+                            static_cast<json_int_t>(e.score), "me", e.me, "verified", e.verified));
     return rows;
 }
 

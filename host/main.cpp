@@ -4,13 +4,14 @@
 
 // standard library
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 
 // engine
@@ -38,9 +39,12 @@
 #include "host/Autoplay.h"
 #include "host/DesktopFacebookKit.h"
 #include "host/DesktopHostChannel.h"
+#include "host/GameRecorder.h"
 #include "host/OpenedUrls.h"
 #include "host/Options.h"
 #include "host/OutsideText.h"
+#include "host/PlayRecorder.h"
+#include "host/ReplayCommand.h"
 #include "host/SaveJournal.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
@@ -97,15 +101,16 @@ int saveTool(const Options& o) {
         auto record = store.bytes(NonVolSettings::kStoreKey);
         if (!record)
             return fail(kExitFailure, "no settings record is stored in " + store.file().string());
-        std::ofstream out(o.saveFile, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(record->data()),
-                  static_cast<std::streamsize>(record->size()));
-        if (!out.flush()) return fail(kExitFailure, "cannot write " + o.saveFile);
+        if (std::string problem; !kiln::writeWholeFile(o.saveFile, *record, problem))
+            return fail(kExitFailure, "cannot write " + inQuotes(o.saveFile) + ": " + problem);
         return kExitDone;
     }
     std::string problem;
     std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(o.saveFile, problem);
     if (!bytes) return fail(kExitFailure, "cannot read " + inQuotes(o.saveFile) + ": " + problem);
+    // The game would put the defaults in place of what it refuses: nothing of it is stored.
+    if (std::string why = NonVolSettings::refusal(*bytes); !why.empty())
+        return fail(kExitFailure, "not a settings record: " + inQuotes(o.saveFile) + " " + why);
     store.setBytes(NonVolSettings::kStoreKey, *bytes);
     if (!store.flush()) return fail(kExitFailure, "cannot save the store " + store.file().string());
     return kExitDone;
@@ -193,9 +198,12 @@ std::unique_ptr<HostSocialKit> socialKit(std::optional<SocialNetwork> network,
 // Everything one run of the game needs besides the engine: host stand-ins and their records.
 // wake: called from another thread when a network answer has come.
 struct Session {
-    Session(const Options& o, std::optional<SocialNetwork> network, std::function<void()> wake = {})
+    // seed: the random source's, which the board's games are replayed from.
+    Session(const Options& o, std::uint32_t seed, std::optional<SocialNetwork> network,
+            std::function<void()> wake = {})
         : service(o.online, kiln::Engine::get().files().writableDir(), std::move(wake)),
-          channel({o.signIn, o.logHost}, service.playServices()),
+          recorder(kiln::Engine::get().files().writableDir() / "replays", seed),
+          channel({o.signIn, o.logHost}, service.playServices(), recorder),
           kit(socialKit(std::move(network), service)),
           urls(kiln::Engine::get().device(), o.mode == Options::Mode::Window) {
         HostBridge::setChannel(&channel);
@@ -218,6 +226,7 @@ struct Session {
     }
 
     ServiceSession service;
+    PlayRecorder recorder;
     DesktopHostChannel channel;
     std::unique_ptr<HostSocialKit> kit;
     OpenedUrls urls;                        // links the game handed to the system
@@ -242,11 +251,24 @@ bool launch(kiln::Engine& engine, Session& session, std::unique_ptr<kiln::SoundP
     return true;
 }
 
-bool screenshot(kiln::Engine& engine, const std::string& path) {
-    kiln::Offscreen picture(engine.view());
-    engine.stage().draw(picture.canvas());
-    return picture.savePng(path);
-}
+// Screenshots of one run share a picture while the frame keeps its size, so that the pictures
+// drawn in it are uploaded (and, held once, decoded again) once, not for every screenshot.
+class Screenshots {
+  public:
+    explicit Screenshots(kiln::Engine& engine) : engine_(engine) {}
+    bool take(const std::string& path) {
+        const kiln::Size frame = engine_.view().frameSize();
+        if (!picture_ || picture_->width() != static_cast<int>(std::lround(frame.width)) ||
+            picture_->height() != static_cast<int>(std::lround(frame.height)))
+            picture_.emplace(engine_.view());
+        engine_.stage().draw(picture_->canvas());
+        return picture_->savePng(path);
+    }
+
+  private:
+    kiln::Engine& engine_;
+    std::optional<kiln::Offscreen> picture_;
+};
 
 int outcomeStatus(ScriptRunner::Outcome outcome, const std::string& error) {
     if (outcome == ScriptRunner::Outcome::Failed) return fail(kExitFailure, error);
@@ -259,26 +281,39 @@ std::function<double()> frameClock(const kiln::Engine& engine) {
     return [&engine] { return static_cast<double>(engine.frameCount()) / 60; };
 }
 
-int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
+// The options with a seed: without --seed, one from the system, so that the games of the run can
+// still be replayed from it.
+Options seeded(const Options& o) {
+    Options run = o;
+    if (!run.seed) run.seed = std::random_device{}();
+    return run;
+}
+
+int runHeadless(const Options& options, const std::vector<ScriptCommand>& script,
                 std::optional<SocialNetwork> network) {
+    const Options o = seeded(options);
     kiln::Engine engine;
     configureEngine(engine, o, frameSize(o, kHeadlessFrame));
-    Session session(o, std::move(network));
+    Session session(o, *o.seed, std::move(network));
     kitClock(session, frameClock(engine));
     if (!launch(engine, session, nullptr)) return fail(kExitFailure, "the game did not start");
+    Screenshots screenshots(engine);
     ScriptRunner runner({[&] {
                              session.service.connection().settle();
                              session.deliverAnswers();
+                             session.recorder.beforeFrame();
                              engine.frame(1.0 / 60);
+                             session.recorder.afterFrame();
                          },
-                         [&](const std::string& path) { return screenshot(engine, path); },
+                         [&](const std::string& path) { return screenshots.take(path); },
                          [&] { return dumpState(session.dumpSources()); }});
     std::string error;
     return outcomeStatus(runner.run(script, error), error);
 }
 
-int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
+int runWindow(const Options& options, const std::vector<ScriptCommand>& script,
               std::optional<SocialNetwork> network) {
+    const Options o = seeded(options);
     kiln::Engine engine;
     const kiln::Size size = frameSize(o, kWindowFrame);
     configureEngine(engine, o, size);
@@ -289,23 +324,32 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size, o.gpu});
     if (!window) return fail(kExitFailure, "no display to open a window on (try --headless)");
     kiln::SdlInput input(engine);
-    Session session(o, std::move(network), kiln::SdlInput::wake);
+    Session session(o, *o.seed, std::move(network), kiln::SdlInput::wake);
     kitClock(session, [start = std::chrono::steady_clock::now()] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
         return fail(kExitFailure, "the game did not start");
+    Screenshots screenshots(engine);
     ScriptRunner runner({[&] {
                              input.pump();
                              session.deliverAnswers();
+                             session.recorder.beforeFrame();
                              window->drawFrame(1.0 / 60);
+                             session.recorder.afterFrame();
                          },
-                         [&](const std::string& path) { return screenshot(engine, path); },
+                         [&](const std::string& path) { return screenshots.take(path); },
                          [&] { return dumpState(session.dumpSources()); }});
     std::string error;
     ScriptRunner::Outcome outcome = runner.run(script, error);
     if (outcome != ScriptRunner::Outcome::Finished) return outcomeStatus(outcome, error);
-    kiln::FrameLoop(engine, *window, input).run([&] { return session.deliverAnswers(); });
+    // The loop's frames are not told apart from its sleeps here: each turn of it counts as one
+    // frame of the recorded games' time.
+    kiln::FrameLoop(engine, *window, input).run([&] {
+        session.recorder.afterFrame();
+        session.recorder.beforeFrame();
+        return session.deliverAnswers();
+    });
     // Closing the window keeps what the back key on the main menu would keep.
     NonVolSettings::getInstance()->write();
     return kExitDone;
@@ -316,7 +360,8 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
 int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& network) {
     Options launchOptions = o;
     if (!launchOptions.seed) launchOptions.seed = std::random_device{}();
-    const AutoplaySettings settings{o.autoplay, o.chaos, *launchOptions.seed, o.socialNetwork};
+    const AutoplaySettings settings{o.autoplay, o.chaos, *launchOptions.seed, o.socialNetwork,
+                                    o.recordGames};
     std::optional<kiln::Engine> engine;
     std::optional<Session> session;
     auto start = [&] {
@@ -325,14 +370,16 @@ int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& netwo
         engine.emplace();
         configureEngine(*engine, launchOptions, frameSize(o, kHeadlessFrame));
         launchOptions.seed.reset();
-        session.emplace(launchOptions, network);  // each launch meets the network as filed
+        session.emplace(launchOptions, settings.seed, network);  // the network as filed
         kitClock(*session, frameClock(*engine));
         return launch(*engine, *session, nullptr);
     };
     auto step = [&] {
         session->service.connection().settle();
         session->deliverAnswers();
+        session->recorder.beforeFrame();
         engine->frame(1.0 / 60);
+        session->recorder.afterFrame();
     };
     auto forget = [&] {
         session->sounds->clearRequests();
@@ -361,6 +408,11 @@ int main(int argc, char** argv) {
     }
     if (std::string problem = dataDirProblem(*options); !problem.empty())
         return fail(kExitUsage, problem);
+    if (!options->recordGames.empty()) {
+        if (std::string problem = GameRecorder::folderProblem(options->recordGames);
+            !problem.empty())
+            return fail(kExitUsage, problem);
+    }
     if (!options->saveJournal.empty()) {
         if (std::string problem = saveJournalProblem(options->saveJournal); !problem.empty())
             return fail(kExitUsage, problem);
@@ -373,6 +425,8 @@ int main(int argc, char** argv) {
         case Options::Mode::SaveExport:
         case Options::Mode::SaveImport:
             return saveTool(*options);
+        case Options::Mode::Replay:
+            return runReplay(options->saveFile);
         case Options::Mode::FriendCode:
         case Options::Mode::AddFriend:
             return friendTool(*options);

@@ -18,7 +18,8 @@ using Json = std::unique_ptr<json_t, JsonDeleter>;
 
 // Compact JSON text of a value.
 inline std::string dumpJson(const json_t* value) {
-    std::unique_ptr<char, decltype(&std::free)> text(json_dumps(value, JSON_COMPACT), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> text(
+        json_dumps(value, JSON_COMPACT | JSON_ENCODE_ANY), &std::free);
     return text ? std::string(text.get()) : std::string();
 }
 

@@ -38,6 +38,7 @@ class PgConnection : public SqlConnection {
             PQfinish(connection_);
             throw StoreError("PostgreSQL: " + message);
         }
+        PQsetNoticeProcessor(connection_, ignoreNotice, nullptr);
     }
     ~PgConnection() override { PQfinish(connection_); }
 
@@ -105,6 +106,9 @@ class PgConnection : public SqlConnection {
     }
 
   private:
+    // Notices ("relation already exists, skipping") are no errors and not for the server's log.
+    static void ignoreNotice(void*, const char*) {}
+
     const std::string& prepared(const std::string& sql, int paramCount) {
         if (const auto found = statements_.find(sql); found != statements_.end())
             return found->second;

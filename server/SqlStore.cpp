@@ -160,18 +160,37 @@ void SqlStore::giveBack(std::unique_ptr<SqlConnection> connection) {
     poolReturned_.notify_one();
 }
 
+// A pooled connection for the length of one piece of work, with SQLite's write lock when it
+// writes.
+struct SqlStore::Lease {
+    Lease(SqlStore& store, Access access)
+        : store_(store), connection_(store.borrow()), writing_(store.writeMutex_, std::defer_lock) {
+        if (access == Access::Write && store.dialect_ == Dialect::Sqlite) writing_.lock();
+    }
+    ~Lease() {
+        if (writing_.owns_lock()) writing_.unlock();
+        store_.giveBack(std::move(connection_));
+    }
+    SqlConnection& db() { return *connection_; }
+
+  private:
+    SqlStore& store_;
+    std::unique_ptr<SqlConnection> connection_;
+    std::unique_lock<std::mutex> writing_;
+};
+
+template <class Work>
+auto SqlStore::autocommit(Access access, Work&& work) {
+    Lease lease(*this, access);
+    lease.db().ensureOpen();
+    return work(lease.db());
+}
+
 template <class Work>
 auto SqlStore::transaction(Access access, Work&& work) {
-    struct Lease {
-        SqlStore& store;
-        std::unique_ptr<SqlConnection> connection;
-        ~Lease() { store.giveBack(std::move(connection)); }
-    };
     for (int attempt = 1;; ++attempt) {
-        Lease lease{*this, borrow()};
-        SqlConnection& db = *lease.connection;
-        std::unique_lock writing(writeMutex_, std::defer_lock);
-        if (access == Access::Write && dialect_ == Dialect::Sqlite) writing.lock();
+        Lease lease(*this, access);
+        SqlConnection& db = lease.db();
         try {
             db.ensureOpen();
             db.begin(access == Access::Write);
@@ -215,7 +234,7 @@ Store::SignIn SqlStore::signIn(const std::string& deviceHash, const std::string&
 }
 
 std::optional<std::int64_t> SqlStore::playerForToken(const std::string& tokenHash) {
-    return transaction(Access::Read, [&](SqlConnection& db) -> std::optional<std::int64_t> {
+    return autocommit(Access::Read, [&](SqlConnection& db) -> std::optional<std::int64_t> {
         const SqlRows rows = db.run("SELECT id FROM players WHERE token_hash = $1", {tokenHash});
         if (rows.empty()) return std::nullopt;
         return cellInt(rows[0][0]);
@@ -223,7 +242,7 @@ std::optional<std::int64_t> SqlStore::playerForToken(const std::string& tokenHas
 }
 
 std::optional<PlayerRecord> SqlStore::player(std::int64_t id) {
-    return transaction(Access::Read, [&](SqlConnection& db) {
+    return autocommit(Access::Read, [&](SqlConnection& db) {
         return firstPlayer(db.run("SELECT " + kPlayer + " FROM players p WHERE p.id = $1", {id}));
     });
 }
@@ -258,7 +277,8 @@ Store::Kept SqlStore::report(const Report& report) {
             ? " SET score = excluded.score, verified = excluded.verified, game = excluded.game,"
               " achieved_at = excluded.achieved_at WHERE excluded.score > scores.score"
             : " SET score = excluded.score, achieved_at = excluded.achieved_at";
-    return transaction(Access::Write, [&](SqlConnection& db) {
+    // One statement keeps or replaces the score; when it keeps it, a second one reads it.
+    return autocommit(Access::Write, [&](SqlConnection& db) {
         const std::vector<SqlValue> key{report.board, report.playerId};
         SqlRows rows = db.run(
             "INSERT INTO scores (board, player_id, score, verified, game, achieved_at)"
@@ -359,7 +379,7 @@ std::vector<EntryRecord> SqlStore::friendEntries(const std::string& board, std::
 }
 
 std::int64_t SqlStore::entryCount(const std::string& board) {
-    return transaction(Access::Read, [&](SqlConnection& db) {
+    return autocommit(Access::Read, [&](SqlConnection& db) {
         return cellInt(db.run("SELECT count(*) FROM scores WHERE board = $1", {board})[0][0]);
     });
 }

@@ -56,7 +56,13 @@ class SqlStore : public Store {
     // race with another transaction.
     template <class Work>
     auto transaction(Access access, Work&& work);
+    // Runs work(connection) on a pooled connection, each statement committing on its own: for
+    // work that is one statement, or whose statements need not agree, it saves the round trips
+    // of BEGIN and COMMIT.
+    template <class Work>
+    auto autocommit(Access access, Work&& work);
 
+    struct Lease;
     std::unique_ptr<SqlConnection> borrow();
     void giveBack(std::unique_ptr<SqlConnection> connection);
 

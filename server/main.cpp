@@ -4,10 +4,13 @@
 #include <exception>
 #include <iostream>
 #include <string>
-#include <thread>
+
+// system
+#include <sched.h>
 
 // service
 #include "server/HttpListener.h"
+#include "server/ModelVerifier.h"
 #include "server/Service.h"
 #include "server/Store.h"
 
@@ -63,13 +66,17 @@ int main(int argc, char** argv) {
     }
     try {
         const std::unique_ptr<Store> store = openStore(options.db);
-        const Service service(*store);
+        const ModelVerifier verifier;
+        const Service service(*store, verifier);
         HttpListener listener(service, options.host, static_cast<std::uint16_t>(options.port));
         const bool v6 = options.host.find(':') != std::string::npos;
         std::cout << "listening on " << (v6 ? "[" + options.host + "]" : options.host) << ':'
                   << listener.port() << std::endl;
         // Requests wait on the database, so more threads than cores keep the cores busy.
-        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        const int cores =
+            sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 2;
         listener.run(options.threads > 0 ? options.threads : std::min(16, 2 * cores));
     } catch (const std::exception& error) {
         std::cerr << "quorvex-server: " << error.what() << '\n';

@@ -25,9 +25,11 @@ Engine::Engine()
     input_.setRootsProvider([this] {
         return std::vector<Node*>{stage_.runningScene(), stage_.overlay()};
     });
+    input_.setBeforeInput([this] { commitSaves(); });
 }
 
 Engine::~Engine() {
+    commitSaves();
     // Scenes go first, while the subsystems their nodes unregister from still exist.
     stage_.clear();
     AutoreleasePool::current().drain();
@@ -60,9 +62,15 @@ bool Engine::launch(Application& app) {
 
 void Engine::enterBackground() {
     if (app_) app_->onBackground();
+    commitSaves();
 }
 void Engine::enterForeground() {
     if (app_) app_->onForeground();
+    commitSaves();
+}
+
+void Engine::commitSaves() {
+    if (store_) store_->flushIfAsked();
 }
 
 void Engine::frame(double dt, Canvas* canvas) {
@@ -76,6 +84,7 @@ void Engine::frame(double dt, Canvas* canvas) {
     AutoreleasePool::current().drain();
     textures_.trimUnused();  // between frames nothing holds a bare picture pointer
     ++frames_;
+    commitSaves();
 }
 
 }  // namespace kiln

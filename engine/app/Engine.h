@@ -46,7 +46,10 @@ class Engine {
     TextureCache& textures() { return textures_; }
     SoundPlayer& sound() { return *sound_; }
     void setSoundPlayer(std::unique_ptr<SoundPlayer> player) { sound_ = std::move(player); }
-    // The persistent store, opened on first use in the writable folder.
+    // The persistent store, opened on first use in the writable folder. Its asked-for flushes
+    // (KeyValueStore::flushSoon) happen at the engine's commit points: the end of each frame,
+    // just before each touch or key is dispatched, after each lifecycle call and when the engine
+    // ends. All saves made between two of them, which no input can tell apart, make one commit.
     KeyValueStore& store();
     // Replaces the store before first use (an in-memory one for benchmarks, say).
     void setStore(std::unique_ptr<KeyValueStore> store);
@@ -58,11 +61,14 @@ class Engine {
     void enterForeground();
 
     // One frame: timers, then actions, then drawing (when a canvas is given), then the
-    // autorelease pool. Input for the frame is fed to input() before calling it.
+    // autorelease pool, then the frame's saves committed. Input for the frame is fed to input()
+    // before calling it.
     void frame(double dt, Canvas* canvas = nullptr);
     std::uint64_t frameCount() const { return frames_; }
 
   private:
+    void commitSaves();  // a commit point
+
     Files files_;
     Device device_;
     View view_;

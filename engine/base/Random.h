@@ -14,6 +14,9 @@ class Random {
     static void seed(std::uint32_t seed);  // restarts the deterministic sequence of that seed
     static void useSystemSource();
     static bool isSeeded();
+    // How many numbers the seeded sequence has given since it was seeded: where a replay of the
+    // same seed takes up the sequence. 0 while the system's source is used.
+    static std::uint64_t drawsSinceSeed();
 };
 
 }  // namespace kiln

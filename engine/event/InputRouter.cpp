@@ -124,6 +124,7 @@ std::vector<std::shared_ptr<InputRouter::Listener>> InputRouter::touchOrder() co
 }
 
 void InputRouter::touchBegan(int id, Point location) {
+    beforeInput();
     touches_.erase(id);  // a lost end event must not leave a stale claim behind
     ActiveTouch active{{id, location, location, location}, {}};
     for (const auto& l : touchOrder()) {
@@ -137,6 +138,7 @@ void InputRouter::touchBegan(int id, Point location) {
 
 void InputRouter::forEachClaimant(int id, Point location, bool finish,
                                   std::function<void(TouchListener&, const Touch&)> fn) {
+    beforeInput();
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     it->second.touch.previousLocation = it->second.touch.location;
@@ -177,11 +179,13 @@ std::vector<std::shared_ptr<InputRouter::Listener>> InputRouter::keyHearers() co
 }
 
 void InputRouter::keyPressed(Key key) {
+    beforeInput();
     for (const auto& l : keyHearers())
         if (canHear(*l) && l->key.onPressed) l->key.onPressed(key);
 }
 
 void InputRouter::keyReleased(Key key) {
+    beforeInput();
     for (const auto& l : keyHearers())
         if (canHear(*l) && l->key.onReleased) l->key.onReleased(key);
 }

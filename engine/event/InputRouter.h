@@ -67,6 +67,9 @@ class InputRouter {
         roots_ = std::move(provider);
     }
 
+    // Called before each touch phase and key is dispatched (the engine commits its saves there).
+    void setBeforeInput(std::function<void()> hook) { beforeInput_ = std::move(hook); }
+
     void touchBegan(int id, Point location);
     void touchMoved(int id, Point location);
     void touchEnded(int id, Point location);
@@ -83,6 +86,9 @@ class InputRouter {
   private:
     ListenerId add(std::shared_ptr<Listener> listener);
     bool canHear(const Listener& listener) const;
+    void beforeInput() const {
+        if (beforeInput_) beforeInput_();
+    }
     std::vector<std::shared_ptr<Listener>> touchOrder() const;
     // The key listeners that hear a key now: the newest swallowing one alone, else all.
     std::vector<std::shared_ptr<Listener>> keyHearers() const;
@@ -92,6 +98,7 @@ class InputRouter {
     std::vector<std::shared_ptr<Listener>> listeners_;
     ListenerId nextId_ = 1;
     std::function<std::vector<Node*>()> roots_;
+    std::function<void()> beforeInput_;
     struct ActiveTouch {
         Touch touch;
         std::vector<std::weak_ptr<Listener>> claimants;

@@ -68,6 +68,39 @@ std::optional<Container> readWhole(const fs::path& path) {
     return readWhole<Container>(path, problem);
 }
 
+// Writes every byte to fd; false with the reason when the file took fewer.
+bool writeAll(int fd, std::span<const std::uint8_t> bytes, std::string& problem) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            problem = n < 0 ? std::strerror(errno) : "the file took no more bytes";
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A new file beside path, under a name of its own: created here, so never a link or anything
+// else that was there before. -1 with the reason when none can be made.
+int createBeside(const fs::path& path, fs::path& created, std::string& problem) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string stem = "." + path.filename().string() + ".new-" + std::to_string(::getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = folder / (stem + "-" + std::to_string(attempt));
+        const int fd =
+            ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) problem = std::strerror(errno);
+            return fd;
+        }
+    }
+    problem = "no free temporary name beside it";
+    return -1;
+}
+
 fs::path homeDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
@@ -135,6 +168,60 @@ void Files::setWritableDir(fs::path dir) {
 std::optional<std::vector<std::uint8_t>> readRegularFile(const fs::path& path,
                                                          std::string& problem) {
     return readWhole<std::vector<std::uint8_t>>(path, problem);
+}
+
+bool replaceFile(const fs::path& path, std::span<const std::uint8_t> bytes, std::string& problem) {
+    if (!path.has_filename()) {
+        problem = "no file name";
+        return false;
+    }
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(path, ec))) {
+        problem = "is a folder, not a file";
+        return false;
+    }
+    fs::path temporary;
+    const int fd = createBeside(path, temporary, problem);
+    if (fd < 0) return false;
+    bool whole = writeAll(fd, bytes, problem);
+    if (whole && ::fsync(fd) != 0) {
+        problem = std::strerror(errno);
+        whole = false;
+    }
+    if (::close(fd) != 0 && whole) {
+        problem = std::strerror(errno);
+        whole = false;
+    }
+    if (whole) {
+        fs::rename(temporary, path, ec);
+        if (ec) {
+            problem = ec.message();
+            whole = false;
+        }
+    }
+    if (!whole) ::unlink(temporary.c_str());
+    return whole;
+}
+
+bool writeWholeFile(const fs::path& path, std::span<const std::uint8_t> bytes,
+                    std::string& problem) {
+    std::error_code ec;
+    const fs::file_status target = fs::status(path, ec);
+    if (fs::exists(target) && !fs::is_regular_file(target) && !fs::is_directory(target)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            problem = std::strerror(errno);
+            return false;
+        }
+        bool whole = writeAll(fd, bytes, problem);
+        if (::close(fd) != 0 && whole) {
+            problem = std::strerror(errno);
+            whole = false;
+        }
+        return whole;
+    }
+    const bool link = fs::is_symlink(fs::symlink_status(path, ec));
+    return replaceFile(link && fs::exists(target) ? fs::canonical(path, ec) : path, bytes, problem);
 }
 
 }  // namespace kiln

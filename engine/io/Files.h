@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +47,19 @@ class Files {
 // rather than waited on; nullopt with the reason in problem when it cannot be had.
 std::optional<std::vector<std::uint8_t>> readRegularFile(const std::filesystem::path& path,
                                                          std::string& problem);
+
+// Writes a file of the data folder whole or not at all: the bytes go into a new file beside it,
+// are synced, and the new file is renamed over the name. A reader (or a crash) sees the old
+// content or the new, never a part of it, and whatever is under the name, a symbolic link
+// included, is replaced, never written through. A folder under the name is refused. False, with
+// the reason in problem, when the file could not be written whole; nothing is then left behind.
+bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                 std::string& problem);
+
+// Writes a file the user named (a screenshot, a dump, an export) whole or not at all. A device or
+// a pipe under the name (or at the end of its link) is written straight, every byte checked; a
+// link to a file has its target replaced as replaceFile does; anything else is replaceFile's.
+bool writeWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                    std::string& problem);
 
 }  // namespace kiln

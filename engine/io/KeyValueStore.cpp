@@ -35,15 +35,28 @@ namespace {
 constexpr int kApplicationId = 0x51584B56;
 constexpr int kSchemaVersion = 1;
 
-// Durability. synchronous=FULL syncs the journal and the database at every commit.
-// Journal mode TRUNCATE, not WAL: a rollback journal keeps every flushed state in the store file
-// itself (with WAL, committed data waits in "<file>-wal" until a checkpoint, so a store copied,
-// backed up or moved aside without its -wal silently loses flushes), it needs no -shm shared
-// memory, and one writer gains nothing from WAL's concurrent readers. TRUNCATE, not DELETE:
-// under FULL, SQLite syncs the truncated journal at commit, whereas the unlink of DELETE mode is
-// only made durable by synchronous=EXTRA, so a power cut just after flush() returned could undo
-// that flush. A crash mid-flush leaves a hot journal that the next open rolls back.
-constexpr const char* kSetUp = "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=FULL;";
+// Durability: synchronous=FULL, so that a commit is on the disk when it returns, in either
+// journal mode.
+//
+// At rest, and until the first flush of an open, the file uses a rollback journal in TRUNCATE
+// mode: it alone holds the store, so a copy, a backup or a read-only open takes every flushed
+// state (a reader that may not create the write-ahead log's files can still open it). TRUNCATE,
+// not DELETE: under FULL, SQLite syncs the truncated journal at commit, whereas the unlink of
+// DELETE mode is only made durable by synchronous=EXTRA, so a power cut just after flush()
+// returned could undo that flush. A crash mid-flush leaves a hot journal that the next open rolls
+// back. Such a commit costs five syncs.
+constexpr const char* kRollbackSetUp = "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=FULL;";
+// While open, from its first flush on, the store commits through a write-ahead log: a commit
+// appends its pages to "<file>-wal" and syncs that once. (Measured on an ext4 disk: a fifth of
+// the time of a TRUNCATE commit; PERSIST with exclusive locking still syncs four times.) The log
+// is folded into the file (a checkpoint, two syncs) when it reaches 100 pages, about 30 commits of
+// the settings record, which keeps it under half a megabyte, and when the store closes, which
+// also returns the file to TRUNCATE mode. A crash leaves the log beside the file; the next open
+// reads it back in before anything else. Locking stays normal, so another process may still
+// read or flush the same store while the game runs.
+constexpr const char* kWriteAheadMode = "PRAGMA journal_mode=WAL";
+constexpr const char* kWriteAheadSetUp = "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=100;";
+constexpr const char* kRollbackMode = "PRAGMA journal_mode=TRUNCATE";
 // The one table of a store, as SQLite keeps its text in the schema.
 constexpr std::string_view kCreateTable =
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID";
@@ -128,6 +141,22 @@ int pragmaInt(sqlite3* db, const char* sql, int& out) {
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
     out = sqlite3_column_int(query.get(), 0);
     return SQLITE_OK;
+}
+
+// Runs a journal_mode pragma, which answers the mode in force afterwards (the old one when a
+// switch was refused).
+int journalMode(sqlite3* db, const char* sql, std::string& mode) {
+    Statement pragma(db, sql);
+    if (pragma.prepared() != SQLITE_OK) return pragma.prepared();
+    int rc = sqlite3_step(pragma.get());
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    mode = columnBytes(pragma.get(), 0);
+    return SQLITE_OK;
+}
+
+bool switchJournal(sqlite3* db, const char* sql, std::string_view wanted) {
+    std::string mode;
+    return journalMode(db, sql, mode) == SQLITE_OK && mode == wanted;
 }
 
 // A file from outside may carry a schema made to harm whoever opens it: SQL functions in views or
@@ -221,7 +250,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {
     return std::unique_ptr<KeyValueStore>(new KeyValueStore);
 }
 
-KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)) {
+KeyValueStore::KeyValueStore(fs::path file) : KeyValueStore(std::move(file), Options{}) {}
+
+KeyValueStore::KeyValueStore(fs::path file, Options options)
+    : file_(std::move(file)), options_(options) {
     // Everything worth saying is said in this one message, at the end.
     std::string message;
     auto inMemory = [&](const std::string& why) {
@@ -277,6 +309,7 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::closeDatabase() {
+    endWriteAheadLog();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -360,7 +393,16 @@ KeyValueStore::Opened KeyValueStore::openExisting(std::string& problem) {
         problem = "is read-only (its values are used)";
         return Opened::readOnly;
     }
-    rc = sqlite3_exec(db_, kSetUp, nullptr, nullptr, nullptr);
+    // A file still in write-ahead mode was left so by a crash, or is open in another process
+    // right now: it stays so (leaving that mode would need the other process gone).
+    std::string mode;
+    rc = journalMode(db_, "PRAGMA journal_mode", mode);
+    if (rc == SQLITE_OK && mode == "wal") {
+        log_ = Log::on;
+        rc = sqlite3_exec(db_, kWriteAheadSetUp, nullptr, nullptr, nullptr);
+    } else if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db_, kRollbackSetUp, nullptr, nullptr, nullptr);
+    }
     if (rc != SQLITE_OK) return fail(Opened::unusable, "cannot set it up: " + describe(db_, rc));
     return Opened::ok;
 }
@@ -393,7 +435,7 @@ bool KeyValueStore::createFresh(std::string& problem) {
                              nullptr);
     if (rc == SQLITE_OK) {
         openDefensively(db);
-        rc = sqlite3_exec(db, kSetUp, nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, kRollbackSetUp, nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, createSql().c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -455,10 +497,44 @@ void KeyValueStore::remove(std::string_view key) {
 
 // --- flush ---------------------------------------------------------------------------------------
 
+void KeyValueStore::flushSoon() {
+    if (!options_.mergeFlushes) {
+        flush();
+        return;
+    }
+    flushAsked_ = true;
+}
+
+bool KeyValueStore::flushIfAsked() {
+    if (!flushAsked_) return true;
+    flushAsked_ = false;
+    return flush();
+}
+
+// Best effort: a store that cannot start the log commits through its rollback journal, as
+// durably, only slower.
+void KeyValueStore::startWriteAheadLog() {
+    if (log_ != Log::notYet || !options_.writeAheadLog) return;
+    log_ = switchJournal(db_, kWriteAheadMode, "wal") &&
+                   sqlite3_exec(db_, kWriteAheadSetUp, nullptr, nullptr, nullptr) == SQLITE_OK
+               ? Log::on
+               : Log::refused;
+}
+
+// Folds the log into the file and leaves it a rollback-journal file again. Refused while another
+// connection reads the store: the log then stays, and is folded in by the last one to close.
+void KeyValueStore::endWriteAheadLog() {
+    const bool on = log_ == Log::on;
+    log_ = Log::notYet;
+    if (on) switchJournal(db_, kRollbackMode, "truncate");
+}
+
 bool KeyValueStore::flush() {
+    flushAsked_ = false;
     if (!db_) return false;
     if (dirty_.empty()) return true;
 
+    startWriteAheadLog();
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         Statement put(db_, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)");
@@ -486,7 +562,12 @@ bool KeyValueStore::flush() {
     if (rc != SQLITE_OK) {
         std::string why = describe(db_, rc);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        report(file_, "flush failed: " + why + "; the changes stay pending");
+        if (!flushFailureSaid_)
+            report(file_, "flush failed: " + why +
+                              "; the changes stay pending and every later flush tries again "
+                              "(further failures are not reported)");
+        flushFailureSaid_ = true;
+        if (flushFailed_) flushFailed_((rc & 0xff) == SQLITE_FULL);
         return false;
     }
     dirty_.clear();

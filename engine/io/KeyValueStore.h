@@ -23,7 +23,24 @@ namespace kiln {
 //
 // Every value lives in memory; the file is read once when the store opens and written only by
 // flush(), which commits the changes made since the previous flush in one SQLite transaction.
-// After a crash at any instant the file holds the last flushed state or the one before it.
+// Reads always see every change, flushed or not.
+//
+// Crash guarantee: after a crash at any instant (the process killed, the power lost), the file
+// holds the last flushed state or the one before it, whole; a flush that returned true is on the
+// disk. A flush costs one sync: while the store is open its commits are appended to SQLite's
+// write-ahead log "<file>-wal", which is folded into the file every hundred pages or so. Closing
+// the store folds the log in and turns the file back into a plain rollback-journal file, so that
+// a store at rest is that one file, whole, for copies, backups and read-only opens. After a crash
+// the log left beside the file is part of the store: the next open folds it in, and a damaged
+// store is moved aside together with it.
+//
+// Merged flushes: flushSoon() only asks for a flush, and whoever drives the store (the engine,
+// at its commit points: the end of a frame and before the next input, see Engine) calls
+// flushIfAsked(), which then flushes once. Any number of saves between two commit points cost one
+// commit, which holds the last value each key was given, exactly what the last save alone would
+// have stored; a crash between a save and its commit point keeps the state before the save,
+// within the guarantee above. flush() is the one place where anything is committed: a flush asked
+// for and a direct one are the same commit, witnessed the same way.
 //
 // The file is opened defensively, as outside bytes: its schema must be the store's one plain
 // table exactly (a view, trigger, index or changed table is not a store).
@@ -34,10 +51,20 @@ namespace kiln {
 // false. No exception leaves this class.
 class KeyValueStore {
   public:
-    explicit KeyValueStore(std::filesystem::path file);  // opens, creating folders and file
+    // How a store commits; the defaults are the game's. The others reproduce how every save was
+    // committed before merged flushes and the write-ahead log, to measure what those save.
+    struct Options {
+        bool writeAheadLog = true;  // false: every commit through a rollback journal (5 syncs)
+        bool mergeFlushes = true;   // false: flushSoon() flushes at once
+    };
+
+    // Opens, creating folders and file.
+    explicit KeyValueStore(std::filesystem::path file);
+    KeyValueStore(std::filesystem::path file, Options options);
     // A store with no file at all, on purpose (benchmarks, tools): silent, and flush() is false.
     static std::unique_ptr<KeyValueStore> inMemory();
-    ~KeyValueStore();  // does NOT flush: unflushed changes are lost, as after a crash
+    // Does NOT flush: unflushed changes are lost, as after a crash. Folds the log into the file.
+    ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
@@ -47,10 +74,20 @@ class KeyValueStore {
     void setText(std::string_view key, std::string_view value);
     void remove(std::string_view key);
 
-    // Makes every change so far durable, atomically. Returns false, with a message on standard
-    // error, if the disk refused; the changes stay pending and the next flush tries again.
-    // Always false for a store that works in memory only (reported once, when it opened).
+    // Makes every change so far durable, atomically. Returns false if the disk refused; the
+    // changes stay pending and the next flush tries again. The first failure of the store's life
+    // is said on standard error, the later ones only to the failure handler. Always false for a
+    // store that works in memory only (reported once, when it opened).
     bool flush();
+    // Told of every failed flush of a store with a file; diskFull when the disk had no room.
+    using FlushFailureHandler = std::function<void(bool diskFull)>;
+    void setFlushFailureHandler(FlushFailureHandler handler) { flushFailed_ = std::move(handler); }
+    // Asks for a flush of every change so far at the next commit point.
+    void flushSoon();
+    bool isFlushAsked() const { return flushAsked_; }
+    // A commit point: flushes if a flush was asked for since the last one (a refused flush is
+    // not asked again: the next save asks). True when nothing was asked or the flush succeeded.
+    bool flushIfAsked();
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -62,6 +99,8 @@ class KeyValueStore {
 
   private:
     KeyValueStore() = default;
+    void startWriteAheadLog();
+    void endWriteAheadLog();
 
     struct Value {
         std::string data;
@@ -76,10 +115,17 @@ class KeyValueStore {
     void closeDatabase();
 
     std::filesystem::path file_;
+    Options options_;
     sqlite3* db_ = nullptr;                             // null: working in memory only
     std::map<std::string, Value, std::less<>> values_;  // the flushed state plus pending changes
     std::set<std::string, std::less<>> dirty_;          // keys changed since the last flush
     CommitWitness witness_;
+    FlushFailureHandler flushFailed_;
+    bool flushFailureSaid_ = false;
+    bool flushAsked_ = false;
+    // Whether commits go through the write-ahead log: started by the first flush of an open, or
+    // refused by SQLite (the rollback journal serves, as durably); ended when the file closes.
+    enum class Log { notYet, on, refused } log_ = Log::notYet;
 };
 
 }  // namespace kiln

@@ -15,10 +15,32 @@ namespace kiln {
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {}
 
+Texture::Texture(std::string name, DecodedImage image, Source source)
+    : name_(std::move(name)),
+      width_(image.width),
+      height_(image.height),
+      rgba_(std::move(image.rgba)),
+      source_(std::move(source)) {}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (rgba_.empty() && source_ && width_ > 0 && height_ > 0) {
+        std::optional<DecodedImage> again = source_();
+        if (again && again->width == width_ && again->height == height_)
+            rgba_ = std::move(again->rgba);
+        else if (again)
+            logMessage("picture " + name_ + " changed its size since it was first decoded");
+    }
+    return rgba_;
+}
+
+void Texture::releasePixels() const {
+    if (source_) std::vector<std::uint8_t>().swap(rgba_);
+}
+
 namespace {
 
 std::size_t bytesOf(const Texture& texture) {
-    return texture.pixels().size();
+    return static_cast<std::size_t>(texture.width()) * texture.height() * 4;
 }
 
 }  // namespace
@@ -35,7 +57,13 @@ Texture* TextureCache::decode(const std::string& name, const std::string& path) 
         logMessage("cannot decode picture " + path + ": " + error);
         return nullptr;
     }
-    auto* texture = new Texture(name, image->width, image->height, std::move(image->rgba));
+    const ImageDecoder& decoder = decoder_;
+    auto* texture = new Texture(name, std::move(*image), [&decoder, path] {
+        std::string problem;
+        std::optional<DecodedImage> again = decoder.decode(path, problem);
+        if (!again) logMessage("cannot decode picture " + path + " again: " + problem);
+        return again;
+    });
     add(name, texture);
     texture->release();  // the cache now holds the only reference
     return texture;

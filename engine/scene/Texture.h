@@ -4,30 +4,41 @@
 // standard library
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // engine
 #include "engine/base/RefCounted.h"
+#include "engine/scene/ImageDecoder.h"
 
 namespace kiln {
 
 class Files;
-class ImageDecoder;
 
 // A picture in straight (not premultiplied) RGBA, rows from the top. Backends keep their own
-// copy (a GPU texture) in the backend slot.
+// copy (a GPU texture) in the backend slot; a picture that can be decoded again from its file
+// then lets its own pixels go, so that it is held once.
 class Texture : public RefCounted {
   public:
+    // The pixels again, or nullopt (with the reason logged) when they cannot be had any more.
+    using Source = std::function<std::optional<DecodedImage>()>;
+
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+    // A picture whose pixels source gives again whenever a backend needs them.
+    Texture(std::string name, DecodedImage image, Source source);
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    // Decoded again when they were let go; empty when that fails.
+    const std::vector<std::uint8_t>& pixels() const;
+    // A backend holds its own copy now: pictures with a source let theirs go.
+    void releasePixels() const;
 
     // Storage for a drawing backend's own form of this picture; released with the texture.
     struct BackendData {
@@ -39,7 +50,8 @@ class Texture : public RefCounted {
   private:
     std::string name_;
     int width_, height_;
-    std::vector<std::uint8_t> rgba_;
+    mutable std::vector<std::uint8_t> rgba_;
+    Source source_;
     mutable std::unique_ptr<BackendData> backend_;
 };
 
@@ -70,7 +82,8 @@ class TextureCache {
     // holds no bare pointer from find() across the call may trim: the engine, between frames.
     // Does nothing when no picture was decoded or added since the last trim.
     void trimUnused();
-    std::size_t decodedBytes() const;  // of every picture the cache holds, in use or not
+    // Of every picture the cache holds, in use or not, whether as decoded pixels or uploaded.
+    std::size_t decodedBytes() const;
 
   private:
     struct Entry {

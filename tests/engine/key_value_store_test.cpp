@@ -244,6 +244,72 @@ TEST_F(KeyValueStoreTest, CommitWitnessSeesEveryWrittenValueBeforeItIsCommitted)
     EXPECT_TRUE(witnessed.empty());
 }
 
+// The journal mode SQLite records in a file's header: 1 rollback journal, 2 write-ahead log.
+int headerJournalMode(const fs::path& file) {
+    const std::string header = readFile(file).substr(0, 20);
+    return header.size() == 20 ? header[18] : -1;
+}
+
+TEST_F(KeyValueStoreTest, WhileOpenCommitsGoThroughTheLogAndAtRestTheFileIsWhole) {
+    const fs::path file = dir_ / "logged.db";
+    const fs::path log = dir_ / "logged.db-wal";
+    {
+        KeyValueStore store(file);
+        store.setText("a", "1");
+        ASSERT_TRUE(store.flush());
+        EXPECT_GT(fs::file_size(log), 0u) << "the commit went to the log";
+        EXPECT_EQ(headerJournalMode(file), 2);
+        EXPECT_EQ(committedValue(file, "a"), "1") << "another reader sees it meanwhile";
+        store.setText("a", "2");
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_FALSE(fs::exists(dir_ / "logged.db-shm"));
+    EXPECT_EQ(headerJournalMode(file), 1) << "at rest a plain rollback-journal file";
+    EXPECT_EQ(committedValue(file, "a"), "2");
+
+    // As every store committed before: a rollback journal alone, never a log.
+    {
+        KeyValueStore store(file, {.writeAheadLog = false, .mergeFlushes = true});
+        store.setText("a", "3");
+        ASSERT_TRUE(store.flush());
+        EXPECT_FALSE(fs::exists(log));
+    }
+    EXPECT_EQ(committedValue(file, "a"), "3");
+}
+
+TEST_F(KeyValueStoreTest, AskedFlushesMergeIntoOneCommitAtTheNextCommitPoint) {
+    for (const bool merge : {true, false}) {
+        SCOPED_TRACE(merge ? "merged" : "at once");
+        const fs::path file = dir_ / (merge ? "merged.db" : "at-once.db");
+        KeyValueStore store(file, {.writeAheadLog = true, .mergeFlushes = merge});
+        std::vector<std::string> committed;  // each value witnessed under "a"
+        store.setCommitWitness([&](std::string_view key, std::string_view value) {
+            if (key == "a") committed.emplace_back(value);
+        });
+        store.setText("a", "1");
+        store.flushSoon();
+        store.setText("a", "2");
+        store.flushSoon();
+        EXPECT_EQ(store.text("a"), "2") << "reads see an asked-for flush at once";
+        const std::vector<std::string> none, both{"1", "2"}, last{"2"};
+        EXPECT_EQ(committed, merge ? none : both);
+        EXPECT_EQ(committedValue(file, "a"), merge ? std::nullopt : std::optional("2"s));
+        EXPECT_EQ(store.isFlushAsked(), merge);
+
+        EXPECT_TRUE(store.flushIfAsked());
+        EXPECT_TRUE(store.flushIfAsked());  // asked once, committed once
+        EXPECT_EQ(committed, merge ? last : both);
+        EXPECT_EQ(committedValue(file, "a"), "2");
+
+        store.setText("a", "3");
+        store.flushSoon();
+        ASSERT_TRUE(store.flush());  // a direct flush answers one asked for
+        EXPECT_FALSE(store.isFlushAsked());
+        EXPECT_EQ(committed.back(), "3");
+    }
+}
+
 TEST_F(KeyValueStoreTest, DamagedFileIsReportedOnceMovedAsideAndReplaced) {
     struct Case {
         const char* name;
@@ -570,7 +636,7 @@ TEST_F(KeyValueStoreTest, FlushIsAtomicWhenTheWriterIsKilledAtRandomInstants) {
 
     std::uint32_t acknowledged = 0;  // the last step the writer reported flushed
     int killedAhead = 0;             // rounds that found a step flushed but not yet reported
-    int cutMidFlush = 0;             // rounds that killed it inside a flush (a journal left)
+    int leftToRecover = 0;           // rounds that left a journal or log for the next open
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int pipeFds[2];
@@ -601,8 +667,13 @@ TEST_F(KeyValueStoreTest, FlushIsAtomicWhenTheWriterIsKilledAtRandomInstants) {
             acknowledged = step;
         }
         close(pipeFds[0]);
-        std::error_code ec;
-        if (fs::file_size(dir_ / "crash" / "store.db-journal", ec) > 0 && !ec) ++cutMidFlush;
+        for (const char* suffix : {"-journal", "-wal"}) {
+            std::error_code ec;
+            if (fs::file_size(dir_ / "crash" / ("store.db"s + suffix), ec) > 0 && !ec) {
+                ++leftToRecover;
+                break;
+            }
+        }
 
         testing::internal::CaptureStderr();
         std::uint32_t found = 0;
@@ -619,9 +690,9 @@ TEST_F(KeyValueStoreTest, FlushIsAtomicWhenTheWriterIsKilledAtRandomInstants) {
         if (HasFailure()) break;
     }
     std::printf(
-        "[ crash    ] %d rounds reached step %u; %d killed it inside a flush, %d came "
+        "[ crash    ] %d rounds reached step %u; %d left a journal or log to recover, %d came "
         "after a flush that was not yet acknowledged\n",
-        rounds, acknowledged, cutMidFlush, killedAhead);
+        rounds, acknowledged, leftToRecover, killedAhead);
     EXPECT_GT(acknowledged, 0u) << "the writer never flushed: the test proved nothing";
 }
 

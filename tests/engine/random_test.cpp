@@ -45,6 +45,22 @@ TEST_F(RandomTest, SeededSequenceIsTheSameOnEveryMachine) {
     EXPECT_EQ(draw(3), (std::vector<std::uint32_t>{1791095845u, 4282876139u, 3093770124u}));
 }
 
+// A replay takes up the sequence where a game began: the count of numbers drawn since the seed,
+// passed over on a fresh generator of that seed, gives the same next numbers.
+TEST_F(RandomTest, CountsTheDrawsSinceTheSeedSoThatAReplayCanTakeUpTheSequence) {
+    Random::seed(2024);
+    draw(37);
+    EXPECT_EQ(Random::drawsSinceSeed(), 37u);
+    const auto next = draw(5);
+    Random::seed(2024);
+    EXPECT_EQ(Random::drawsSinceSeed(), 0u);
+    draw(37);
+    EXPECT_EQ(draw(5), next);
+    Random::useSystemSource();
+    draw(3);
+    EXPECT_EQ(Random::drawsSinceSeed(), 0u);
+}
+
 // Game code takes values modulo small sizes and feeds one into a 31-bit generator; a source
 // that never sets the top bit or the bottom bit would skew both.
 TEST_F(RandomTest, BothSourcesUseAllThirtyTwoBits) {

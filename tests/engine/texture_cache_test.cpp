@@ -14,6 +14,8 @@
 
 // engine
 #include "engine/io/Files.h"
+#include "engine/render/View.h"
+#include "engine/render/sdl/Offscreen.h"
 #include "engine/scene/ImageDecoder.h"
 #include "engine/scene/Sprite.h"
 
@@ -81,6 +83,30 @@ TEST_F(TextureCacheTest, UnusedPicturesPastTheBudgetGoLeastRecentlyAskedForFirst
     }
     cache_.require("c.png");
     EXPECT_EQ(decoder_.decodes["c.png"], 2) << "c was dropped and is decoded anew";
+}
+
+TEST_F(TextureCacheTest, AnUploadedPictureIsHeldOnceAndDecodedAgainForAnotherRenderer) {
+    Retained<Texture> picture(cache_.require("a.png"));
+    kiln::View view;
+    view.setFrameSize({kSide, kSide});
+    auto drawIn = [&](kiln::Offscreen& target) {
+        target.canvas().clear({0, 0, 0, 255});
+        const kiln::Size size{kSide, kSide};
+        target.canvas().drawTexture(*picture, {0, 0, kSide, kSide},
+                                    kiln::Quad::of(kiln::Affine::identity(), size),
+                                    {255, 255, 255, 255});
+        return target.pixel(kSide / 2, kSide / 2);
+    };
+    kiln::Offscreen first(view);
+    EXPECT_EQ(drawIn(first).r, 255);
+    EXPECT_EQ(cache_.decodedBytes(), kPictureBytes) << "the budget counts uploaded pictures too";
+    decoder_.decodes.clear();
+    kiln::Offscreen second(view);
+    EXPECT_EQ(drawIn(second).r, 255);
+    EXPECT_EQ(decoder_.decodes["a.png"], 1)
+        << "its pixels went with the first upload, and come again for the renderer that has none";
+    EXPECT_EQ(drawIn(first).r, 255);
+    EXPECT_EQ(decoder_.decodes["a.png"], 1) << "the first renderer still holds its upload";
 }
 
 using TextureCacheInEngineTest = kiln::testing::EngineTest;

@@ -143,6 +143,52 @@ TEST_P(TimeUpThenPause, ReopensTheResultWithTheClockStoppedAndCountsTheGameOnce)
 INSTANTIATE_TEST_SUITE_P(Board, TimeUpThenPause, ::testing::Values("Button_trophy", nullptr),
                          [](const auto& test) { return test.param ? "TrophyButton" : "VeilTap"; });
 
+// --- a new game starts from nothing ------------------------------------------------------------
+
+struct NextGameCase {
+    const char* name;
+    int firstPlayType;
+    bool byRestart;  // the result's restart button; else home, then time play from the menu
+};
+
+class TimePlayAfterAScoredGame : public BoardModesTest,
+                                 public ::testing::WithParamInterface<NextGameCase> {};
+
+// A time-play game in which nothing is placed ends by the clock with 0, whatever the game before
+// it scored: the result shows 0, and no best score or leaderboard hears of the old score.
+TEST_P(TimePlayAfterAScoredGame, EndsByTheClockWithNothingWhenNoPieceIsPlaced) {
+    launch();
+    start(GetParam().firstPlayType);
+    setBoard(kEmptyBoard);
+    offer({3, -1, -1});
+    place(0, 4, 4);
+    ASSERT_EQ(GameData::fgameEndScore, 4u);
+    if (GetParam().byRestart) {
+        seconds(120);
+        GameOverLayer* result = GameOverLayer::sharedSettingsLayer();
+        ASSERT_NE(result, nullptr);
+        seconds(0.7);
+        tapWidget(dialogWidget(result, "Button_restart"));
+    } else {
+        leaveByHomeButton();
+        start(0);
+    }
+    const std::int32_t bestBefore = record().highestScores[0];
+    host.clear();
+    seconds(121);
+    GameOverLayer* result = GameOverLayer::sharedSettingsLayer();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->scoreLabel()->text(), "0");
+    EXPECT_EQ(GameData::fgameEndScore, 0u);
+    EXPECT_EQ(record().highestScores[0], bestBefore);
+    EXPECT_EQ(hostMessages(AndroidGPG::leaderboardID[0]), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, TimePlayAfterAScoredGame,
+                         ::testing::Values(NextGameCase{"AfterOnePlayerAndHome", 1, false},
+                                           NextGameCase{"AfterRestart", 0, true}),
+                         [](const auto& test) { return test.param.name; });
+
 // --- the end by a blocked board in each mode ----------------------------------------------------
 
 struct BlockedEndCase {

@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 
 // standard library
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <vector>
 
 // game
+#include "screens/GameOverLayer.h"
 #include "screens/MainTurnLayer.h"
 
 namespace quorvex::testing {
@@ -166,6 +168,28 @@ TEST_F(BoardResumeTest, ATimePlayGameIsNeverResumed) {
     EXPECT_EQ(GameLayer::cells(), empty) << "a new game";
 }
 
+// A record written before the stored game's mode was kept tells the mode by playType alone. A
+// time-play game in it is not resumed, and so it is over: the menu's mode, stored at that launch,
+// must not bring it back as a one-player game at the next.
+TEST_F(BoardResumeTest, ATimePlayGameFromARecordWithoutItsModeIsDroppedAtTheFirstLaunch) {
+    storeRecord([](NonVolSettings& r) {
+        r.restoreGame = 0;
+        r.setGamePlayType(-1);  // not kept
+        r.playType = 0;
+        r.currentScores = 57;
+        r.groupBox[0] = 0x2000 | 3;
+        r.restoreGroupID[0] = 9;
+        r.restoreGroupID[1] = 9;
+        r.restoreGroupID[2] = 9;
+    });
+    launch();
+    EXPECT_TRUE(onMenu());
+    EXPECT_EQ(storedRecord(store()).restoreGame, 1) << "the game not resumed is over";
+    relaunch();
+    EXPECT_TRUE(onMenu());
+    EXPECT_EQ(GameData::fcurScore, 0u);
+}
+
 struct ModeChangeCase {
     const char* name;
     bool bySwipe;  // else the record's playType is changed by hand
@@ -206,6 +230,52 @@ TEST_P(ModeChangedOnTheMenu, LeavesTheStoredOnePlayerGameOnePlayer) {
 INSTANTIATE_TEST_SUITE_P(Board, ModeChangedOnTheMenu,
                          ::testing::Values(ModeChangeCase{"Swipe", true},
                                            ModeChangeCase{"RecordEdited", false}),
+                         [](const auto& test) { return test.param.name; });
+
+// --- scores at the limit of the record ---------------------------------------------------------
+
+struct ScoreLimitCase {
+    const char* name;
+    int playType;
+    std::int32_t score;  // resumed with it; the move brings 4 points, and 100 more in hard mode
+};
+
+class ScoreAtTheLimit : public BoardResumeTest,
+                        public ::testing::WithParamInterface<ScoreLimitCase> {};
+
+// A score that would pass what the record holds stops at its limit: shown, saved, resumed and
+// stored as the best, never wrapped round to a negative number or lost.
+TEST_P(ScoreAtTheLimit, StopsThereAndIsKeptAcrossALaunchAndAsTheBest) {
+    storeRecord([](NonVolSettings& r) {
+        r.restoreGame = 0;
+        r.setGamePlayType(GetParam().playType);
+        r.playType = GetParam().playType;
+        r.currentScores = GetParam().score;
+        r.groupBox[0] = 0x2000 | 3;
+        std::fill(std::begin(r.restoreGroupID), std::end(r.restoreGroupID), rules::kEmptyCode);
+    });
+    launch();
+    ASSERT_TRUE(onBoard());
+    seconds(0.4);
+    place(0, 4, 4);  // a 2 x 2 block: 4 occupied cells, hard mode's bonus
+    seconds(3);      // the count-up and the bonus blocks' landing
+    EXPECT_EQ(GameData::fcurScore, static_cast<std::uint32_t>(kIntMax));
+    EXPECT_EQ(GameLayer::fcurScoresLbl->text(), "2147483647");
+    EXPECT_EQ(storedRecord(store()).currentScores, kIntMax);
+
+    relaunch();
+    ASSERT_TRUE(onBoard());
+    EXPECT_EQ(GameData::fcurScore, static_cast<std::uint32_t>(kIntMax));
+    seconds(0.4);
+    endByBlockedBoard();
+    ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
+    EXPECT_EQ(GameOverLayer::sharedSettingsLayer()->scoreLabel()->text(), "2147483647");
+    EXPECT_EQ(storedRecord(store()).highestScores[GetParam().playType], kIntMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, ScoreAtTheLimit,
+                         ::testing::Values(ScoreLimitCase{"OnePlayerMove", 1, kIntMax - 1},
+                                           ScoreLimitCase{"HardModeBonus", 2, kIntMax - 50}),
                          [](const auto& test) { return test.param.name; });
 
 // --- a damaged record ---------------------------------------------------------------------------

@@ -97,7 +97,7 @@ TEST_F(BoardScoring, ClearedSquaresShrinkFromTheMiddleOfEachLineOutwards) {
     // Along column 0 position k is the row; along row 0 it is the column. Cell 0 is k = 0 of both.
     struct Watch {
         int index, k;
-        double shrinks = -1, hides = -1;
+        double shrinks = -1, empties = -1;  // when it starts to shrink; when it shows an empty cell
     };
     std::vector<Watch> watched;
     for (int k = 0; k < 10; ++k) {
@@ -109,7 +109,7 @@ TEST_F(BoardScoring, ClearedSquaresShrinkFromTheMiddleOfEachLineOutwards) {
         for (Watch& w : watched) {
             const kiln::Sprite* square = GameLayer::_bgBtn[w.index]->overlay();
             if (w.shrinks < 0 && square->scale() < 1) w.shrinks = t;
-            if (w.hides < 0 && !square->isVisible()) w.hides = t;
+            if (w.empties < 0 && square->texture()->name() == "1x1bg.png") w.empties = t;
         }
         frames(1);
     }
@@ -118,9 +118,31 @@ TEST_F(BoardScoring, ClearedSquaresShrinkFromTheMiddleOfEachLineOutwards) {
         SCOPED_TRACE("cell " + std::to_string(w.index));
         EXPECT_GE(w.shrinks, delay);
         EXPECT_LE(w.shrinks, delay + kFrame + 1e-6);
-        EXPECT_GE(w.hides, delay + 0.2 - 1e-6);
-        EXPECT_LE(w.hides, delay + 0.2 + kFrame + 1e-6);
-        EXPECT_EQ(GameLayer::_bgBtn[w.index]->overlay()->texture()->name(), "1x1bg.png");
+        EXPECT_GE(w.empties, delay + 0.2 - 1e-6);
+        EXPECT_LE(w.empties, delay + 0.2 + kFrame + 1e-6);
+        EXPECT_EQ(GameLayer::_bgBtn[w.index]->overlay()->scale(), 1.f) << "a whole empty cell";
+    }
+}
+
+// A cleared cell is free at once, and a square placed on it while it still shrinks away stays
+// drawn: the new square stops the clearing animation.
+TEST_F(BoardScoring, ASquarePlacedOnACellStillShrinkingAwayStaysDrawn) {
+    launch();
+    start(1);
+    std::vector<std::string> columnZeroButItsFoot(9, "#.........");
+    columnZeroButItsFoot.push_back("..........");
+    setBoard(columnZeroButItsFoot);
+    offer({0, 2, 9});
+    place(0, 0, 0);  // fills column 0: its cells shrink away for up to 0.425 s
+    place(2, 0, 0);  // a standing bar of 3 on rows 0 to 2, 0.27 s later
+    seconds(1);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        EXPECT_EQ(tag(0, row), rules::kOccupiedBit + 9);
+        const kiln::Sprite* square = cell(0, row)->overlay();
+        EXPECT_TRUE(square->isVisible());
+        EXPECT_EQ(square->scale(), 1.f);
+        EXPECT_EQ(square->texture()->name(), "3x1.png");
     }
 }
 

@@ -47,10 +47,37 @@ TEST_F(BoardSessionDialogs, PauseFreezesTheClockAndTheVeilResumesFromTheSameSeco
     EXPECT_EQ(clock(), "1:57");
 }
 
+// --- the score label when its count-up is cut off -----------------------------------------------
+
+// Time play's pause stops the count-up with the clock; the label then shows the score itself.
+TEST_F(BoardSessionDialogs, APauseRightAfterAMoveInTimePlayShowsTheWholeScore) {
+    launch();
+    start(0);
+    setBoard(kEmptyBoard);
+    offer({3, -1, -1});
+    place(0, 4, 4);
+    tapPause();
+    seconds(0.7);
+    ASSERT_NE(GameOptionLayer::sharedSettingsLayer(), nullptr);
+    EXPECT_EQ(GameLayer::fcurScoresLbl->text(), "4");
+}
+
+// The end found right after a delivery stops the count-up of the move that emptied the tray.
+TEST_F(BoardSessionDialogs, AGameEndedAtTheDeliveryAfterAMoveShowsTheWholeScore) {
+    launch();
+    start(1);
+    setBoard(singleHoles());
+    offer({0, -1, -1});
+    place(0, 0, 0);
+    ASSERT_TRUE(GameData::fgameover) << "the new set fits nowhere";
+    seconds(1);
+    EXPECT_EQ(GameLayer::fcurScoresLbl->text(), "1");
+    EXPECT_EQ(GameData::fgameEndScore, 1u);
+}
+
 // --- the options dialog through the board -------------------------------------------------------
 
-TEST_F(BoardSessionDialogs,
-       TheThemeRepaintsEmptyCellsAtOnceAndLinesClearedLaterShowTheBrightPicture) {
+TEST_F(BoardSessionDialogs, TheThemeRepaintsEmptyCellsAtOnceAndLinesClearedLaterTakeItToo) {
     launch();
     start(1);
     setBoard({"..........", "..........", "..........", "..........", "..........", "..........",
@@ -72,7 +99,7 @@ TEST_F(BoardSessionDialogs,
     place(0, 9, 0);  // fills row 0
     seconds(0.5);
     for (int column = 0; column < 10; ++column)
-        EXPECT_EQ(shownPicture(column, 0), "1x1bg.png") << column;
+        EXPECT_EQ(shownPicture(column, 0), "1x1bg_dark.png") << column;
     EXPECT_EQ(shownPicture(5, 1), "1x1.png");
     EXPECT_EQ(shownPicture(4, 1), "1x1bg_dark.png");
 }

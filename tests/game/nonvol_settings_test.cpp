@@ -331,6 +331,7 @@ TEST_F(SettingsTest, ASavedRecordSurvivesAReopenedStore) {
         s.setHighestScores(2, 77);
         s.write();
     }
+    frames(1);  // the save is committed at the frame's end
     kiln::KeyValueStore reopened(dataDir / kiln::Engine::kStoreFileName);
     auto b = reopened.bytes(NonVolSettings::kStoreKey);
     ASSERT_TRUE(b);

@@ -2,8 +2,18 @@
 #include "screens/FacebookLayer.h"
 
 // standard library
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+// libraries
+#include <SDL.h>
+#include <SDL_image.h>
+#include <zlib.h>
 
 // game
 #include "screens/MainTurnLayer.h"
@@ -251,6 +261,83 @@ TEST_F(SocialScreenTest, AStoredPlayerPictureReachesTheMenusAvatarWhenItArrives)
     EXPECT_EQ(menu().avatar()->texture()->name(), kit.pictureFile);
     EXPECT_FLOAT_EQ(menu().avatar()->boundingBox().size.width, defaultProfilePictureWidth())
         << "the stored picture covers the avatar button as the default one does";
+}
+
+// --- pictures from outside ----------------------------------------------------------------------
+
+// A PNG of that size, whole, in one flat colour (a few kilobytes even when large).
+void writePng(const std::filesystem::path& file, int width, int height) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 40, 40, 255));
+    ASSERT_EQ(IMG_SavePNG(surface, file.c_str()), 0);
+    SDL_FreeSurface(surface);
+}
+
+// A PNG that is nothing but a header claiming that size: a few bytes, no pixels.
+void writePngHeader(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height) {
+    auto chunk = [](std::string type, std::string data) {
+        std::string out;
+        for (std::uint32_t v : {static_cast<std::uint32_t>(data.size())})
+            for (int k = 3; k >= 0; --k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
+        const std::string body = type + data;
+        const auto crc = static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+        out += body;
+        for (int k = 3; k >= 0; --k) out += static_cast<char>((crc >> (8 * k)) & 0xFF);
+        return out;
+    };
+    std::string ihdr;
+    for (std::uint32_t v : {width, height})
+        for (int k = 3; k >= 0; --k) ihdr += static_cast<char>((v >> (8 * k)) & 0xFF);
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+    std::ofstream(file, std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n", 8) << chunk("IHDR", ihdr) << chunk("IEND", "");
+}
+
+int linesHolding(const std::string& text, const std::string& part) {
+    std::istringstream lines(text);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.find(part) != line.npos;
+    return count;
+}
+
+TEST_F(SocialScreenTest, AStoredPictureLargerThanAPortraitIsRefusedBeforeDecodingAndNamedOnce) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::filesystem::path&)> write;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"1024 x 1024", [](const auto& f) { writePng(f, 1024, 1024); }, true},
+        {"1025 wide", [](const auto& f) { writePng(f, 1025, 16); }, false},
+        {"1200 high", [](const auto& f) { writePng(f, 16, 1200); }, false},
+        {"a header claiming 50000 x 50000", [](const auto& f) { writePngHeader(f, 50000, 50000); },
+         false},
+        {"a header claiming 0 x 0", [](const auto& f) { writePngHeader(f, 0, 0); }, false},
+        {"not a picture", [](const auto& f) { std::ofstream(f) << "GIF89a not really"; }, false},
+    };
+    logIn(250);
+    kit.friendList = {profile("f1", 900, "Bo")};
+    kit.storedPictures = {"f1"};
+    launch();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        kit.pictureFile = (dataDir / ("picture-" + std::to_string(n++) + ".png")).string();
+        c.write(kit.pictureFile);
+        ::testing::internal::CaptureStderr();
+        for (int visit = 0; visit < 2; ++visit) {
+            openScreen();
+            EXPECT_EQ(row(0)->portrait()->texture()->name(),
+                      c.shown ? kit.pictureFile : kDefaultProfilePicture);
+            tapWidget(screenButton("Button_back"));
+            seconds(0.5);
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(linesHolding(err, kit.pictureFile), c.shown ? 0 : 1) << err;
+    }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class ScenarioTest : public ::testing::Test {
     Outcome quorvex(const std::string& args, const std::string& script = "") {
         fs::path scriptFile = dir / "script.txt", errFile = dir / "stderr.txt";
         std::ofstream(scriptFile) << script;
-        std::string command = std::string("'") + QX_BINARY + "' " + args + " < '" +
+        std::string command = launcher + "'" + QX_BINARY + "' " + args + " < '" +
                               scriptFile.string() + "' 2> '" + errFile.string() + "'";
         Outcome run;
         std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
@@ -67,6 +67,7 @@ class ScenarioTest : public ::testing::Test {
     std::string data() { return "--data '" + (dir / "data").string() + "'"; }
 
     fs::path dir;
+    std::string launcher;  // shell words run before the binary (a limit on its files, say)
 };
 
 inline json_t* parseJson(const std::string& text) {

@@ -121,6 +121,36 @@ TEST_F(OnlineTest, FriendAddRefusesWhatTheServiceRefusesSayingWhy) {
         << nowhere.err;
 }
 
+struct Mode {
+    const char* scenario;
+    const char* board;
+};
+
+// Each mode's best goes with the game that made it, and the service keeps it verified.
+TEST_F(OnlineTest, EachModesBestIsReportedWithItsGameAndVerified) {
+    ASSERT_FALSE(server.url().empty()) << "the server did not start";
+    for (const Mode& m : {Mode{"one_player.txt", "qvx_leaderboard_one_player"},
+                          Mode{"hard_mode.txt", "qvx_leaderboard_hard_mode"},
+                          Mode{"time_play.txt", "qvx_leaderboard_time_play"}}) {
+        Outcome run =
+            game("a", scenario(m.scenario) + "wait 1\npress Button_trophy\nwait 0.5\ndump -\n");
+        ASSERT_EQ(run.status, 0) << m.scenario << ": " << run.err;
+        std::vector<Json> dumps = parseDumps(run.out);
+        ASSERT_EQ(dumps.size(), 1u) << m.scenario;
+        json_t* screen = json_object_get(dumps[0].get(), "leaderboard_screen");
+        ASSERT_NE(screen, nullptr) << m.scenario;
+        EXPECT_STREQ(json_string_value(json_object_get(screen, "board")), m.board);
+        json_t* rows = json_object_get(screen, "rows");
+        ASSERT_EQ(json_array_size(rows), 1u) << m.scenario << ": the best was kept";
+        json_t* mine = json_array_get(rows, 0);
+        EXPECT_TRUE(json_is_true(json_object_get(mine, "me")));
+        EXPECT_EQ(json_integer_value(json_object_get(mine, "score")),
+                  json_integer_value(
+                      json_object_get(json_object_get(dumps[0].get(), "game"), "fgameEndScore")));
+        EXPECT_TRUE(json_is_true(json_object_get(mine, "verified"))) << m.scenario;
+    }
+}
+
 TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace) {
     ASSERT_FALSE(server.url().empty()) << "the server did not start";
     const std::string codeA = codeOf("a"), codeB = codeOf("b");
@@ -158,6 +188,7 @@ TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace
     EXPECT_EQ(json_integer_value(json_object_get(top, "score")), score);
     EXPECT_EQ(json_integer_value(json_object_get(top, "rank")), 1);
     EXPECT_TRUE(json_is_false(json_object_get(top, "me")));
+    EXPECT_TRUE(json_is_true(json_object_get(top, "verified"))) << "the game went with the score";
     json_t* friendEntry = entryNamed(json_object_get(screen, "friends"), nameA);
     ASSERT_NE(friendEntry, nullptr) << "and among the friends'";
     EXPECT_EQ(json_integer_value(json_object_get(friendEntry, "score")), score);

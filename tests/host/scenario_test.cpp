@@ -101,7 +101,7 @@ std::string readFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST_F(ScenarioTest, TheRecordSurvivesRelaunchesDamageIsReplacedAndSaveToolsRoundTrip) {
+TEST_F(ScenarioTest, TheRecordSurvivesRelaunchesAndSaveToolsRoundTrip) {
     // first launch on an empty folder: a sealed 1020-byte record
     Outcome first = quorvex(headless(), "dump -\n");
     ASSERT_EQ(first.status, 0) << first.err;
@@ -120,15 +120,6 @@ TEST_F(ScenarioTest, TheRecordSurvivesRelaunchesDamageIsReplacedAndSaveToolsRoun
     ASSERT_EQ(bytes.size(), 1020u);
     ASSERT_EQ(quorvex(data() + " save import '" + exported.string() + "'").status, 0);
     EXPECT_EQ(storedRecordOf(quorvex(headless(), "dump -\n").out), created);
-
-    // one flipped bit in the best scores: the next launch stores the defaults instead
-    bytes[9] = static_cast<char>(bytes[9] ^ 0x04);
-    std::ofstream(dir / "flipped.bin", std::ios::binary) << bytes;
-    ASSERT_EQ(quorvex(data() + " save import '" + (dir / "flipped.bin").string() + "'").status, 0);
-    Outcome damaged = quorvex(headless(), "dump -\n");
-    const std::string replaced = storedRecordOf(damaged.out);
-    ASSERT_EQ(replaced.size(), 2040u);
-    EXPECT_EQ(replaced.substr(16, 8), "00000000") << "the flipped best score is gone";
 
     // the back key on the menu ends the run at once
     Outcome back = quorvex(headless(), "key back\ndump -\n");

@@ -4,6 +4,8 @@
 
 // standard library
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,48 @@ TEST_F(SocialKitTest, APictureDownloadStoresTheFileUnderASafeNameAndSaysWhose) {
     EXPECT_EQ(kit->loadPicture("f1", 128), (dir / "facebook-images" / "f1.png").string());
     EXPECT_EQ(kit->loadPicture("../f2", 128), "fb-default.png");
     EXPECT_FALSE(fs::exists(dir.parent_path() / "f2.png"));
+}
+
+// Links planted in the data folder, pointing outside it: what the kit writes replaces the link
+// (a new file renamed into place) and the file outside stays as it was.
+TEST_F(SocialKitTest, WhatTheKitWritesNeverGoesThroughALinkInTheDataFolder) {
+    struct Case {
+        const char* label;
+        const char* link;  // in the data folder
+    };
+    const Case cases[] = {
+        {"the friend's picture", "facebook-images/f1.png"},
+        {"the network's record", "social-network.json"},
+        {"the record's old temporary name", "social-network.json.new"},
+        {"the picture folder", "facebook-images"},
+    };
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+        fs::remove_all(outside);
+        fs::create_directories(outside);
+        fs::create_directories(dir / "facebook-images");
+        std::ofstream(outside / "precious") << "keep me";
+        const fs::path link = dir / c.link;
+        fs::remove_all(link);
+        if (std::string(c.link) == "facebook-images")
+            fs::create_directory_symlink(outside, link);
+        else
+            fs::create_symlink(outside / "precious", link);
+
+        auto kit = kitFor(network());
+        logIn(*kit);
+        kit->downloadPicture("f1", 128);
+        advance(*kit, 1);
+
+        std::ifstream kept(outside / "precious");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1)
+            << "nothing new outside the data folder";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / SocialNetworkRecord::kFileName)));
+    }
+    fs::remove_all(outside);
 }
 
 TEST_F(SocialKitTest, DialogsAnswerWithTheNetworksResult) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 // tests
+#include "RecordedGames.h"
 #include "ServerProcess.h"
 #include "StoreFixture.h"
 
@@ -40,13 +41,18 @@ TEST_P(HttpTest, ThePlayerSignsInReportsAndReadsTheBoardOverOneConnection) {
         client.send("POST", "/v1/sign-in", R"({"device_key": "0123456789abcdef"})");
     ASSERT_EQ(signIn.status, 201) << signIn.body;
     const std::string id = signIn.text("player", "id"), token = signIn.text("token");
-    EXPECT_EQ(client
-                  .send("POST", "/v1/players/" + id + "/scores/qvx_leaderboard_one_player",
-                        R"({"score": 42})", token)
-                  .number("score"),
-              42);
+    // The server verifies best scores: an edited one is refused, the true one kept.
+    const RecordedGame game = playGame(model::Mode::OnePlayer, 3);
+    const std::string scores = "/v1/players/" + id + "/scores/qvx_leaderboard_one_player";
+    EXPECT_EQ(client.send("POST", scores, "{\"score\": 1, \"game\": " + game.json + "}", token)
+                  .errorCode(),
+              "game_refused");
+    const Answer kept = client.send(
+        "POST", scores,
+        "{\"score\": " + std::to_string(game.score) + ", \"game\": " + game.json + "}", token);
+    EXPECT_EQ(kept.text("verification"), "verified") << kept.body;
     const Answer top = client.send("GET", "/v1/leaderboards/qvx_leaderboard_one_player", "", token);
-    EXPECT_EQ(top.number("entries", 0, "score"), 42);
+    EXPECT_EQ(top.number("entries", 0, "score"), game.score);
     EXPECT_EQ(client.send("GET", "/v1/players/" + id, "", "nope").errorCode(), "bad_token");
     EXPECT_EQ(WEXITSTATUS(server.stop(SIGTERM)), 0);  // a clean stop
 }
@@ -87,11 +93,13 @@ TEST(HttpProcesses, TwoServersOverOnePostgresDatabaseShareEverything) {
                      "{\"code\": \"" + bea.text("player", "friend_code") + "\"}", annToken)
                   .status,
               201);
+    const RecordedGame game = playGame(model::Mode::OnePlayer, 4);
     b.send("POST", "/v1/players/" + annId + "/scores/qvx_leaderboard_one_player",
-           R"({"score": 77})", annToken);
+           "{\"score\": " + std::to_string(game.score) + ", \"game\": " + game.json + "}",
+           annToken);
     const Answer friends = a.send("GET", "/v1/players/" + bea.text("player", "id") + "/friends", "",
                                   bea.text("token"));
-    EXPECT_EQ(friends.number("friends", 0, "best"), 77) << friends.body;
+    EXPECT_EQ(friends.number("friends", 0, "best"), game.score) << friends.body;
 }
 
 TEST(HttpProcesses, BadOptionsAndAnUnreachableStoreStopTheServerWithAMessage) {

@@ -3,8 +3,9 @@
 #   style    every file is as clang-format (the repository's .clang-format) leaves it
 #   layers   the engine includes nothing of the game or the host, the game nothing of the host
 #            nor of the engine's sdl/ backends;
-#            the board rules (core/BoardRules.*) include nothing but the standard library;
-#            the online service (server/) includes nothing of the project but the board rules;
+#            the game model (core/BoardRules, BitBoard, BoardGame, GameRecord, GameRecordFile)
+#            includes nothing of the project but itself (and libraries: jansson for its files);
+#            the online service (server/) includes nothing of the project but the game model;
 #            inside the engine only scene and widget code reach up to engine/app, for
 #            Engine::get() (engine/app/Engine.h), besides the sdl/ backends that drive an engine
 #   sdl      SDL headers are included only in sdl/ folders (tests may use SDL for fixtures)
@@ -28,7 +29,7 @@ if [ -n "$style" ]; then
     status=1
 fi
 
-awk '
+awk -v model='^core/(BoardRules|BitBoard|BoardGame|GameRecord|GameRecordFile)\\.(h|cpp)$' '
 function layer(path) {
     if (path ~ /^engine\//) return "engine"
     if (path ~ /^(app|core|data|screens|services)\//) return "game"
@@ -48,10 +49,10 @@ match($0, /^[ \t]*#[ \t]*include[ \t]*[<"][^>"]+[>"]/) {
         problem("the game includes nothing of the host (" target ")")
     if (from == "game" && target ~ /^engine\/.*\/sdl\//)
         problem("the game uses the engine through its interfaces, not its sdl/ backends (" target ")")
-    if (from == "server" && to != "" && to != "server" && target !~ /^core\/BoardRules\.h$/)
-        problem("the server includes nothing of the project but the board rules (" target ")")
-    if (FILENAME ~ /^core\/BoardRules\./ && $0 ~ /"/ && target != "core/BoardRules.h")
-        problem("the board rules include only the standard library (" target ")")
+    if (FILENAME ~ model && $0 ~ /"/ && target !~ model)
+        problem("the game model includes nothing of the project but itself (" target ")")
+    if (from == "server" && to != "" && to != "server" && target !~ model)
+        problem("the server includes nothing of the project but the game model (" target ")")
     if (from == "engine" && FILENAME !~ /^engine\/app\// && target ~ /^engine\/app\// &&
         !(target == "engine/app/Engine.h" &&
           (FILENAME ~ /^engine\/(scene|ui)\// || FILENAME ~ /\/sdl\//)))

@@ -3,7 +3,9 @@
 
 // standard library
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // libraries
 #include <SDL.h>
@@ -12,6 +14,7 @@
 // engine
 #include "engine/base/Fatal.h"
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/render/View.h"
 
 namespace kiln {
@@ -19,6 +22,23 @@ namespace kiln {
 namespace {
 int wholePixels(float length) {
     return static_cast<int>(std::lround(length));
+}
+
+// An SDL stream that appends whatever is written to it to a byte vector, so that a picture is
+// encoded whole in memory before any of it reaches a file.
+std::size_t appendToBytes(SDL_RWops* stream, const void* data, std::size_t size, std::size_t n) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(stream->hidden.unknown.data1);
+    const auto* begin = static_cast<const std::uint8_t*>(data);
+    bytes->insert(bytes->end(), begin, begin + size * n);
+    return n;
+}
+Sint64 endOfBytes(SDL_RWops* stream, Sint64, int) {
+    return static_cast<Sint64>(
+        static_cast<std::vector<std::uint8_t>*>(stream->hidden.unknown.data1)->size());
+}
+int closeBytes(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
 }
 }  // namespace
 
@@ -49,13 +69,29 @@ int Offscreen::height() const {
 }
 
 void Offscreen::finishDrawing() const {
+    canvas_->settleClear();
     SDL_RenderFlush(canvas_->renderer());
 }
 
 bool Offscreen::savePng(const std::filesystem::path& file) const {
     finishDrawing();
-    if (IMG_SavePNG(surface_.get(), file.string().c_str()) == 0) return true;
-    logMessage("cannot write screenshot " + file.string() + ": " + IMG_GetError());
+    std::vector<std::uint8_t> png;
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        logMessage("cannot write screenshot " + file.string() + ": " + SDL_GetError());
+        return false;
+    }
+    stream->hidden.unknown.data1 = &png;
+    stream->write = appendToBytes;
+    stream->seek = endOfBytes;
+    stream->close = closeBytes;
+    if (IMG_SavePNG_RW(surface_.get(), stream, 1) != 0) {
+        logMessage("cannot encode screenshot " + file.string() + ": " + IMG_GetError());
+        return false;
+    }
+    std::string problem;
+    if (writeWholeFile(file, png, problem)) return true;
+    logMessage("cannot write screenshot " + file.string() + ": " + problem);
     return false;
 }
 

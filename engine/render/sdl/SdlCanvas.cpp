@@ -19,39 +19,57 @@ namespace kiln {
 namespace {
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// Pictures keep their decoded byte order: blending it into the window's order measured no slower
+// than blending the window's own, and the copies pre-scaled in it blend to the very pixels the
+// renderer's own scaling gives.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_RGBA32;
 
-// A picture's SDL textures, one per renderer that drew it. A renderer frees its textures when it
-// is destroyed, so an entry whose renderer is gone is only forgotten.
+// A picture's SDL textures, one per renderer that drew it, and on a software renderer the
+// copies of its parts pre-scaled to the sizes they are drawn at. A renderer frees its textures
+// when it is destroyed, so an entry whose renderer is gone is only forgotten.
 class UploadedPicture : public Texture::BackendData {
   public:
-    ~UploadedPicture() override {
-        for (const Entry& entry : entries_)
-            if (entry.texture && !entry.renderer.expired()) SDL_DestroyTexture(entry.texture);
-    }
-
-    // The picture on this renderer, uploaded on first use; null when it cannot be uploaded.
-    SDL_Texture* on(const std::shared_ptr<SDL_Renderer>& renderer, const Texture& picture) {
-        std::erase_if(entries_, [](const Entry& entry) { return entry.renderer.expired(); });
-        for (const Entry& entry : entries_)
-            if (entry.renderer.lock() == renderer) return entry.texture;
-        entries_.push_back({renderer, upload(renderer.get(), picture)});
-        return entries_.back().texture;
-    }
-
-  private:
+    struct Scaled {
+        SDL_Rect source;
+        int width, height;
+        SDL_Texture* texture;  // null: seen once, not made yet
+        std::uint64_t lastFrame;
+    };
     struct Entry {
         std::weak_ptr<SDL_Renderer> renderer;
         SDL_Texture* texture;  // null: the upload failed and was reported
+        std::vector<Scaled> scaled;
+
+        void destroy() const {
+            if (renderer.expired()) return;
+            if (texture) SDL_DestroyTexture(texture);
+            for (const Scaled& copy : scaled)
+                if (copy.texture) SDL_DestroyTexture(copy.texture);
+        }
     };
 
+    ~UploadedPicture() override {
+        for (const Entry& entry : entries_) entry.destroy();
+    }
+
+    // The picture on this renderer, uploaded on first use.
+    Entry& on(const std::shared_ptr<SDL_Renderer>& renderer, const Texture& picture) {
+        std::erase_if(entries_, [](const Entry& entry) { return entry.renderer.expired(); });
+        for (Entry& entry : entries_)
+            if (entry.renderer.lock() == renderer) return entry;
+        entries_.push_back({renderer, upload(renderer.get(), picture), {}});
+        return entries_.back();
+    }
+
+  private:
     static SDL_Texture* upload(SDL_Renderer* renderer, const Texture& picture) {
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              picture.width(), picture.height());
+        SDL_Texture* texture = SDL_CreateTexture(renderer, kPictureFormat, SDL_TEXTUREACCESS_STATIC,
+                                                 picture.width(), picture.height());
         if (texture && SDL_UpdateTexture(texture, nullptr, picture.pixels().data(),
                                          picture.width() * 4) == 0) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            picture.releasePixels();  // the renderer's copy is the one kept
             return texture;
         }
         logMessage("cannot upload picture " + picture.name() + " (" +
@@ -64,7 +82,8 @@ class UploadedPicture : public Texture::BackendData {
     std::vector<Entry> entries_;
 };
 
-SDL_Texture* uploaded(const Texture& picture, const std::shared_ptr<SDL_Renderer>& renderer) {
+UploadedPicture::Entry& uploaded(const Texture& picture,
+                                 const std::shared_ptr<SDL_Renderer>& renderer) {
     auto* data = dynamic_cast<UploadedPicture*>(picture.backendData());
     if (!data) {
         auto fresh = std::make_unique<UploadedPicture>();
@@ -72,6 +91,86 @@ SDL_Texture* uploaded(const Texture& picture, const std::shared_ptr<SDL_Renderer
         picture.setBackendData(std::move(fresh));
     }
     return data->on(renderer, picture);
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// A copy of the part of the picture scaled to size by the renderer's own linear scaling, with
+// no blending, so that drawing it unscaled gives the pixels the renderer would have drawn
+// scaling it there and then. Null when the renderer cannot make one.
+SDL_Texture* scaledCopy(SDL_Renderer* renderer, SDL_Texture* picture, const SDL_Rect& source,
+                        int width, int height) {
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer, kPictureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!copy) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    bool made = SDL_SetRenderTarget(renderer, copy) == 0;
+    if (made) {
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(picture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(picture, 255);
+        made = SDL_RenderCopy(renderer, picture, &source, nullptr) == 0;
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer, target);
+    }
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return copy;
+}
+
+// How many sizes of one picture are remembered, and how many bytes of pre-scaled copies it may
+// keep: twice its own, so that every part of a panel or a font page drawn at one or two sizes has
+// room, while sizes that change every frame (a scaling animation) are never copied.
+constexpr std::size_t kRememberedSizes = 64;
+std::size_t copyBudget(const Texture& picture) {
+    return 2 * static_cast<std::size_t>(picture.width()) * picture.height() * 4 + 64 * 1024;
+}
+
+// The pre-scaled copy to draw for the part of the picture at this size, made when the same size
+// is asked for again in the same or the next frame; null: let the renderer scale it.
+SDL_Texture* drawnAtSize(UploadedPicture::Entry& entry, const Texture& picture,
+                         SDL_Renderer* renderer, const SDL_Rect& source, int width, int height,
+                         std::uint64_t frame) {
+    auto& sizes = entry.scaled;
+    auto it = std::find_if(sizes.begin(), sizes.end(), [&](const UploadedPicture::Scaled& s) {
+        return s.width == width && s.height == height && sameRect(s.source, source);
+    });
+    if (it == sizes.end()) {
+        if (sizes.size() == kRememberedSizes) {
+            auto oldest = std::min_element(sizes.begin(), sizes.end(), [](auto& a, auto& b) {
+                return a.lastFrame < b.lastFrame;
+            });
+            if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+            sizes.erase(oldest);
+        }
+        sizes.push_back({source, width, height, nullptr, frame});
+        return nullptr;
+    }
+    const bool again = it->lastFrame + 1 >= frame;
+    it->lastFrame = frame;
+    if (it->texture || !again) return it->texture;
+    it->texture = scaledCopy(renderer, entry.texture, source, width, height);
+    // Past the budget, the copies drawn least recently go.
+    std::size_t bytes = 0;
+    for (const auto& s : sizes)
+        if (s.texture) bytes += static_cast<std::size_t>(s.width) * s.height * 4;
+    while (bytes > copyBudget(picture)) {
+        auto oldest = sizes.end();
+        for (auto s = sizes.begin(); s != sizes.end(); ++s)
+            if (s->texture && s->lastFrame < frame &&
+                (oldest == sizes.end() || s->lastFrame < oldest->lastFrame))
+                oldest = s;
+        if (oldest == sizes.end()) break;
+        bytes -= static_cast<std::size_t>(oldest->width) * oldest->height * 4;
+        SDL_DestroyTexture(oldest->texture);
+        oldest->texture = nullptr;
+    }
+    return it->texture;
 }
 
 SDL_Color sdlColor(Rgba c) {
@@ -121,6 +220,10 @@ void drawTriangles(SDL_Renderer* renderer, SDL_Texture* picture, const SDL_Verte
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const View& view)
     : renderer_(renderer, SDL_DestroyRenderer), view_(view) {
+    SDL_RendererInfo info;
+    // Scaling costs a software renderer most of a frame; the GPU scales for nothing.
+    prescale_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                SDL_RenderTargetSupported(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     updateMapping();
 }
@@ -156,8 +259,29 @@ void SdlCanvas::applyClip() const {
     SDL_RenderSetClipRect(renderer(), &rect);  // an empty clip draws nothing: see clippedAway()
 }
 
+bool SdlCanvas::outsideClip(const SDL_Rect& area) const {
+    const PixelRect& clip = clips_.back();
+    return area.w <= 0 || area.h <= 0 || area.x >= clip.x + clip.w || area.y >= clip.y + clip.h ||
+           area.x + area.w <= clip.x || area.y + area.h <= clip.y;
+}
+
+bool SdlCanvas::covers(const SDL_Rect& area) const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer(), &width, &height);
+    return area.x <= 0 && area.y <= 0 && area.x + area.w >= width && area.y + area.h >= height;
+}
+
 void SdlCanvas::clear(Rgba color) {
     updateMapping();
+    ++frame_;
+    pendingClear_ = color;  // painted before the first drawing that does not cover it all
+    applyClip();
+}
+
+void SdlCanvas::settleClear() {
+    if (!pendingClear_) return;
+    const Rgba color = *pendingClear_;
+    pendingClear_.reset();
     SDL_RenderSetClipRect(renderer(), nullptr);
     if (!letterboxed_) {
         SDL_SetRenderDrawColor(renderer(), color.r, color.g, color.b, color.a);
@@ -177,8 +301,13 @@ void SdlCanvas::clear(Rgba color) {
 void SdlCanvas::fill(const Quad& quad, Rgba color) {
     if (color.a == 0 || clippedAway()) return;
     PixelQuad corners = toPixels(quad);
-    if (std::optional<Upright> rect = upright(corners)) {
-        if (rect->area.w <= 0 || rect->area.h <= 0) return;
+    std::optional<Upright> rect = upright(corners);
+    // An opaque fill over the whole target leaves nothing of the clear to see.
+    if (rect && color.a == 255 && !letterboxed_ && clips_.size() == 1 && covers(rect->area))
+        pendingClear_.reset();
+    settleClear();
+    if (rect) {
+        if (outsideClip(rect->area)) return;
         // An opaque fill replaces what is below: the same pixels as blending, at a fraction of the
         // cost in the software renderer.
         SDL_SetRenderDrawBlendMode(renderer(),
@@ -196,12 +325,22 @@ void SdlCanvas::fill(const Quad& quad, Rgba color) {
 void SdlCanvas::drawTexture(const Texture& texture, const Rect& source, const Quad& quad,
                             Rgba tint) {
     if (tint.a == 0 || clippedAway() || texture.width() <= 0 || texture.height() <= 0) return;
-    SDL_Texture* picture = uploaded(texture, renderer_);
+    UploadedPicture::Entry& entry = uploaded(texture, renderer_);
+    SDL_Texture* picture = entry.texture;
     if (!picture) return;
+    settleClear();
     PixelQuad corners = toPixels(quad);
     if (std::optional<Upright> rect = upright(corners)) {
         SDL_Rect from = wholePixels(source.minX(), source.minY(), source.maxX(), source.maxY());
-        if (rect->area.w <= 0 || rect->area.h <= 0 || from.w <= 0 || from.h <= 0) return;
+        if (outsideClip(rect->area) || from.w <= 0 || from.h <= 0) return;
+        const bool scaled = from.w != rect->area.w || from.h != rect->area.h;
+        if (scaled && prescale_) {
+            if (SDL_Texture* copy = drawnAtSize(entry, texture, renderer(), from, rect->area.w,
+                                                rect->area.h, frame_)) {
+                picture = copy;
+                from = {0, 0, rect->area.w, rect->area.h};
+            }
+        }
         SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(picture, tint.a);
         SDL_RenderCopyEx(renderer(), picture, &from, &rect->area, 0, nullptr, rect->flip);

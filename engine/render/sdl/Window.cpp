@@ -67,10 +67,12 @@ bool Window::isShown() const {
 
 void Window::drawFrame(double dt) {
     engine_.frame(dt, canvas_.get());
+    canvas_->settleClear();
     SDL_RenderPresent(canvas_->renderer());
 }
 
 Rgba Window::readPixel(int x, int y) const {
+    canvas_->settleClear();
     SDL_Rect one{x, y, 1, 1};
     Uint8 rgba[4] = {0, 0, 0, 0};
     if (SDL_RenderReadPixels(canvas_->renderer(), &one, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0)

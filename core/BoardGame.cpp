@@ -1,0 +1,260 @@
+// One game without a screen: the deal, placement, clearing and scoring, the end test, time play's
+// clock and hard mode's prefill and bonus, in the board's order of random draws.
+#include "core/BoardGame.h"
+
+// standard library
+#include <algorithm>
+#include <utility>
+
+// game
+#include "core/BoardRules.h"
+
+namespace quorvex::model {
+namespace {
+
+constexpr int kPrefillCells = 20;
+constexpr int kFewCellsLeft = 10;
+constexpr int kSingleSquare = 0;
+
+std::uint32_t addCapped(std::uint32_t value, std::uint32_t more) {
+    return more > kScoreCap - value ? kScoreCap : value + more;
+}
+
+// A waiting piece's code: a piece id plus exactly one slot bit.
+bool validOffer(unsigned code) {
+    return (code & 0xFF) < static_cast<unsigned>(rules::kPieceCount) && rules::slotOf(code) >= 0 &&
+           (code & ~0xFFu) == rules::kSlotBits[rules::slotOf(code)];
+}
+
+}  // namespace
+
+BoardGame::BoardGame(Mode mode, RandomSource random, Empty)
+    : mode_(mode), random_(std::move(random)) {
+    if (mode_ == Mode::TimePlay) clockLength_ = kTimePlaySeconds;
+}
+
+BoardGame::BoardGame(Mode mode, RandomSource random) : BoardGame(mode, std::move(random), Empty{}) {
+    if (mode_ == Mode::HardMode) {
+        const auto shuffled = rules::cellPermutation(random_());
+        for (int i = 0; i < kPrefillCells; ++i) {
+            occupied_ |= bits::cell(shuffled[i]);
+            pieces_[shuffled[i]] = kSingleSquare;
+        }
+    }
+    Delivery first;
+    deliver(first);
+    testEnd();
+}
+
+std::optional<BoardGame> BoardGame::resume(Mode mode, RandomSource random,
+                                           const Position& position) {
+    if (position.score > kScoreCap || position.tray.size() > 3) return std::nullopt;
+    BoardGame game(mode, std::move(random), Empty{});
+    for (int i = 0; i < bits::kCellCount; ++i) {
+        const int code = position.cells[i];
+        if (code == kEmptyCell) continue;
+        if (code < 0 || code >= rules::kPieceCount) return std::nullopt;
+        game.occupied_ |= bits::cell(i);
+        game.pieces_[i] = static_cast<std::uint8_t>(code);
+    }
+    std::array<unsigned, 3> bySlot{};
+    for (unsigned code : position.tray) {
+        if (!validOffer(code) || bySlot[rules::slotOf(code)] != 0) return std::nullopt;
+        bySlot[rules::slotOf(code)] = code;
+    }
+    for (unsigned code : bySlot)
+        if (code != 0) game.tray_[game.trayCount_++] = code;
+    game.score_ = position.score;
+    if (game.trayCount_ == 0) {
+        Delivery delivery;
+        game.deliver(delivery);
+    }
+    game.testEnd();
+    return game;
+}
+
+int BoardGame::cellCode(int index) const {
+    if (index < 0 || index >= bits::kCellCount) return kEmptyCell;
+    return (occupied_ & bits::cell(index)) != 0 ? kOccupiedBit + pieces_[index] : kEmptyCell;
+}
+
+void BoardGame::deliver(Delivery& delivery) {
+    bool threeByThreeDrawn = false;
+    for (int slot = 0; slot < 3; ++slot) {
+        const int id = rules::drawPieceId(random_, threeByThreeDrawn);
+        delivery.offers[slot] = static_cast<unsigned>(id) + rules::kSlotBits[slot];
+        tray_[slot] = delivery.offers[slot];
+    }
+    trayCount_ = 3;
+}
+
+void BoardGame::testEnd() {
+    if (over() || trayCount_ == 0) return;
+    const std::uint32_t fitting = bits::fittingIds(occupied_);
+    for (std::size_t i = 0; i < trayCount_; ++i)
+        if ((fitting >> (tray_[i] & 0xFF) & 1u) != 0) return;
+    end_ = End::Blocked;
+}
+
+// Lands the bonus sets due by upToMs, oldest first, each followed by the end test; returns how
+// many landed.
+int BoardGame::landBonuses(std::int64_t upToMs) {
+    int landed = 0;
+    while (!pendingBonuses_.empty() && pendingBonuses_.front().landsAtMs <= upToMs) {
+        for (int index : pendingBonuses_.front().cells) {
+            occupied_ |= bits::cell(index);
+            pieces_[index] = kSingleSquare;
+        }
+        pendingBonuses_.erase(pendingBonuses_.begin());
+        ++landed;
+        testEnd();
+    }
+    return landed;
+}
+
+Passage BoardGame::advance(std::int64_t atMs) {
+    Passage passage;
+    if (atMs <= nowMs_) return passage;
+    const End before = end_;
+    passage.landings = landBonuses(atMs);
+    if (mode_ == Mode::TimePlay && !over()) {
+        const auto whole = static_cast<std::uint64_t>(atMs / 1000);
+        if (whole >= clockLength_) {
+            clockElapsed_ = clockLength_;
+            end_ = End::TimeUp;
+        } else {
+            clockElapsed_ = static_cast<std::uint32_t>(whole);
+        }
+    }
+    nowMs_ = atMs;
+    if (end_ != before) passage.end = end_;
+    return passage;
+}
+
+Passage BoardGame::settle() {
+    Passage passage;
+    const End before = end_;
+    if (!pendingBonuses_.empty()) nowMs_ = std::max(nowMs_, pendingBonuses_.back().landsAtMs);
+    passage.landings = landBonuses(nowMs_);
+    if (mode_ == Mode::TimePlay && !over()) {
+        clockElapsed_ = clockLength_;
+        nowMs_ = std::max(nowMs_, static_cast<std::int64_t>(clockLength_) * 1000);
+        end_ = End::TimeUp;
+    }
+    if (end_ != before) passage.end = end_;
+    return passage;
+}
+
+Placement BoardGame::place(int slot, int index, std::int64_t atMs) {
+    Placement move;
+    if (atMs < nowMs_) {
+        move.refusal = Refusal::TimeBackwards;
+        return move;
+    }
+    advance(atMs);
+    std::size_t waiting = trayCount_;
+    for (std::size_t i = 0; i < trayCount_; ++i)
+        if (rules::slotOf(tray_[i]) == slot) waiting = i;
+    if (over())
+        move.refusal = Refusal::GameOver;
+    else if (waiting == trayCount_)
+        move.refusal = Refusal::EmptySlot;
+    else if (index < 0 || index >= bits::kCellCount)
+        move.refusal = Refusal::OffBoard;
+    if (waiting < trayCount_) move.id = static_cast<int>(tray_[waiting] & 0xFF);
+    const bits::Board squares = move.refusal == Refusal::None ? bits::pieceAt(move.id, index) : 0;
+    if (move.refusal == Refusal::None && (squares == 0 || (squares & occupied_) != 0))
+        move.refusal = Refusal::DoesNotFit;
+    if (!move.placed()) return move;
+
+    // The piece goes in; its slot empties.
+    for (const rules::Square& s : rules::squaresOf(move.id)) {
+        const int taken = index + rules::kRows * s.dx + s.dy;
+        move.cells[move.squareCount++] = taken;
+        pieces_[taken] = static_cast<std::uint8_t>(move.id);
+    }
+    occupied_ |= squares;
+    std::copy(tray_.begin() + static_cast<std::ptrdiff_t>(waiting) + 1,
+              tray_.begin() + static_cast<std::ptrdiff_t>(trayCount_),
+              tray_.begin() + static_cast<std::ptrdiff_t>(waiting));
+    --trayCount_;
+    move.squarePoints = static_cast<unsigned>(move.squareCount);
+
+    // Full lines clear at once, columns first; the n-th line of a move earns 10 n points.
+    const bits::Lines lines = bits::fullLines(occupied_);
+    for (int column = 0; column < rules::kColumns; ++column)
+        if ((lines.columns & (1u << column)) != 0) move.lines[move.lineCount++] = {true, column, 0};
+    for (int row = 0; row < rules::kRows; ++row)
+        if ((lines.rows & (1u << row)) != 0) move.lines[move.lineCount++] = {false, row, 0};
+    for (int k = 0; k < move.lineCount; ++k)
+        move.lines[k].points = 10 * static_cast<unsigned>(k + 1);
+    move.linePoints = rules::linePoints(move.lineCount);
+    occupied_ &= ~lines.cells;
+    if (mode_ == Mode::TimePlay) {
+        move.secondsWon = rules::triangle(move.lineCount);
+        clockLength_ = addCapped(clockLength_, move.secondsWon);
+    }
+    score_ = addCapped(score_, move.points());
+
+    // The end test, a new delivery (tested too) and hard mode's bonus, in the board's order.
+    testEnd();
+    if (trayCount_ == 0) {
+        move.delivered = true;
+        deliver(move.delivery);
+        testEnd();
+    }
+    if (mode_ == Mode::HardMode && bits::count(occupied_) <= kFewCellsLeft) {
+        move.bonusWon = true;
+        const auto shuffled = rules::cellPermutation(random_());
+        std::copy_n(shuffled.begin(), kBonusCells, move.bonus.cells.begin());
+        move.bonus.landsAtMs = atMs + kBonusLandingMs;
+        pendingBonuses_.push_back(move.bonus);
+        score_ = addCapped(score_, kBonusPoints);
+    }
+    move.end = end_;
+    return move;
+}
+
+const char* modeName(Mode mode) {
+    switch (mode) {
+        case Mode::TimePlay:
+            return "time_play";
+        case Mode::OnePlayer:
+            return "one_player";
+        case Mode::HardMode:
+            return "hard_mode";
+    }
+    return "";
+}
+
+const char* endName(End end) {
+    switch (end) {
+        case End::None:
+            return "none";
+        case End::Blocked:
+            return "blocked";
+        case End::TimeUp:
+            return "time_up";
+    }
+    return "";
+}
+
+const char* refusalText(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::None:
+            return "played";
+        case Refusal::GameOver:
+            return "the game is over";
+        case Refusal::EmptySlot:
+            return "no piece waits in that slot";
+        case Refusal::OffBoard:
+            return "the cell is not on the board";
+        case Refusal::DoesNotFit:
+            return "the piece does not fit there";
+        case Refusal::TimeBackwards:
+            return "its time is before the previous move's";
+    }
+    return "";
+}
+
+}  // namespace quorvex::model

@@ -1,0 +1,238 @@
+// Game records and replay outcomes as JSON, read and written with jansson.
+#include "core/GameRecordFile.h"
+
+// standard library
+#include <cstdlib>
+#include <memory>
+
+// libraries
+#include <jansson.h>
+
+// game
+#include "core/BoardRules.h"
+
+namespace quorvex::model {
+namespace {
+
+constexpr int kFormatVersion = 1;
+
+struct JsonDeleter {
+    void operator()(json_t* j) const { json_decref(j); }
+};
+using Json = std::unique_ptr<json_t, JsonDeleter>;
+
+std::optional<Mode> modeNamed(std::string_view name) {
+    for (Mode mode : {Mode::TimePlay, Mode::OnePlayer, Mode::HardMode})
+        if (name == modeName(mode)) return mode;
+    return std::nullopt;
+}
+
+// Reads the whole number field of an object within [low, high]; absent is fine when optional.
+class Reader {
+  public:
+    explicit Reader(std::string& error) : error_(error) {}
+
+    template <class T>
+    bool number(const json_t* object, const char* key, const std::string& where, long long low,
+                long long high, T& out, bool optional = false) {
+        const json_t* value = json_object_get(object, key);
+        if (!value && optional) return true;
+        return wholeNumber(value, where + "\"" + key + "\"", low, high, out);
+    }
+    template <class T>
+    bool wholeNumber(const json_t* value, const std::string& what, long long low, long long high,
+                     T& out) {
+        if (!value) return fail(what + " is missing");
+        if (!json_is_integer(value)) return fail(what + " is not a whole number");
+        const json_int_t n = json_integer_value(value);
+        if (n < low || n > high)
+            return fail(what + " is " + std::to_string(n) + ", not within " + std::to_string(low) +
+                        " to " + std::to_string(high));
+        out = static_cast<T>(n);
+        return true;
+    }
+    bool fail(const std::string& text) {
+        error_ = text;
+        return false;
+    }
+
+  private:
+    std::string& error_;
+};
+
+constexpr long long kIntLow = -2147483648LL, kIntHigh = 2147483647LL;
+constexpr long long kLongestGameMs = 1LL << 53;  // any time a JSON number holds exactly
+
+bool readStart(const json_t* start, Reader& read, Position& position) {
+    if (!json_is_object(start)) return read.fail("\"start\" is not an object");
+    const json_t* board = json_object_get(start, "board");
+    if (!json_is_array(board) || json_array_size(board) != bits::kCellCount)
+        return read.fail("\"start\": \"board\" is not a list of 100 cell codes");
+    for (int i = 0; i < bits::kCellCount; ++i) {
+        int code = 0;
+        const std::string what = "\"start\": cell " + std::to_string(i);
+        if (!read.wholeNumber(json_array_get(board, static_cast<std::size_t>(i)), what, 0,
+                              kOccupiedBit + rules::kPieceCount - 1, code))
+            return false;
+        const bool piece = code >= kOccupiedBit;
+        if (!piece && code != kEmptyCell)
+            return read.fail(what + " is " + std::to_string(code) +
+                             ": a cell is 20 (empty) or 4096 + a piece id");
+        position.cells[i] = piece ? code - kOccupiedBit : kEmptyCell;
+    }
+    const json_t* tray = json_object_get(start, "tray");
+    if (!json_is_array(tray) || json_array_size(tray) > 3)
+        return read.fail("\"start\": \"tray\" is not a list of at most 3 offer codes");
+    for (std::size_t i = 0; i < json_array_size(tray); ++i) {
+        unsigned code = 0;
+        if (!read.wholeNumber(json_array_get(tray, i), "\"start\": offer " + std::to_string(i + 1),
+                              0, 0xFFFF, code))
+            return false;
+        position.tray.push_back(code);
+    }
+    return read.number(start, "score", "\"start\": ", 0, kScoreCap, position.score);
+}
+
+bool readMove(const json_t* move, std::size_t index, Reader& read, RecordedMove& out) {
+    const std::string where = "move " + std::to_string(index + 1) + ": ";
+    if (!json_is_object(move)) return read.fail(where + "not an object");
+    return read.number(move, "slot", where, kIntLow, kIntHigh, out.slot) &&
+           read.number(move, "column", where, kIntLow, kIntHigh, out.column) &&
+           read.number(move, "row", where, kIntLow, kIntHigh, out.row) &&
+           read.number(move, "time_ms", where, 0, kLongestGameMs, out.timeMs);
+}
+
+json_t* boardJson(const BoardGame& game) {
+    json_t* board = json_array();
+    for (int i = 0; i < bits::kCellCount; ++i)
+        json_array_append_new(board, json_integer(game.cellCode(i)));
+    return board;
+}
+
+json_t* trayJson(const BoardGame& game) {
+    json_t* tray = json_array();
+    for (unsigned code : game.tray()) json_array_append_new(tray, json_integer(code));
+    return tray;
+}
+
+std::string dumped(const json_t* root) {
+    std::unique_ptr<char, decltype(&std::free)> text(json_dumps(root, JSON_COMPACT), &std::free);
+    return text ? std::string(text.get()) + "\n" : std::string();
+}
+
+}  // namespace
+
+std::optional<GameRecord> parseGameRecord(std::string_view text, std::string& error) {
+    json_error_t problem;
+    Json root(json_loadb(text.data(), text.size(), JSON_REJECT_DUPLICATES, &problem));
+    if (!root) {
+        error = "not JSON: line " + std::to_string(problem.line) + ": " + problem.text;
+        return std::nullopt;
+    }
+    Reader read(error);
+    if (!json_is_object(root.get())) {
+        read.fail("not a game: the top level is not an object");
+        return std::nullopt;
+    }
+    GameRecord record;
+    int version = kFormatVersion;
+    if (!read.number(root.get(), "version", "", kFormatVersion, kFormatVersion, version, true))
+        return std::nullopt;
+    const json_t* mode = json_object_get(root.get(), "mode");
+    const auto named = json_is_string(mode) ? modeNamed(json_string_value(mode)) : std::nullopt;
+    if (!named) {
+        read.fail("\"mode\" is not one of \"time_play\", \"one_player\", \"hard_mode\"");
+        return std::nullopt;
+    }
+    record.mode = *named;
+    if (!read.number(root.get(), "seed", "", 0, 0xFFFFFFFFLL, record.seed) ||
+        !read.number(root.get(), "draws_before", "", 0, kLongestGameMs, record.drawsBefore, true))
+        return std::nullopt;
+    if (const json_t* start = json_object_get(root.get(), "start")) {
+        record.start.emplace();
+        if (!readStart(start, read, *record.start)) return std::nullopt;
+    }
+    const json_t* moves = json_object_get(root.get(), "moves");
+    if (!json_is_array(moves)) {
+        read.fail("\"moves\" is not a list");
+        return std::nullopt;
+    }
+    record.moves.resize(json_array_size(moves));
+    for (std::size_t i = 0; i < record.moves.size(); ++i)
+        if (!readMove(json_array_get(moves, i), i, read, record.moves[i])) return std::nullopt;
+    if (json_object_get(root.get(), "score")) {
+        std::uint32_t score = 0;
+        if (!read.number(root.get(), "score", "", 0, kScoreCap, score)) return std::nullopt;
+        record.score = score;
+    }
+    return record;
+}
+
+std::string gameRecordJson(const GameRecord& record) {
+    Json root(json_object());
+    json_object_set_new(root.get(), "version", json_integer(kFormatVersion));
+    json_object_set_new(root.get(), "mode", json_string(modeName(record.mode)));
+    json_object_set_new(root.get(), "seed", json_integer(record.seed));
+    json_object_set_new(root.get(), "draws_before",
+                        json_integer(static_cast<json_int_t>(record.drawsBefore)));
+    if (record.start) {
+        json_t* start = json_object();
+        json_t* board = json_array();
+        for (int cell : record.start->cells)
+            json_array_append_new(board,
+                                  json_integer(cell == kEmptyCell ? cell : kOccupiedBit + cell));
+        json_object_set_new(start, "board", board);
+        json_t* tray = json_array();
+        for (unsigned code : record.start->tray) json_array_append_new(tray, json_integer(code));
+        json_object_set_new(start, "tray", tray);
+        json_object_set_new(start, "score", json_integer(record.start->score));
+        json_object_set_new(root.get(), "start", start);
+    }
+    json_t* moves = json_array();
+    for (const RecordedMove& move : record.moves) {
+        json_t* m = json_object();
+        json_object_set_new(m, "slot", json_integer(move.slot));
+        json_object_set_new(m, "column", json_integer(move.column));
+        json_object_set_new(m, "row", json_integer(move.row));
+        json_object_set_new(m, "time_ms", json_integer(move.timeMs));
+        json_array_append_new(moves, m);
+    }
+    json_object_set_new(root.get(), "moves", moves);
+    if (record.score) json_object_set_new(root.get(), "score", json_integer(*record.score));
+    return dumped(root.get());
+}
+
+std::string replayJson(const GameRecord& record, const Replay& replay) {
+    Json root(json_object());
+    json_object_set_new(root.get(), "mode", json_string(modeName(record.mode)));
+    if (!replay.game) {
+        json_object_set_new(root.get(), "refused",
+                            json_string("the start position is not one a game can be in"));
+        return dumped(root.get());
+    }
+    const BoardGame& game = *replay.game;
+    json_object_set_new(root.get(), "score", json_integer(game.score()));
+    json_object_set_new(root.get(), "end", json_string(endName(game.end())));
+    json_object_set_new(root.get(), "moves", json_integer(replay.played));
+    json_object_set_new(root.get(), "lines", json_integer(replay.lines));
+    json_object_set_new(root.get(), "board", boardJson(game));
+    json_object_set_new(root.get(), "tray", trayJson(game));
+    json_object_set_new(root.get(), "time_ms", json_integer(game.timeMs()));
+    json_object_set_new(
+        root.get(), "clock",
+        game.mode() == Mode::TimePlay
+            ? json_pack("{s:I, s:I}", "length_s", static_cast<json_int_t>(game.clockLength()),
+                        "elapsed_s", static_cast<json_int_t>(game.clockElapsed()))
+            : json_null());
+    if (replay.refusal != Refusal::None) {
+        const RecordedMove& move = record.moves[static_cast<std::size_t>(replay.played)];
+        json_object_set_new(
+            root.get(), "refused",
+            json_pack("{s:i, s:i, s:i, s:i, s:I, s:s}", "move", replay.played + 1, "slot",
+                      move.slot, "column", move.column, "row", move.row, "time_ms",
+                      static_cast<json_int_t>(move.timeMs), "reason", refusalText(replay.refusal)));
+    }
+    return dumped(root.get());
+}
+
+}  // namespace quorvex::model

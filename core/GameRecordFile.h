@@ -1,0 +1,24 @@
+// The file form of a recorded game and of its replay's outcome, as JSON (docs/replay-format.md).
+#pragma once
+
+// standard library
+#include <optional>
+#include <string>
+#include <string_view>
+
+// game
+#include "core/GameRecord.h"
+
+namespace quorvex::model {
+
+// Reads a game record; on text that is not one, nothing, and error says what is wrong.
+std::optional<GameRecord> parseGameRecord(std::string_view text, std::string& error);
+
+// The record as one line of JSON, with a newline.
+std::string gameRecordJson(const GameRecord& record);
+
+// The outcome of a replay as one JSON object with a newline: "mode", "score", "end", "moves",
+// "lines", "board", "tray", "time_ms", "clock" and, when a move was refused, "refused".
+std::string replayJson(const GameRecord& record, const Replay& replay);
+
+}  // namespace quorvex::model

@@ -1,0 +1,122 @@
+// Recording the bot's games: the clock is followed frame by frame as the board runs it, so that
+// the times written give the model the board's ticks.
+#include "host/GameRecorder.h"
+
+// standard library
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+// engine
+#include "engine/app/Engine.h"
+#include "engine/base/Random.h"
+
+// game
+#include "core/GameData.h"
+#include "core/GameLayer.h"
+#include "core/GameRecordFile.h"
+
+namespace quorvex::desktop {
+
+namespace {
+constexpr int kFramesPerSecond = 60;
+constexpr const char* kClockKey = "animateTimePlay";  // the board's clock timer
+
+bool clockScheduled() {
+    return GameLayer::_layer &&
+           kiln::Engine::get().timers().isScheduled(GameLayer::_layer, kClockKey);
+}
+}  // namespace
+
+GameRecorder::GameRecorder(std::string folder, std::uint32_t seed)
+    : folder_(std::move(folder)), seed_(seed) {}
+
+std::string GameRecorder::folderProblem(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder))
+        return "--record-games " + folder + ": cannot create the folder" +
+               (error ? ": " + error.message() : "");
+    return {};
+}
+
+void GameRecorder::beforeFrame() {
+    const bool scheduled = clockScheduled();
+    // A clock started or resumed begins its second afresh, as the board's timer does.
+    if (scheduled && !clockRuns_)
+        clockFrames_ = std::uint64_t{kFramesPerSecond} * GameLayer::fcountdown;
+    clockRuns_ = scheduled;
+    loopRuns_ = kiln::Engine::get().stage().isLoopRunning();
+    lastInstant_ = {runFrames_, clockFrames_};
+}
+
+void GameRecorder::afterFrame() {
+    if (loopRuns_) {
+        ++runFrames_;
+        if (clockRuns_) ++clockFrames_;
+    }
+    if (GameLayer::fcountdown != lastCountdown_) {
+        lastCountdown_ = GameLayer::fcountdown;
+        clockFrames_ = std::uint64_t{kFramesPerSecond} * lastCountdown_;
+    }
+    clockRuns_ = clockScheduled();
+}
+
+void GameRecorder::stepBegins() {
+    drawsAtStep_ = kiln::Random::drawsSinceSeed();
+    runFramesAtStep_ = runFrames_;
+}
+
+void GameRecorder::beginGame(int playType, bool isNew) {
+    game_.reset();
+    const auto mode = static_cast<model::Mode>(playType);
+    // Time play is never resumed: a clock taken up midway has no start to replay from.
+    if (!GameLayer::_layer || (!isNew && mode == model::Mode::TimePlay)) return;
+    model::GameRecord record;
+    record.mode = mode;
+    record.seed = seed_;
+    record.drawsBefore = isNew ? drawsAtStep_ : kiln::Random::drawsSinceSeed();
+    origin_ = isNew ? runFramesAtStep_ : runFrames_;
+    if (!isNew) {
+        model::Position start;
+        const rules::Cells cells = GameLayer::cells();
+        for (int i = 0; i < rules::kCellCount; ++i)
+            start.cells[i] = rules::isOccupied(cells[i]) ? (cells[i] & 0xFF) : model::kEmptyCell;
+        start.tray = GameLayer::fgroupBoxeslist;
+        start.score = GameData::fcurScore;
+        record.start = start;
+    }
+    game_ = std::move(record);
+}
+
+std::int64_t GameRecorder::timeMs() const {
+    const std::uint64_t frames = game_->mode == model::Mode::TimePlay
+                                     ? lastInstant_.clockFrames
+                                     : lastInstant_.runFrames - origin_;
+    return static_cast<std::int64_t>(frames * 1000 / kFramesPerSecond);
+}
+
+void GameRecorder::placed(int slot, int column, int row) {
+    if (game_) game_->moves.push_back({slot, column, row, timeMs()});
+}
+
+bool GameRecorder::finishGame(int number, std::uint32_t score, std::string& problem) {
+    if (!game_) return true;
+    game_->score = score;
+    const std::filesystem::path file =
+        std::filesystem::path(folder_) / ("game-" + std::to_string(number) + ".json");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << model::gameRecordJson(*game_);
+    game_.reset();
+    if (!out.flush()) {
+        problem = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+void GameRecorder::dropGame() {
+    game_.reset();
+}
+
+}  // namespace quorvex::desktop

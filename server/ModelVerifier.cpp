@@ -1,0 +1,40 @@
+#include "server/ModelVerifier.h"
+
+// standard library
+#include <string>
+
+// game model
+#include "core/GameRecord.h"
+#include "core/GameRecordFile.h"
+
+namespace quorvex::server {
+namespace {
+
+Verdict refused(std::string reason) {
+    return {Verdict::Result::Refused, std::move(reason)};
+}
+
+}  // namespace
+
+Verdict ModelVerifier::verify(int playType, const std::string& game, std::int64_t score) const {
+    if (playType < 0 || playType > 2) return refused("no mode of the game makes this score");
+    if (game.empty()) return refused("the report carries no game");
+    std::string error;
+    const std::optional<model::GameRecord> record = model::parseGameRecord(game, error);
+    if (!record) return refused("the game is not a replay: " + error);
+    if (static_cast<int>(record->mode) != playType) return refused("the game is of another mode");
+    // A resumed game's start position is the client's word, score included.
+    if (record->start) return refused("a resumed game is verified only from its beginning");
+    if (record->drawsBefore > kMaxDrawsBefore) return refused("draws_before is over 1000000");
+    if (record->score && *record->score != score) return refused("the game claims another score");
+
+    const model::Replay replay = model::replay(*record);
+    if (!replay.replayed())
+        return refused("move " + std::to_string(replay.played + 1) + " cannot be played");
+    if (!replay.game->over()) return refused("the game has not ended");
+    if (replay.game->score() != score)
+        return refused("the game ends with " + std::to_string(replay.game->score()));
+    return {Verdict::Result::Verified, ""};
+}
+
+}  // namespace quorvex::server

@@ -1,0 +1,161 @@
+// Recorded games: a game played through the model and recorded replays to the same end, its
+// file reads back as written, and a file that is not a game says what is wrong with it.
+#include "core/GameRecord.h"
+
+// standard library
+#include <random>
+#include <string>
+
+// libraries
+#include <gtest/gtest.h>
+
+// game
+#include "core/BoardRules.h"
+#include "core/GameRecordFile.h"
+
+namespace quorvex::model {
+namespace {
+
+// Plays a game with the first fitting placement of a random slot, recording every move.
+struct Played {
+    GameRecord record;
+    std::uint32_t score = 0;
+    std::array<int, 100> cells{};
+    End end = End::None;
+};
+
+Played playAndRecord(Mode mode, std::uint32_t seed, std::uint64_t drawsBefore) {
+    Played played;
+    played.record.mode = mode;
+    played.record.seed = seed;
+    played.record.drawsBefore = drawsBefore;
+    std::mt19937 generator = recordGenerator(seed, drawsBefore);
+    BoardGame game(mode, [&] { return static_cast<std::uint32_t>(generator()); });
+    std::mt19937 player(seed + 1);
+    std::int64_t ms = 0;
+    while (!game.over()) {
+        ms += std::uniform_int_distribution<int>(100, 2500)(player);
+        const int slot = rules::slotOf(game.tray()[player() % game.tray().size()]);
+        for (int index = 0; index < 100; ++index)
+            if (game.place(slot, index, ms).placed()) {
+                played.record.moves.push_back({slot, index / 10, index % 10, ms});
+                break;
+            }
+    }
+    game.settle();
+    played.score = game.score();
+    for (int i = 0; i < 100; ++i) played.cells[i] = game.cellCode(i);
+    played.end = game.end();
+    played.record.score = played.score;
+    return played;
+}
+
+TEST(GameRecord, ReplaysThroughItsFileToTheSameEnd) {
+    for (Mode mode : {Mode::TimePlay, Mode::OnePlayer, Mode::HardMode})
+        for (std::uint64_t drawsBefore : {0u, 1u, 12345u}) {
+            const Played played = playAndRecord(mode, 42, drawsBefore);
+            std::string error;
+            const auto read = parseGameRecord(gameRecordJson(played.record), error);
+            ASSERT_TRUE(read) << error;
+            EXPECT_EQ(read->drawsBefore, drawsBefore);
+            EXPECT_EQ(read->score, played.score);
+            const Replay replayed = replay(*read);
+            ASSERT_TRUE(replayed.replayed()) << refusalText(replayed.refusal);
+            EXPECT_EQ(replayed.played, static_cast<int>(played.record.moves.size()));
+            EXPECT_EQ(replayed.game->score(), played.score);
+            EXPECT_EQ(replayed.game->end(), played.end);
+            for (int i = 0; i < 100; ++i) ASSERT_EQ(replayed.game->cellCode(i), played.cells[i]);
+        }
+}
+
+TEST(GameRecord, OtherNumbersDoNotReplayTheGame) {
+    const Played played = playAndRecord(Mode::OnePlayer, 7, 100);
+    GameRecord shifted = played.record;
+    shifted.drawsBefore = 101;
+    const Replay replayed = replay(shifted);
+    // Other pieces are dealt: some move soon finds no piece of its kind, or the game differs.
+    EXPECT_TRUE(!replayed.replayed() || replayed.game->score() != played.score);
+}
+
+TEST(GameRecord, StopsAtTheFirstMoveThatCannotBePlayed) {
+    Played played = playAndRecord(Mode::OnePlayer, 3, 0);
+    ASSERT_GT(played.record.moves.size(), 3u);
+    played.record.moves[2].column = played.record.moves[1].column;  // onto the previous piece
+    played.record.moves[2].row = played.record.moves[1].row;
+    const Replay replayed = replay(played.record);
+    EXPECT_EQ(replayed.played, 2);
+    EXPECT_EQ(replayed.refusal, Refusal::DoesNotFit);
+    const std::string json = replayJson(played.record, replayed);
+    EXPECT_NE(json.find(R"("refused":{"move":3,)"), std::string::npos) << json;
+}
+
+TEST(GameRecord, AResumedGameStartsFromItsPosition) {
+    GameRecord record;
+    record.mode = Mode::OnePlayer;
+    record.start.emplace();
+    record.start->cells.fill(kEmptyCell);
+    for (int row = 0; row < 9; ++row) record.start->cells[row] = 3;  // column 0 but its top
+    record.start->tray = {0x2000};
+    record.start->score = 500;
+    record.moves = {{0, 0, 9, 0}};
+    std::string error;
+    const auto read = parseGameRecord(gameRecordJson(record), error);
+    ASSERT_TRUE(read) << error;
+    const Replay replayed = replay(*read);
+    ASSERT_TRUE(replayed.replayed());
+    EXPECT_EQ(replayed.game->score(), 511u);
+    EXPECT_EQ(replayed.lines, 1);
+    EXPECT_EQ(replayed.game->tray().size(), 3u);  // a new delivery
+}
+
+TEST(GameRecordFile, SaysWhatIsWrongWithAFileThatIsNotAGame) {
+    const std::string moves = R"("moves": [{"slot": 0, "column": 1, "row": 2, "time_ms": 0}])";
+    const struct {
+        std::string text, problem;
+    } cases[] = {
+        {"", "not JSON"},
+        {"[1, 2]", "top level is not an object"},
+        {R"({"seed": 1, )" + moves + "}", "\"mode\""},
+        {R"({"mode": "two_player", "seed": 1, )" + moves + "}", "\"mode\""},
+        {R"({"mode": "one_player", )" + moves + "}", "\"seed\" is missing"},
+        {R"({"mode": "one_player", "seed": -1, )" + moves + "}", "\"seed\" is -1"},
+        {R"({"mode": "one_player", "seed": 4294967296, )" + moves + "}", "\"seed\""},
+        {R"({"mode": "one_player", "seed": 1.5, )" + moves + "}", "not a whole number"},
+        {R"({"mode": "one_player", "seed": 1})", "\"moves\" is not a list"},
+        {R"({"mode": "one_player", "seed": 1, "moves": [3]})", "move 1: not an object"},
+        {R"({"mode": "one_player", "seed": 1, "moves": [{"slot": 0, "column": 1, "row": 2}]})",
+         "move 1: \"time_ms\" is missing"},
+        {R"({"mode": "one_player", "seed": 1, "moves": [{"slot": 0, "column": 1, "row": 2,
+            "time_ms": -5}]})",
+         "\"time_ms\" is -5"},
+        {R"({"mode": "one_player", "seed": 1, "version": 2, )" + moves + "}", "\"version\""},
+        {R"({"mode": "one_player", "seed": 1, "draws_before": -1, )" + moves + "}",
+         "\"draws_before\""},
+        {R"({"mode": "one_player", "seed": 1, "score": "12", )" + moves + "}", "\"score\""},
+        {R"({"mode": "one_player", "seed": 1, "start": 5, )" + moves + "}", "\"start\""},
+        {R"({"mode": "one_player", "seed": 1, "start": {"board": [20], "tray": [], "score": 0},
+            )" +
+             moves + "}",
+         "list of 100 cell codes"},
+        {R"({"mode": "one_player", "seed": 1, "seed": 2, )" + moves + "}", "not JSON"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseGameRecord(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+TEST(GameRecordFile, AStartCellMustBeEmptyOrAPiece) {
+    std::string board = "[";
+    for (int i = 0; i < 100; ++i) board += std::string(i ? "," : "") + (i == 7 ? "21" : "20");
+    const std::string text =
+        R"({"mode": "hard_mode", "seed": 1, "moves": [], "start": {"board": )" + board +
+        R"(], "tray": [8192], "score": 0}})";
+    std::string error;
+    EXPECT_FALSE(parseGameRecord(text, error));
+    EXPECT_NE(error.find("cell 7 is 21"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace quorvex::model
