@@ -129,30 +129,34 @@ std::optional<GameRecord> parseGameRecord(std::string_view text, std::string& er
         error = "not JSON: line " + std::to_string(problem.line) + ": " + problem.text;
         return std::nullopt;
     }
+    return readGameRecord(root.get(), error);
+}
+
+std::optional<GameRecord> readGameRecord(const json_t* root, std::string& error) {
     Reader read(error);
-    if (!json_is_object(root.get())) {
+    if (!json_is_object(root)) {
         read.fail("not a game: the top level is not an object");
         return std::nullopt;
     }
     GameRecord record;
     int version = kFormatVersion;
-    if (!read.number(root.get(), "version", "", kFormatVersion, kFormatVersion, version, true))
+    if (!read.number(root, "version", "", kFormatVersion, kFormatVersion, version, true))
         return std::nullopt;
-    const json_t* mode = json_object_get(root.get(), "mode");
+    const json_t* mode = json_object_get(root, "mode");
     const auto named = json_is_string(mode) ? modeNamed(json_string_value(mode)) : std::nullopt;
     if (!named) {
         read.fail("\"mode\" is not one of \"time_play\", \"one_player\", \"hard_mode\"");
         return std::nullopt;
     }
     record.mode = *named;
-    if (!read.number(root.get(), "seed", "", 0, 0xFFFFFFFFLL, record.seed) ||
-        !read.number(root.get(), "draws_before", "", 0, kLongestGameMs, record.drawsBefore, true))
+    if (!read.number(root, "seed", "", 0, 0xFFFFFFFFLL, record.seed) ||
+        !read.number(root, "draws_before", "", 0, kLongestGameMs, record.drawsBefore, true))
         return std::nullopt;
-    if (const json_t* start = json_object_get(root.get(), "start")) {
+    if (const json_t* start = json_object_get(root, "start")) {
         record.start.emplace();
         if (!readStart(start, read, *record.start)) return std::nullopt;
     }
-    const json_t* moves = json_object_get(root.get(), "moves");
+    const json_t* moves = json_object_get(root, "moves");
     if (!json_is_array(moves)) {
         read.fail("\"moves\" is not a list");
         return std::nullopt;
@@ -160,9 +164,9 @@ std::optional<GameRecord> parseGameRecord(std::string_view text, std::string& er
     record.moves.resize(json_array_size(moves));
     for (std::size_t i = 0; i < record.moves.size(); ++i)
         if (!readMove(json_array_get(moves, i), i, read, record.moves[i])) return std::nullopt;
-    if (json_object_get(root.get(), "score")) {
+    if (json_object_get(root, "score")) {
         std::uint32_t score = 0;
-        if (!read.number(root.get(), "score", "", 0, kScoreCap, score)) return std::nullopt;
+        if (!read.number(root, "score", "", 0, kScoreCap, score)) return std::nullopt;
         record.score = score;
     }
     return record;

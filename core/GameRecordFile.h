@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// libraries
+#include <jansson.h>
+
 // game
 #include "core/GameRecord.h"
 
@@ -13,6 +16,8 @@ namespace quorvex::model {
 
 // Reads a game record; on text that is not one, nothing, and error says what is wrong.
 std::optional<GameRecord> parseGameRecord(std::string_view text, std::string& error);
+// The same from JSON already parsed (a program that receives the record inside a JSON message).
+std::optional<GameRecord> readGameRecord(const json_t* root, std::string& error);
 
 // The record as one line of JSON, with a newline.
 std::string gameRecordJson(const GameRecord& record);

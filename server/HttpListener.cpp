@@ -106,12 +106,19 @@ struct HttpListener::State {
     const Service& service;
     asio::io_context context;
     tcp::acceptor acceptor{context};
+    asio::steady_timer pause{context};
 
+    // After a failed accept (out of file descriptors, say) the next waits a little, so that the
+    // listener does not spin while connections are refused.
     void accept() {
         acceptor.async_accept(asio::make_strand(context),
                               [this](beast::error_code error, tcp::socket socket) {
-                                  if (!error)
-                                      std::make_shared<Session>(std::move(socket), service)->read();
+                                  if (error) {
+                                      pause.expires_after(std::chrono::milliseconds(50));
+                                      pause.async_wait([this](beast::error_code) { accept(); });
+                                      return;
+                                  }
+                                  std::make_shared<Session>(std::move(socket), service)->read();
                                   accept();
                               });
     }

@@ -16,11 +16,16 @@ Verdict refused(std::string reason) {
 
 }  // namespace
 
-Verdict ModelVerifier::verify(int playType, const std::string& game, std::int64_t score) const {
+Verdict ModelVerifier::verify(int playType, const json_t* game, std::int64_t score) const {
     if (playType < 0 || playType > 2) return refused("no mode of the game makes this score");
-    if (game.empty()) return refused("the report carries no game");
+    if (!game || (json_is_string(game) && json_string_length(game) == 0))
+        return refused("the report carries no game");
     std::string error;
-    const std::optional<model::GameRecord> record = model::parseGameRecord(game, error);
+    const std::optional<model::GameRecord> record =
+        json_is_string(game)
+            ? model::parseGameRecord(
+                  std::string_view(json_string_value(game), json_string_length(game)), error)
+            : model::readGameRecord(game, error);
     if (!record) return refused("the game is not a replay: " + error);
     if (static_cast<int>(record->mode) != playType) return refused("the game is of another mode");
     // A resumed game's start position is the client's word, score included.

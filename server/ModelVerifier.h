@@ -14,7 +14,7 @@ inline constexpr std::uint64_t kMaxDrawsBefore = 1'000'000;
 
 class ModelVerifier : public ScoreVerifier {
   public:
-    Verdict verify(int playType, const std::string& game, std::int64_t score) const override;
+    Verdict verify(int playType, const json_t* game, std::int64_t score) const override;
 };
 
 }  // namespace quorvex::server

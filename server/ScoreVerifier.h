@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+// libraries
+#include <jansson.h>
+
 namespace quorvex::server {
 
 struct Verdict {
@@ -17,14 +20,15 @@ struct Verdict {
 class ScoreVerifier {
   public:
     virtual ~ScoreVerifier() = default;
-    // playType: 0 time play, 1 one player, 2 hard mode. game: the replay, as sent.
-    virtual Verdict verify(int playType, const std::string& game, std::int64_t score) const = 0;
+    // playType: 0 time play, 1 one player, 2 hard mode. game: the report's "game" member, the
+    // replay as a JSON object or as a text holding it; null when the report has none.
+    virtual Verdict verify(int playType, const json_t* game, std::int64_t score) const = 0;
 };
 
 // Verifies nothing: every report is kept and marked unverified.
 class NoVerifier : public ScoreVerifier {
   public:
-    Verdict verify(int, const std::string&, std::int64_t) const override { return {}; }
+    Verdict verify(int, const json_t*, std::int64_t) const override { return {}; }
 };
 
 }  // namespace quorvex::server

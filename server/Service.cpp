@@ -386,20 +386,15 @@ Response Call::postScore() {
                          false,
                          std::string(),
                          nowMicros()};
-    if (const json_t* game = json_object_get(body().get(), "game"); json_is_string(game))
-        report.game.assign(json_string_value(game), json_string_length(game));
-    else if (game)
-        report.game = dumpJson(game);
-
     if (leaderboard.keep == Store::Keep::Best) {
-        const Verdict verdict = verifier_.verify(leaderboard.playType, report.game, report.score);
+        const Verdict verdict = verifier_.verify(
+            leaderboard.playType, json_object_get(body().get(), "game"), report.score);
         if (verdict.result == Verdict::Result::Refused) {
             store_.countRefusedReport(player);
             refuse(422, "game_refused", "the game does not verify: " + verdict.reason);
         }
         report.verified = verdict.result == Verdict::Result::Verified;
-    } else {
-        report.game.clear();  // a count comes with no game
+        report.sent = request_.body;  // kept with a new best: the game that made it
     }
     const Store::Kept kept = store_.report(report);
     return jsonResponse(
@@ -566,6 +561,8 @@ Response Service::handle(const Request& request) const {
         return errorResponse(error.status, error.code, error.message);
     } catch (const StoreError&) {
         return errorResponse(503, "store_unavailable", "the store cannot be reached; try again");
+    } catch (const std::exception&) {  // out of memory, a library's fault: this request only
+        return errorResponse(500, "internal", "the service failed on this request");
     }
 }
 

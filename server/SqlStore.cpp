@@ -53,7 +53,7 @@ std::string schema(SqlStore::Dialect dialect) {
            "  player_id BIGINT NOT NULL REFERENCES players(id),"
            "  score BIGINT NOT NULL,"
            "  verified SMALLINT NOT NULL,"
-           "  game TEXT NOT NULL,"
+           "  report TEXT NOT NULL,"
            "  achieved_at BIGINT NOT NULL,"
            "  PRIMARY KEY (board, player_id));"
            "CREATE INDEX IF NOT EXISTS scores_by_rank"
@@ -274,18 +274,18 @@ std::optional<std::string> SqlStore::portrait(std::int64_t id) {
 Store::Kept SqlStore::report(const Report& report) {
     const std::string update =
         report.keep == Keep::Best
-            ? " SET score = excluded.score, verified = excluded.verified, game = excluded.game,"
+            ? " SET score = excluded.score, verified = excluded.verified, report = excluded.report,"
               " achieved_at = excluded.achieved_at WHERE excluded.score > scores.score"
             : " SET score = excluded.score, achieved_at = excluded.achieved_at";
     // One statement keeps or replaces the score; when it keeps it, a second one reads it.
     return autocommit(Access::Write, [&](SqlConnection& db) {
         const std::vector<SqlValue> key{report.board, report.playerId};
         SqlRows rows = db.run(
-            "INSERT INTO scores (board, player_id, score, verified, game, achieved_at)"
+            "INSERT INTO scores (board, player_id, score, verified, report, achieved_at)"
             " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (board, player_id) DO UPDATE" +
                 update + " RETURNING score, verified",
             {report.board, report.playerId, report.score, std::int64_t{report.verified},
-             report.game, report.at});
+             report.sent, report.at});
         const bool changed = !rows.empty();
         if (!changed)
             rows = db.run("SELECT score, verified FROM scores WHERE board = $1 AND player_id = $2",
@@ -491,15 +491,15 @@ std::vector<PostRecord> SqlStore::feed(std::int64_t playerId, int limit) {
 
 // --- opening ---------------------------------------------------------------------------------
 
-std::unique_ptr<Store> openStore(const std::string& location) {
-    constexpr int kConnections = 16;
+std::unique_ptr<Store> openStore(const std::string& location, int connections) {
+    const int pool = std::max(1, connections);
     const bool postgres =
         location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
     if (postgres)
         return std::make_unique<SqlStore>(
-            SqlStore::Dialect::Postgres, [&] { return openPostgres(location); }, kConnections);
+            SqlStore::Dialect::Postgres, [&] { return openPostgres(location); }, pool);
     return std::make_unique<SqlStore>(
-        SqlStore::Dialect::Sqlite, [&] { return openSqlite(location); }, kConnections);
+        SqlStore::Dialect::Sqlite, [&] { return openSqlite(location); }, pool);
 }
 
 }  // namespace quorvex::server

@@ -78,7 +78,7 @@ class Store {
         std::int64_t score = 0;
         Keep keep = Keep::Best;
         bool verified = false;
-        std::string game;     // the game that made the score, kept with a new best
+        std::string sent;     // the report as sent, with its game; kept with a new best
         std::int64_t at = 0;  // microseconds since 1970; orders equal scores
     };
     struct Kept {
@@ -119,8 +119,9 @@ class Store {
     virtual std::vector<PostRecord> feed(std::int64_t playerId, int limit) = 0;
 };
 
-// Opens (and creates or upgrades the tables of) a store: "postgresql://..." or "postgres://..."
-// is a PostgreSQL connection URI, anything else the path of an SQLite file. Throws StoreError.
-std::unique_ptr<Store> openStore(const std::string& location);
+// Opens (and creates the tables of) a store: "postgresql://..." or "postgres://..." is a
+// PostgreSQL connection URI, anything else the path of an SQLite file. `connections` is how many
+// requests it serves at once (a server: several; a game's own store: 1). Throws StoreError.
+std::unique_ptr<Store> openStore(const std::string& location, int connections = 16);
 
 }  // namespace quorvex::server

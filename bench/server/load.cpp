@@ -21,19 +21,18 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <utility>  // before Boost 1.74's Asio, which uses std::exchange without it
 #include <vector>
 
 // libraries
 #include <jansson.h>
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
+
+// the tests' client
+#include "HttpClient.h"
 
 namespace {
 
-namespace asio = boost::asio;
-namespace http = boost::beast::http;
+using quorvex::server::testing::Answer;
+using quorvex::server::testing::HttpClient;
 using Clock = std::chrono::steady_clock;
 
 struct Options {
@@ -54,42 +53,6 @@ struct Game {
     std::string json;  // the replay file's JSON object
     long long score = 0;
 };
-
-class Connection {
-  public:
-    explicit Connection(unsigned short port) : socket_(context_) {
-        socket_.connect({asio::ip::make_address("127.0.0.1"), port});
-        socket_.set_option(asio::ip::tcp::no_delay(true));
-    }
-    // The status and body of one request.
-    std::pair<int, std::string> send(http::verb verb, const std::string& target,
-                                     const std::string& body, const std::string& token) {
-        http::request<http::string_body> request(verb, target, 11);
-        request.set(http::field::host, "127.0.0.1");
-        request.set(http::field::content_type, "application/json");
-        if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
-        request.body() = body;
-        request.prepare_payload();
-        http::write(socket_, request);
-        http::response<http::string_body> response;
-        http::read(socket_, buffer_, response);
-        return {response.result_int(), std::move(response.body())};
-    }
-
-  private:
-    asio::io_context context_;
-    asio::ip::tcp::socket socket_;
-    boost::beast::flat_buffer buffer_;
-};
-
-std::string member(const std::string& json, const char* first, const char* second = nullptr) {
-    json_t* root = json_loads(json.c_str(), 0, nullptr);
-    const json_t* value = json_object_get(root, first);
-    if (second) value = json_object_get(value, second);
-    std::string text = json_is_string(value) ? json_string_value(value) : "";
-    json_decref(root);
-    return text;
-}
 
 std::vector<Game> loadGames(const std::string& folder) {
     std::vector<Game> games;
@@ -150,7 +113,7 @@ void onEveryConnection(const Options& options, Work work) {
     std::vector<std::thread> threads;
     for (int c = 0; c < options.connections; ++c)
         threads.emplace_back([&, c] {
-            Connection connection(options.ports[c % options.ports.size()]);
+            HttpClient connection(options.ports[c % options.ports.size()]);
             work(c, connection);
         });
     for (std::thread& thread : threads) thread.join();
@@ -179,13 +142,13 @@ int main(int argc, char** argv) {
     std::atomic<int> next{0}, failures{0};
     const std::string run = std::to_string(std::random_device{}());
     const Clock::time_point signInStart = Clock::now();
-    onEveryConnection(options, [&](int, Connection& connection) {
+    onEveryConnection(options, [&](int, HttpClient& connection) {
         for (int i; (i = next++) < options.players;) {
-            const auto [status, body] = connection.send(
-                http::verb::post, "/v1/sign-in",
+            const Answer answer = connection.send(
+                "POST", "/v1/sign-in",
                 "{\"device_key\": \"load-" + run + "-" + std::to_string(i) + "-0123456789\"}", "");
-            if (status != 201 && status != 200) ++failures;
-            players[i] = {member(body, "player", "id"), member(body, "token")};
+            if (answer.status != 201 && answer.status != 200) ++failures;
+            players[i] = {answer.text("player", "id"), answer.text("token")};
         }
     });
     const double signInSeconds = std::chrono::duration<double>(Clock::now() - signInStart).count();
@@ -200,7 +163,7 @@ int main(int argc, char** argv) {
         const Clock::time_point deadline =
             start + std::chrono::duration_cast<Clock::duration>(
                         std::chrono::duration<double>(options.seconds));
-        onEveryConnection(options, [&](int c, Connection& connection) {
+        onEveryConnection(options, [&](int c, HttpClient& connection) {
             std::mt19937 random(static_cast<unsigned>(c) * 7919u + 1);
             std::vector<double> mine;
             const auto interval = std::chrono::duration_cast<Clock::duration>(
@@ -219,13 +182,12 @@ int main(int argc, char** argv) {
                 }
                 const Clock::time_point before = rate > 0 ? due : Clock::now();
                 due += interval;
-                const auto [status, answer] = connection.send(
-                    http::verb::post,
-                    "/v1/players/" + player.id + "/scores/qvx_leaderboard_one_player", body,
+                const Answer answer = connection.send(
+                    "POST", "/v1/players/" + player.id + "/scores/qvx_leaderboard_one_player", body,
                     player.token);
                 mine.push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-                if (status != 200) ++failures;
+                if (answer.status != 200) ++failures;
             }
             std::lock_guard lock(merge);
             latencies.insert(latencies.end(), mine.begin(), mine.end());

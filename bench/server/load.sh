@@ -5,8 +5,10 @@
 # Each run offers 5,000 reports per second (the goal: p99 under 20 ms), then as many as the server
 # takes; one JSON line of figures each (bench/server/load.cpp).
 #   bench/server/load.sh BUILD_DIR [PLAYERS...]      (default: 1000 10000 100000)
+# Every report carries a one-player game that the bot recorded (quorvex --autoplay
+# --record-games), with its score, and the server verifies it by replaying it.
 # Environment: QX_LOAD_SECONDS (10) per run, QX_LOAD_CONNECTIONS (64), QX_LOAD_GAMES (a folder
-# of recorded games: the reports carry them and the server verifies them).
+# of recorded games to use instead of the bot's).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "$1")
@@ -18,8 +20,6 @@ client=$build/bench/server/quorvex-server-load
 work=$build/server-load
 seconds=${QX_LOAD_SECONDS:-10}
 connections=${QX_LOAD_CONNECTIONS:-64}
-games=()
-[ -n "${QX_LOAD_GAMES:-}" ] && games=(--games "$QX_LOAD_GAMES")
 
 servers=()
 stop_servers() {
@@ -47,11 +47,16 @@ start_server() {
 
 run_client() {   # run_client PORTS PLAYERS STORE
     taskset -c 4-9 "$client" --ports "$1" --players "$2" --connections "$connections" \
-        --seconds "$seconds" --rates 5000,0 "${games[@]}" | sed "s/^/{\"store\": \"$3\", \"run\": /; s/\$/}/"
+        --seconds "$seconds" --rates 5000,0 --games "$games" | sed "s/^/{\"store\": \"$3\", \"run\": /; s/\$/}/"
 }
 
 rm -rf "$work"
 mkdir -p "$work"
+games=${QX_LOAD_GAMES:-$work/games}
+if [ -z "${QX_LOAD_GAMES:-}" ]; then
+    "$build/host/quorvex" --headless --data "$work/bot-data" --autoplay 60 --seed 7 \
+        --record-games "$games" >/dev/null
+fi
 taskset -c 2,3 tests/server/pg_cluster.sh start "$work/pg"
 pg="postgresql:///quorvex?host=$work/pg&user=postgres"
 for players in "${sizes[@]}"; do
