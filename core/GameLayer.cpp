@@ -26,6 +26,7 @@
 #include "data/NonVolSettings.h"
 #include "screens/ScoreFont.h"
 #include "services/AdverHelper.h"
+#include "services/AndroidGPG.h"
 #include "services/ProfilePicture.h"
 
 namespace quorvex {
@@ -155,8 +156,13 @@ GameLayer::GameLayer() {
 
     fpauseBtn = fitToWidth(kiln::childButton(froot, "Button_pause"), true);
     fpauseBtn->addClickListener([this](kiln::Button*) { menuPauseCB(); });
+    // The trophy pauses, as the pause button does, and opens the host's leaderboards on this
+    // mode's board over the dialog: the clock waits while the player looks.
     ftrophyBtn = fitToWidth(kiln::childButton(froot, "Button_trophy"), true);
-    ftrophyBtn->setTouchEnabled(false);
+    ftrophyBtn->addClickListener([this](kiln::Button*) {
+        menuPauseCB();
+        AndroidGPG::sharedSettingsLayer()->showLeaderboard();
+    });
 
     buildNextHighPanel();
 

@@ -33,6 +33,7 @@
 // host
 #include "host/GameRecorder.h"
 #include "host/Invariants.h"
+#include "host/LeaderboardScreen.h"
 #include "host/NamedWidgets.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
@@ -133,6 +134,7 @@ class Bot {
     Ran onMenu();
     Ran onSettingsScene();
     Ran onFriendsScreen();
+    Ran onLeaderboards();
     Ran onGameOver();
     Ran onOptions();
     Ran onBoard();
@@ -292,6 +294,7 @@ Bot::Ran Bot::step() {
     if (friendsScreenOpen && !friendsScreenOpen_) ++friendsScreens_;
     friendsScreenOpen_ = friendsScreenOpen;
     if (settings_.chaos && chance(kChaosChance)) return chaosStep();
+    if (LeaderboardScreen::instance()) return onLeaderboards();
     if (HomeScene::fCurLayer == 2) return onSettingsScene();
     if (friendsScreenOpen) return onFriendsScreen();
     if (HomeScene::fCurLayer == 0) return onMenu();
@@ -348,6 +351,19 @@ Bot::Ran Bot::onFriendsScreen() {
             return ran;
     }
     return press("Button_back");
+}
+
+// The leaderboards a stray press opened: a look at another tab now and then, and close.
+Bot::Ran Bot::onLeaderboards() {
+    if (Ran ran = act("wait 0.4"); ran != Ran::Done || !LeaderboardScreen::instance()) return ran;
+    if (chance(0.5)) {
+        const auto& tabs = boardTabs();
+        if (Ran ran = press(
+                tabs[static_cast<std::size_t>(pick(static_cast<int>(tabs.size())))].widgetName);
+            ran != Ran::Done)
+            return ran;
+    }
+    return press("Button_board_close");
 }
 
 Bot::Ran Bot::onGameOver() {

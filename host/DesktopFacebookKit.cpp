@@ -13,6 +13,9 @@
 #include "engine/app/Engine.h"
 #include "engine/io/Files.h"
 
+// host
+#include "host/HostTexts.h"
+
 namespace quorvex::desktop {
 
 namespace {
@@ -111,6 +114,7 @@ void DesktopFacebookKit::openSession() {
 
 void DesktopFacebookKit::open(bool, const std::vector<std::string>&, int, int) {
     if (!network_) {
+        showFailureToast(hostText(HostText::FriendsNeedNetwork));
         post(facebook_events::kLoginStatusChanged);
         return;
     }

@@ -1,4 +1,5 @@
-// The desktop's social-network kit. Without a network it has no account: its session never opens.
+// The desktop's social-network kit. Without a network it has no account: its session never opens,
+// and a login says so in a toast.
 // With a local network (quorvex --social FILE) every operation really happens: answers arrive
 // after the network's delay, between frames on the engine's thread, as the kit's named events.
 #pragma once
@@ -12,16 +13,14 @@
 #include <string_view>
 #include <vector>
 
-// game
-#include "services/FacebookKit.h"
-
 // host
+#include "host/HostSocialKit.h"
 #include "host/SocialNetwork.h"
 #include "host/SocialNetworkRecord.h"
 
 namespace quorvex::desktop {
 
-class DesktopFacebookKit : public FacebookKit {
+class DesktopFacebookKit : public HostSocialKit {
   public:
     DesktopFacebookKit() = default;  // no account
     explicit DesktopFacebookKit(SocialNetwork network) : network_(std::move(network)) {}
@@ -30,12 +29,12 @@ class DesktopFacebookKit : public FacebookKit {
     void setClock(std::function<double()> now) { clock_ = std::move(now); }
     // Delivers the answers that are due; the host calls it between frames. Answers that become
     // due while it runs wait for the next call. True when any was delivered.
-    bool deliverAnswers();
+    bool deliverAnswers() override;
 
     // Read by the state dump: what the network holds and what it was asked to show.
     bool hasNetwork() const { return network_.has_value(); }
-    const std::vector<std::string>& grantedPermissions() const { return granted_; }
-    const SocialNetworkRecord* record() const { return record_ ? &*record_ : nullptr; }
+    const std::vector<std::string>& grantedPermissions() const override { return granted_; }
+    const SocialNetworkRecord* record() const override { return record_ ? &*record_ : nullptr; }
 
     void start() override;
     void startService() override {}

@@ -7,6 +7,7 @@
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/io/Files.h"
 #include "engine/io/SoundPlayer.h"
 #include "engine/render/sdl/Offscreen.h"
 
@@ -17,14 +18,35 @@
 #include "services/FacebookKit.h"
 #include "services/HostBridge.h"
 
+// host
+#include "host/DesktopFacebookKit.h"
+#include "host/ServiceFacebookKit.h"
+
 namespace quorvex::desktop {
 
-Session::Session(const Options& o, std::optional<SocialNetwork> network, bool openLinks)
-    : channel(o.signIn),
-      kit(network ? DesktopFacebookKit(std::move(*network)) : DesktopFacebookKit()),
+namespace {
+
+// The social kit of a run: the local network file's, the online service's, or none.
+std::unique_ptr<HostSocialKit> socialKit(std::optional<SocialNetwork> network,
+                                         ServiceSession& service) {
+    if (network) return std::make_unique<DesktopFacebookKit>(std::move(*network));
+    if (service.online())
+        return std::make_unique<ServiceFacebookKit>(service.client(), service.connection(),
+                                                    service.loginFile());
+    return std::make_unique<DesktopFacebookKit>();
+}
+
+}  // namespace
+
+Session::Session(const Options& o, std::uint32_t seed, std::optional<SocialNetwork> network,
+                 bool openLinks, std::function<void()> wake)
+    : service(o.online, kiln::Engine::get().files().writableDir(), std::move(wake)),
+      recorder(kiln::Engine::get().files().writableDir() / "replays", seed),
+      channel({o.signIn, o.logHost}, service.playServices(), recorder),
+      kit(socialKit(std::move(network), service)),
       urls(kiln::Engine::get().device(), openLinks) {
     HostBridge::setChannel(&channel);
-    FacebookKit::install(&kit);
+    FacebookKit::install(kit.get());
 }
 
 Session::~Session() {
@@ -34,8 +56,14 @@ Session::~Session() {
 
 bool Session::deliverAnswers() {
     const bool hostAnswered = channel.deliverAnswers();
-    const bool networkAnswered = kit.deliverAnswers();
-    return hostAnswered || networkAnswered;
+    const bool serviceAnswered = service.connection().deliverAnswers();
+    const bool networkAnswered = kit->deliverAnswers();
+    return hostAnswered || serviceAnswered || networkAnswered;
+}
+
+void Session::setKitClock(std::function<double()> clock) {
+    if (auto* local = dynamic_cast<DesktopFacebookKit*>(kit.get()))
+        local->setClock(std::move(clock));
 }
 
 std::filesystem::path assetRoot() {

@@ -2,16 +2,20 @@
 #pragma once
 
 // standard library
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 // host
-#include "host/DesktopFacebookKit.h"
 #include "host/DesktopHostChannel.h"
+#include "host/HostSocialKit.h"
 #include "host/OpenedUrls.h"
 #include "host/Options.h"
+#include "host/PlayRecorder.h"
+#include "host/ServiceSession.h"
 #include "host/SocialNetwork.h"
 #include "host/StateDump.h"
 
@@ -25,20 +29,29 @@ class SoundRecorder;
 namespace quorvex::desktop {
 
 // Everything one run of the game needs besides the engine: host stand-ins and their records.
-// openLinks: links are handed on to the system (a window or a page), not only recorded.
 struct Session {
-    Session(const Options& o, std::optional<SocialNetwork> network, bool openLinks);
+    // seed: the random source's, which the board's games are replayed from. openLinks: links are
+    // handed on to the system (a window or a page), not only recorded. wake: called from another
+    // thread when a network answer has come.
+    Session(const Options& o, std::uint32_t seed, std::optional<SocialNetwork> network,
+            bool openLinks, std::function<void()> wake = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    DumpSources dumpSources() const { return {&channel.messages(), sounds, &kit, &urls.opened()}; }
-    // The host's and the social network's answers owed so far, between two frames; true when
-    // there were any.
+    DumpSources dumpSources() const {
+        return {&channel.messages(), sounds, kit.get(), &urls.opened()};
+    }
+    // The host's, the service's and the social network's answers owed so far, between two
+    // frames; true when there were any.
     bool deliverAnswers();
+    // The local network's answers come after delays counted on clock.
+    void setKitClock(std::function<double()> clock);
 
+    ServiceSession service;
+    PlayRecorder recorder;
     DesktopHostChannel channel;
-    DesktopFacebookKit kit;
+    std::unique_ptr<HostSocialKit> kit;
     OpenedUrls urls;                        // links the game handed to the system
     kiln::SoundRecorder* sounds = nullptr;  // owned by the engine
 };

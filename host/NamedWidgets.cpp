@@ -17,6 +17,9 @@
 #include "screens/LanguageLayer.h"
 #include "screens/MainTurnLayer.h"
 
+// host
+#include "host/LeaderboardScreen.h"
+
 namespace quorvex::desktop {
 
 namespace {
@@ -30,6 +33,8 @@ std::vector<WidgetOwner> owners() {
     if (CombineScene* settings = CombineScene::instance())
         list.push_back({"CombineScene", settings});
     for (const WidgetOwner& dialog : liveDialogs()) list.push_back(dialog);
+    if (LeaderboardScreen* board = LeaderboardScreen::instance())
+        list.push_back({"LeaderboardScreen", board});
     return list;
 }
 

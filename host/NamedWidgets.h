@@ -14,7 +14,8 @@ namespace quorvex::desktop {
 
 // A subtree whose named widgets belong to one screen or dialog.
 struct WidgetOwner {
-    const char* name;  // "MainTurnLayer", "GameLayer", "CombineScene" or a dialog's class name
+    // "MainTurnLayer", "GameLayer", "CombineScene", a dialog's class name or "LeaderboardScreen"
+    const char* name;
     kiln::Node* root;
 };
 

@@ -3,11 +3,11 @@
 
 // standard library
 #include <charconv>
-#include <cstring>
 #include <string_view>
 
 // host
 #include "host/OutsideText.h"
+#include "host/ServiceConnection.h"
 
 namespace quorvex::desktop {
 
@@ -18,6 +18,8 @@ const char* const kUsage =
     "       quorvex [--data DIR] save import FILE    store FILE under the settings record's key\n"
     "       quorvex replay FILE             replay a recorded game through the game model, print "
     "its end as JSON\n"
+    "       quorvex [--data DIR] --online URL friend code        print the player's friend code\n"
+    "       quorvex [--data DIR] --online URL friend add CODE    befriend the player of CODE\n"
     "options:\n"
     "  --frame WxH       frame size in pixels, each side 240 to 16384 (window default 540x960, "
     "headless default 1080x1920)\n"
@@ -26,13 +28,17 @@ const char* const kUsage =
     "  --lang TAG        the device language as a locale tag (en_US, de_DE, zh_CN, zh_Hant_TW, "
     "ru_RU ...)\n"
     "  --script FILE     run the script in FILE (- for standard input)\n"
-    "  --signin ok|fail  how the host answers a sign-in request (default: no answer)\n"
+    "  --signin ok|fail|none  how the host answers a sign-in request (default: the play "
+    "services)\n"
     "  --social FILE     the local social network the desktop kit talks to (default: none, no "
     "account)\n"
     "  --autoplay N      headless: a bot plays N whole games through the real input path\n"
     "  --chaos           with --autoplay: mix in what real players do wrong\n"
     "  --record-games DIR  with --autoplay: write each game as a replay file into DIR\n"
     "  --save-journal FILE  append every settings record saved, as a line of hex, to FILE\n"
+    "  --online URL      the play services and the social kit talk to the service at URL "
+    "(default: in-process, over the data folder)\n"
+    "  --log host        host messages also on standard error\n"
     "  --gpu             draw the window with the GPU (default: the lighter software renderer)\n"
     "  --help, --version\n";
 
@@ -120,11 +126,33 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         } else if (arg == "--signin") {
             const char* v = value("--signin");
             if (!v) return std::nullopt;
-            if (std::strcmp(v, "ok") != 0 && std::strcmp(v, "fail") != 0) {
-                error = "--signin wants ok or fail, got " + inQuotes(v);
+            const std::string_view answer = v;
+            if (answer == "ok") {
+                o.signIn = SignInAnswer::Ok;
+            } else if (answer == "fail") {
+                o.signIn = SignInAnswer::Fail;
+            } else if (answer == "none") {
+                o.signIn = SignInAnswer::None;
+            } else {
+                error = "--signin wants ok, fail or none, got " + inQuotes(v);
                 return std::nullopt;
             }
-            o.signIn = std::strcmp(v, "ok") == 0;
+        } else if (arg == "--online") {
+            const char* v = value("--online");
+            if (!v) return std::nullopt;
+            if (std::string problem = serviceUrlProblem(v); !problem.empty()) {
+                error = "--online " + problem + ", got " + inQuotes(v);
+                return std::nullopt;
+            }
+            o.online = v;
+        } else if (arg == "--log") {
+            const char* v = value("--log");
+            if (!v) return std::nullopt;
+            if (std::string_view(v) != "host") {
+                error = "--log wants host, got " + inQuotes(v);
+                return std::nullopt;
+            }
+            o.logHost = true;
         } else if (arg == "--social") {
             const char* v = value("--social");
             if (!v) return std::nullopt;
@@ -172,6 +200,21 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             }
             o.mode = verb == "export" ? Options::Mode::SaveExport : Options::Mode::SaveImport;
             o.saveFile = argv[i + 2];
+            return o;
+        } else if (arg == "friend") {
+            const bool code = argc == i + 2 && std::string_view(argv[i + 1]) == "code";
+            const bool add =
+                argc == i + 3 && std::string_view(argv[i + 1]) == "add" && *argv[i + 2];
+            if (!code && !add) {
+                error = "friend wants 'code' or 'add CODE' at the end of the command line";
+                return std::nullopt;
+            }
+            o.mode = code ? Options::Mode::FriendCode : Options::Mode::AddFriend;
+            if (add) o.friendCode = argv[i + 2];
+            if (o.online.empty()) {
+                error = "friend needs the service: --online URL before it";
+                return std::nullopt;
+            }
             return o;
         } else {
             error = "unknown option " + inQuotes(arg);

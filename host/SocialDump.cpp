@@ -6,7 +6,8 @@
 #include "screens/FacebookLayer.h"
 
 // host
-#include "host/DesktopFacebookKit.h"
+#include "host/HostSocialKit.h"
+#include "host/SocialNetworkRecord.h"
 
 namespace quorvex::desktop {
 
@@ -51,7 +52,7 @@ json_t* color(kiln::Rgb c) {
 
 }  // namespace
 
-json_t* socialSection(const DesktopFacebookKit* kit) {
+json_t* socialSection(const HostSocialKit* kit) {
     json_t* s = json_object();
     json_object_set_new(s, "open", json_boolean(kit && kit->isOpen()));
     json_t* permissions = json_array();

@@ -6,11 +6,11 @@
 
 namespace quorvex::desktop {
 
-class DesktopFacebookKit;
+class HostSocialKit;
 
 // {"open", "permissions", "player", "posted_scores", "dialogs": [{"kind", "params"}],
 //  "race": {"visible", "trophy_visible", "id", "text", "to_beat"}}
-json_t* socialSection(const DesktopFacebookKit* kit);
+json_t* socialSection(const HostSocialKit* kit);
 
 // {"greeting", "avatar_visible", "rows": [{"id", "name", "score", "color"}]}, or nullptr while
 // the friends screen does not live.

@@ -27,6 +27,7 @@
 #include "screens/SettingCells.h"
 
 // host
+#include "host/LeaderboardScreen.h"
 #include "host/NamedWidgets.h"
 #include "host/SocialDump.h"
 
@@ -266,6 +267,37 @@ json_t* settingsScene() {
                      "thanks", tableRows(*scene, 2));
 }
 
+json_t* boardRows(const std::vector<BoardEntry>& entries) {
+    json_t* rows = json_array();
+    for (const BoardEntry& e : entries)
+        json_array_append_new(
+            rows, json_pack("{s:I,s:s%,s:I,s:b,s:b}", "rank", static_cast<json_int_t>(e.rank),
+                            "name", e.name.data(), e.name.size(), "score",
+                            static_cast<json_int_t>(e.score), "me", e.me, "verified", e.verified));
+    return rows;
+}
+
+json_t* optionalInteger(const std::optional<std::int64_t>& value) {
+    return value ? json_integer(*value) : json_null();
+}
+
+// The host's leaderboard screen while it shows: the board of its tab, the rows it shows and how
+// far its page has come.
+json_t* leaderboardScreen() {
+    const LeaderboardScreen* screen = LeaderboardScreen::instance();
+    if (!screen) return nullptr;
+    static constexpr const char* kStatus[] = {"loading", "shown", "unreachable"};
+    const std::optional<BoardPage>& page = screen->page();
+    return json_pack("{s:s,s:s,s:o,s:o,s:o,s:o,s:s}", "board",
+                     boardId(boardTabs()[screen->tab()]).c_str(), "status",
+                     kStatus[static_cast<int>(screen->status())], "rows",
+                     boardRows(page ? page->top : std::vector<BoardEntry>{}), "my_rank",
+                     optionalInteger(page ? page->myRank : std::nullopt), "my_best",
+                     optionalInteger(page ? page->myBest : std::nullopt), "friends",
+                     boardRows(page ? page->friends : std::vector<BoardEntry>{}), "friend_code",
+                     page ? page->friendCode.c_str() : "");
+}
+
 std::string sceneName(kiln::Scene* scene) {
     if (!scene) return "";
     for (kiln::Node* child : scene->children()) {
@@ -307,6 +339,8 @@ std::string dumpState(const DumpSources& sources) {
         json_object_set_new(root, "facebook_screen", screen);
     if (json_t* dialog = languageDialog()) json_object_set_new(root, "language_dialog", dialog);
     if (json_t* scene = settingsScene()) json_object_set_new(root, "settings_scene", scene);
+    if (json_t* screen = leaderboardScreen())
+        json_object_set_new(root, "leaderboard_screen", screen);
     json_object_set_new(root, "opened_urls", textArray(sources.openedUrls));
     char* text = json_dumps(root, JSON_INDENT(1) | JSON_PRESERVE_ORDER);
     json_decref(root);

@@ -11,12 +11,12 @@ class SoundRecorder;
 
 namespace quorvex::desktop {
 
-class DesktopFacebookKit;
+class HostSocialKit;
 
 struct DumpSources {
     const std::vector<std::string>* hostMessages = nullptr;
     const kiln::SoundRecorder* sounds = nullptr;
-    const DesktopFacebookKit* social = nullptr;
+    const HostSocialKit* social = nullptr;
     const std::vector<std::string>* openedUrls = nullptr;  // links handed to the system
 };
 

@@ -37,10 +37,13 @@
 #include "host/GameSession.h"
 #include "host/Options.h"
 #include "host/OutsideText.h"
+#include "host/PlayRecorder.h"
 #include "host/ReplayCommand.h"
 #include "host/SaveJournal.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
+#include "host/ServiceFacebookKit.h"
+#include "host/ServiceSession.h"
 #include "host/SocialNetwork.h"
 #include "host/StandardStreams.h"
 #include "host/StateDump.h"
@@ -132,6 +135,45 @@ int printed(std::string_view text) {
     return kExitDone;
 }
 
+// The message of a service's JSON error answer, or its status.
+std::string serviceError(const std::optional<ServiceResponse>& answer) {
+    if (!answer) return "the service cannot be reached";
+    JsonValue root(json_loadb(answer->body.data(), answer->body.size(), 0, nullptr));
+    const char* message =
+        json_string_value(json_object_get(json_object_get(root.get(), "error"), "message"));
+    return message ? message : "the service answered " + std::to_string(answer->status);
+}
+
+// friend code: prints the player's friend code; friend add CODE: befriends that code's player.
+// The player is this device's on that service, as the game signs it in.
+int friendTool(const Options& o) {
+    kiln::Engine engine;
+    useDataFolder(engine, o);
+    ServiceSession service(o.online, engine.files().writableDir(), {});
+    auto settle = [&] {
+        service.connection().settle();
+        service.connection().deliverAnswers();
+    };
+    bool signedIn = false;
+    service.client().signIn([&](bool ok) { signedIn = ok; });
+    settle();
+    if (!signedIn) return fail(kExitFailure, "cannot sign in with the service at " + o.online);
+    if (o.mode == Options::Mode::FriendCode)
+        return printed(service.client().player()->friendCode + "\n");
+    std::optional<ServiceResponse> answer;
+    service.client().send("POST", "/v1/players/{me}/friends",
+                          json_pack("{s:s}", "code", o.friendCode.c_str()),
+                          [&](std::optional<ServiceResponse> a) { answer = std::move(a); });
+    settle();
+    if (!answer || answer->status / 100 != 2)
+        return fail(kExitFailure,
+                    "friend add " + inQuotes(o.friendCode) + ": " + serviceError(answer));
+    JsonValue root(json_loadb(answer->body.data(), answer->body.size(), 0, nullptr));
+    const char* name = json_string_value(
+        json_object_get(json_object_get(json_object_get(root.get(), "friend"), "player"), "name"));
+    return printed(std::string("friends with ") + (name ? name : o.friendCode) + "\n");
+}
+
 int outcomeStatus(ScriptRunner::Outcome outcome, const std::string& error) {
     if (outcome == ScriptRunner::Outcome::Failed) return fail(kExitFailure, error);
     if (outcome == ScriptRunner::Outcome::ScriptError) return fail(kExitUsage, error);
@@ -143,17 +185,29 @@ std::function<double()> frameClock(const kiln::Engine& engine) {
     return [&engine] { return static_cast<double>(engine.frameCount()) / 60; };
 }
 
-int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
+// The options with a seed: without --seed, one from the system, so that the games of the run can
+// still be replayed from it.
+Options seeded(const Options& o) {
+    Options run = o;
+    if (!run.seed) run.seed = std::random_device{}();
+    return run;
+}
+
+int runHeadless(const Options& options, const std::vector<ScriptCommand>& script,
                 std::optional<SocialNetwork> network) {
+    const Options o = seeded(options);
     kiln::Engine engine;
     configureEngine(engine, o, frameSize(o, kHeadlessFrame));
-    Session session(o, std::move(network), false);
-    session.kit.setClock(frameClock(engine));
+    Session session(o, *o.seed, std::move(network), false);
+    session.setKitClock(frameClock(engine));
     if (!launch(engine, session, nullptr)) return fail(kExitFailure, "the game did not start");
     Screenshots screenshots(engine);
     ScriptRunner runner({[&] {
+                             session.service.connection().settle();
                              session.deliverAnswers();
+                             session.recorder.beforeFrame();
                              engine.frame(1.0 / 60);
+                             session.recorder.afterFrame();
                          },
                          [&](const std::string& path) { return screenshots.take(path); },
                          [&] { return dumpState(session.dumpSources()); }});
@@ -161,8 +215,9 @@ int runHeadless(const Options& o, const std::vector<ScriptCommand>& script,
     return outcomeStatus(runner.run(script, error), error);
 }
 
-int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
+int runWindow(const Options& options, const std::vector<ScriptCommand>& script,
               std::optional<SocialNetwork> network) {
+    const Options o = seeded(options);
     kiln::Engine engine;
     const kiln::Size size = frameSize(o, kWindowFrame);
     configureEngine(engine, o, size);
@@ -173,8 +228,8 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size, o.gpu});
     if (!window) return fail(kExitFailure, "no display to open a window on (try --headless)");
     kiln::SdlInput input(engine);
-    Session session(o, std::move(network), true);
-    session.kit.setClock([start = std::chrono::steady_clock::now()] {
+    Session session(o, *o.seed, std::move(network), true, kiln::SdlInput::wake);
+    session.setKitClock([start = std::chrono::steady_clock::now()] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
@@ -189,14 +244,22 @@ int runWindow(const Options& o, const std::vector<ScriptCommand>& script,
     ScriptRunner runner({[&] {
                              input.pump();
                              hostTurn();
+                             session.recorder.beforeFrame();
                              window->drawFrame(1.0 / 60);
+                             session.recorder.afterFrame();
                          },
                          [&](const std::string& path) { return screenshots.take(path); },
                          [&] { return dumpState(session.dumpSources()); }});
     std::string error;
     ScriptRunner::Outcome outcome = runner.run(script, error);
     if (outcome != ScriptRunner::Outcome::Finished) return outcomeStatus(outcome, error);
-    kiln::FrameLoop(engine, *window, input).run(hostTurn);
+    // The loop's frames are not told apart from its sleeps here: each turn of it counts as one
+    // frame of the recorded games' time.
+    kiln::FrameLoop(engine, *window, input).run([&] {
+        session.recorder.afterFrame();
+        session.recorder.beforeFrame();
+        return hostTurn();
+    });
     // Closing the window keeps what the back key on the main menu would keep.
     NonVolSettings::getInstance()->write();
     return kExitDone;
@@ -217,13 +280,16 @@ int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& netwo
         engine.emplace();
         configureEngine(*engine, launchOptions, frameSize(o, kHeadlessFrame));
         launchOptions.seed.reset();
-        session.emplace(launchOptions, network, false);  // each launch meets the network as filed
-        session->kit.setClock(frameClock(*engine));
+        session.emplace(launchOptions, settings.seed, network, false);  // the network as filed
+        session->setKitClock(frameClock(*engine));
         return launch(*engine, *session, nullptr);
     };
     auto step = [&] {
+        session->service.connection().settle();
         session->deliverAnswers();
+        session->recorder.beforeFrame();
         engine->frame(1.0 / 60);
+        session->recorder.afterFrame();
     };
     auto forget = [&] {
         session->sounds->clearRequests();
@@ -271,6 +337,9 @@ int main(int argc, char** argv) {
             return saveTool(*options);
         case Options::Mode::Replay:
             return runReplay(options->saveFile);
+        case Options::Mode::FriendCode:
+        case Options::Mode::AddFriend:
+            return friendTool(*options);
         case Options::Mode::Headless:
         case Options::Mode::Window:
             break;

@@ -87,8 +87,10 @@ void GameOverLayer::menuHomeCB() {
     kiln::Engine::get().notices().post("event_gamelayer_backto_main");
 }
 
+// The finished board stays in view behind the leaderboards, which open on this mode's board.
 void GameOverLayer::menuTrophyCB() {
     animationHide();
+    AndroidGPG::sharedSettingsLayer()->showLeaderboard();
 }
 
 void GameOverLayer::menuShareToFBCB() {

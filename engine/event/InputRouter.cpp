@@ -169,18 +169,25 @@ void InputRouter::touchCancelled(int id, Point location) {
     });
 }
 
+std::vector<std::shared_ptr<InputRouter::Listener>> InputRouter::keyHearers() const {
+    for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
+        if ((*it)->kind == Kind::Key && (*it)->key.swallowKeys && canHear(**it)) return {*it};
+    std::vector<std::shared_ptr<Listener>> all;
+    for (const auto& l : listeners_)
+        if (l->kind == Kind::Key && canHear(*l)) all.push_back(l);
+    return all;
+}
+
 void InputRouter::keyPressed(Key key) {
     beforeInput();
-    auto snapshot = listeners_;
-    for (const auto& l : snapshot)
-        if (l->kind == Kind::Key && canHear(*l) && l->key.onPressed) l->key.onPressed(key);
+    for (const auto& l : keyHearers())
+        if (canHear(*l) && l->key.onPressed) l->key.onPressed(key);
 }
 
 void InputRouter::keyReleased(Key key) {
     beforeInput();
-    auto snapshot = listeners_;
-    for (const auto& l : snapshot)
-        if (l->kind == Kind::Key && canHear(*l) && l->key.onReleased) l->key.onReleased(key);
+    for (const auto& l : keyHearers())
+        if (canHear(*l) && l->key.onReleased) l->key.onReleased(key);
 }
 
 void InputRouter::dispatchCustom(std::string_view name, void* userData) {

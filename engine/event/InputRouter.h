@@ -40,6 +40,9 @@ enum class Key { Back, Menu, Enter, Space, Left, Right, Up, Down, Other };
 struct KeyListener {
     std::function<void(Key)> onPressed;
     std::function<void(Key)> onReleased;
+    // A modal screen's: while it can hear, the keys go to it alone (the newest such listener),
+    // as the back key of a screen on top closes that screen and nothing beneath.
+    bool swallowKeys = false;
 };
 
 using ListenerId = std::uint64_t;
@@ -87,6 +90,8 @@ class InputRouter {
         if (beforeInput_) beforeInput_();
     }
     std::vector<std::shared_ptr<Listener>> touchOrder() const;
+    // The key listeners that hear a key now: the newest swallowing one alone, else all.
+    std::vector<std::shared_ptr<Listener>> keyHearers() const;
     void forEachClaimant(int id, Point location, bool finish,
                          std::function<void(TouchListener&, const Touch&)> fn);
 

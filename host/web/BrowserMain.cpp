@@ -3,6 +3,7 @@
 // standard library
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,9 @@ int start(const Options& o, std::optional<SocialNetwork> network) {
     kiln::Engine& engine = page->engine;
     if (!o.dataDir.empty()) engine.files().setWritableDir(o.dataDir);
     if (!o.lang.empty()) engine.device().setLocale(o.lang);
-    if (o.seed) kiln::Random::seed(*o.seed);
+    // Seeded always, so that the page's games can be replayed from the seed like the desktop's.
+    const std::uint32_t seed = o.seed ? *o.seed : std::random_device{}();
+    kiln::Random::seed(seed);
     page->window = kiln::Window::open(engine, {"Quorvex", engine.view().frameSize(), false});
     if (!page->window) return 1;
     const kiln::Size canvas = engine.view().frameSize();
@@ -79,9 +82,9 @@ int start(const Options& o, std::optional<SocialNetwork> network) {
         engine.view().setFrameSize(
             {static_cast<float>(o.frameWidth), static_cast<float>(o.frameHeight)});
     page->input.emplace(engine);
-    page->session.emplace(o, std::move(network), true);
+    page->session.emplace(o, seed, std::move(network), true);
     Session& session = *page->session;
-    session.kit.setClock([] { return emscripten_get_now() / 1000; });
+    session.setKitClock([] { return emscripten_get_now() / 1000; });
     persistEveryFlush(engine.store());
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files()))) {
         kiln::logMessage("the game did not start");

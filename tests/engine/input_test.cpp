@@ -139,6 +139,28 @@ TEST_F(EngineTest, KeyListenersHearReleasesWhileTheirNodeRuns) {
     EXPECT_EQ(released, std::vector<Key>{Key::Back});
 }
 
+// A modal screen's listener takes the keys from everything beneath while it runs; the newest
+// such screen is the one on top.
+TEST_F(EngineTest, ASwallowingKeyListenerHearsKeysAloneWhileItsNodeRuns) {
+    std::vector<std::string> heard;
+    Node* below = addBox({0, 0, 1, 1});
+    Node* modal = addBox({0, 0, 1, 1});
+    Node* top = addBox({0, 0, 1, 1});
+    auto listen = [&](Node* node, const char* name, bool swallow) {
+        engine.input().addKeyListener(
+            node, {nullptr, [&heard, name](Key) { heard.push_back(name); }, swallow});
+    };
+    listen(below, "below", false);
+    listen(modal, "modal", true);
+    listen(top, "top", true);
+    engine.input().keyReleased(Key::Back);
+    top->removeFromParent();
+    engine.input().keyReleased(Key::Back);
+    modal->removeFromParent();
+    engine.input().keyReleased(Key::Back);
+    EXPECT_EQ(heard, (std::vector<std::string>{"top", "modal", "below"}));
+}
+
 TEST_F(EngineTest, CustomEventsCarryTheirUserData) {
     int received = 0;
     int payload = 42;

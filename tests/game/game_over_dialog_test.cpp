@@ -67,7 +67,13 @@ class GameOverDialogTest : public GameTest, public HostChannel {
         engine.notices().unsubscribeAll(this);
         HostBridge::setChannel(nullptr);
     }
-    void receive(const std::string& message) override { host.push_back(message); }
+    // Requests to show the leaderboards are counted apart from the reports.
+    void receive(const std::string& message) override {
+        if (message.find(R"("calling_method_name":"NDKshowLeaderboard")") != std::string::npos)
+            ++leaderboardsShown;
+        else
+            host.push_back(message);
+    }
 
     // Opens the dialog as the board does at the end of a game or from its pause button.
     GameOverLayer* open() {
@@ -102,6 +108,7 @@ class GameOverDialogTest : public GameTest, public HostChannel {
     kiln::Scene* scene = nullptr;
     std::vector<std::string> log;   // delegate calls and posted events, in order
     std::vector<std::string> host;  // messages to the host
+    int leaderboardsShown = 0;
     BoardStandIn board{log};
 };
 
@@ -208,6 +215,7 @@ TEST_P(Reopening, ShowsTheSameResultAndCountsTheGameOnce) {
     ASSERT_EQ(host.size(), firstHost.size() + 1);
     EXPECT_EQ(host.back(), leaderboardReport(AndroidGPG::kGamesPlayedIndex, "2"));
     EXPECT_TRUE(GameData::fgameRecorded);
+    EXPECT_EQ(leaderboardsShown, GetParam().button ? 3 : 1) << "each trophy opens the leaderboards";
 }
 
 INSTANTIATE_TEST_SUITE_P(GameOver, Reopening,

@@ -20,7 +20,8 @@ std::optional<Options> parse(std::vector<const char*> args, std::string& error) 
 TEST(CommandLine, AcceptsEveryOption) {
     std::string error;
     auto o = parse({"--headless", "--frame", "768x1024", "--data", "/tmp/d", "--seed", "42",
-                    "--lang", "zh_Hant_TW", "--script", "-", "--signin", "fail", "--gpu"},
+                    "--lang", "zh_Hant_TW", "--script", "-", "--signin", "fail", "--gpu",
+                    "--online", "http://127.0.0.1:8080/", "--log", "host"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->mode, Options::Mode::Headless);
@@ -30,7 +31,9 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->lang, "zh_Hant_TW");
     EXPECT_EQ(o->script, "-");
-    EXPECT_EQ(o->signIn, false);
+    EXPECT_EQ(o->signIn, SignInAnswer::Fail);
+    EXPECT_EQ(o->online, "http://127.0.0.1:8080/");
+    EXPECT_TRUE(o->logHost);
     EXPECT_TRUE(o->gpu);
 
     o = parse({"--data", "/x", "save", "import", "rec.bin"}, error);
@@ -47,6 +50,12 @@ TEST(CommandLine, RejectsMistakesWithAMessage) {
         {"--seed", "-1"},
         {"--seed"},
         {"--signin", "maybe"},
+        {"--online", "ftp://example.org"},
+        {"--online", "127.0.0.1:8080"},
+        {"--log", "everything"},
+        {"friend", "code"},
+        {"--online", "http://127.0.0.1:1", "friend", "remove", "ABCDEFGH"},
+        {"--online", "http://127.0.0.1:1", "friend", "add"},
         {"--bogus"},
         {"save", "export"},
         {"save", "copy", "f"},

@@ -217,7 +217,7 @@ TEST_F(ScenarioTest, ACommandTheGameCannotCarryOutStopsWithStatus2NamingTheLine)
         {"place 0 4 0\n", "script line 1: place: no piece waits in slot 0"},
     };
     for (const Refusal& c : cases) {
-        Outcome run = quorvex(headless(), std::string(c.script) + "dump -\n");
+        Outcome run = quorvex(headless("--signin none"), std::string(c.script) + "dump -\n");
         EXPECT_EQ(run.status, 2) << c.script;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << "the script stopped there: " << c.script;
@@ -268,7 +268,7 @@ TEST_F(ScenarioTest, SwipeTheCarouselStartAModeAndKeepTheModeAcrossARelaunch) {
 }
 
 TEST_F(ScenarioTest, TheDumpListsTheMainMenusNamedButtonsWhereTheyAreDrawn) {
-    Outcome run = quorvex(headless(), "wait 0.1\ndump -\n");
+    Outcome run = quorvex(headless("--signin none"), "wait 0.1\ndump -\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<Json> dumps = parseDumps(run.out);
     ASSERT_EQ(dumps.size(), 1u);

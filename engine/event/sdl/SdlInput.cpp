@@ -190,4 +190,10 @@ void SdlInput::handle(const SDL_Event& event) {
     }
 }
 
+void SdlInput::wake() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+
 }  // namespace kiln

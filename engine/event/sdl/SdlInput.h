@@ -30,6 +30,10 @@ class SdlInput {
     bool pump(double waitSeconds = 0);
     void handle(const SDL_Event& event);
 
+    // From any thread: wakes a pump() or frame loop that waits for events, so that work another
+    // thread finished (an answer from the network) is looked at now.
+    static void wake();
+
     bool inBackground() const { return background_; }
     // Whether any event came since the last call: input, resize, exposure.
     bool takeChanged() { return std::exchange(changed_, false); }

@@ -1,0 +1,218 @@
+// The desktop's play services through the binary: sign-in at launch, the leaderboard screen over
+// the service inside the game, the trophies, the rating page, the friends button without a
+// network, host messages on standard error, and an online service that cannot be reached.
+// standard library
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// libraries
+#include <gtest/gtest.h>
+#include <jansson.h>
+
+// tests
+#include "ScenarioFixture.h"
+
+namespace quorvex::testing {
+namespace {
+
+std::string scenario(const char* name) {
+    std::ifstream file(fs::path(QX_TEST_DIR) / "host" / "scenarios" / name);
+    EXPECT_TRUE(file) << name;
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+json_t* leaderboard(json_t* dump) {
+    return json_object_get(dump, "leaderboard_screen");
+}
+
+bool shown(json_t* widget) {
+    return json_is_true(json_object_get(widget, "visible"));
+}
+
+const char* text(json_t* object, const char* key) {
+    const char* value = json_string_value(json_object_get(object, key));
+    return value ? value : "";
+}
+
+class LeaderboardTest : public ScenarioTest {};
+
+TEST_F(LeaderboardTest, TheHostSignsInAtLaunchUnlessToldNotToAnswer) {
+    Outcome run = quorvex(headless(), "wait 0.1\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    auto menu = widgetsOf(dumps[0].get(), "MainTurnLayer");
+    EXPECT_TRUE(shown(menu["Button_leaderboard"]));
+    EXPECT_FALSE(shown(menu["Button_signin"]));
+    EXPECT_EQ(hostCalls(dumps[0].get(), "NDKlogin"), 1);
+
+    run = quorvex(headless("--signin none"), "wait 0.1\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    menu = widgetsOf(dumps[0].get(), "MainTurnLayer");
+    EXPECT_FALSE(shown(menu["Button_leaderboard"]));
+    EXPECT_TRUE(shown(menu["Button_signin"]));
+}
+
+// Offline, the service inside the game keeps the player's own scores: a finished game is on the
+// one-player board and the games-played board, across launches.
+TEST_F(LeaderboardTest, TheLeaderboardScreenShowsTheOwnScoresOfTheServiceInsideTheGame) {
+    Outcome game = quorvex(headless("--seed 2024"), scenario("one_player.txt") + "dump -\n");
+    ASSERT_EQ(game.status, 0) << game.err;
+    std::vector<Json> end = parseDumps(game.out);
+    ASSERT_EQ(end.size(), 1u);
+    const json_int_t score =
+        json_integer_value(json_object_get(json_object_get(end[0].get(), "game"), "fcurScore"));
+    ASSERT_GT(score, 0);
+
+    Outcome run = quorvex(headless(),
+                          "wait 0.2\npress Button_leaderboard\nwait 0.5\ndump -\n"
+                          "press Button_board_games_played\nwait 0.2\ndump -\n"
+                          "press Button_board_close\nwait 0.5\ndump -\n"
+                          "press Button_leaderboard\nwait 0.5\nkey back\nwait 0.5\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 4u) << "the back key closed the screen and did not end the game";
+    json_t* best = leaderboard(dumps[0].get());
+    ASSERT_NE(best, nullptr);
+    EXPECT_STREQ(text(best, "board"), "qvx_leaderboard_one_player") << "the carousel's front mode";
+    EXPECT_STREQ(text(best, "status"), "shown");
+    EXPECT_STREQ(text(best, "friend_code"), "") << "a code is for the online service";
+    json_t* rows = json_object_get(best, "rows");
+    ASSERT_EQ(json_array_size(rows), 1u);
+    json_t* mine = json_array_get(rows, 0);
+    EXPECT_EQ(json_integer_value(json_object_get(mine, "rank")), 1);
+    EXPECT_EQ(json_integer_value(json_object_get(mine, "score")), score);
+    EXPECT_TRUE(json_is_true(json_object_get(mine, "me")));
+    EXPECT_EQ(json_integer_value(json_object_get(best, "my_rank")), 1);
+    EXPECT_EQ(json_integer_value(json_object_get(best, "my_best")), score);
+    auto widgets = widgetsOf(dumps[0].get(), "LeaderboardScreen");
+    for (const char* name :
+         {"Button_board_one_player", "Button_board_hard_mode", "Button_board_time_play",
+          "Button_board_games_played", "Button_board_close"})
+        EXPECT_TRUE(shown(widgets[name])) << name;
+
+    json_t* games = leaderboard(dumps[1].get());
+    ASSERT_NE(games, nullptr);
+    EXPECT_STREQ(text(games, "board"), "qvx_leaderboard_games_played");
+    EXPECT_EQ(json_integer_value(json_object_get(games, "my_best")), 1) << "one game finished";
+
+    EXPECT_EQ(leaderboard(dumps[2].get()), nullptr) << "closed";
+    EXPECT_TRUE(widgetsOf(dumps[2].get(), "LeaderboardScreen").empty());
+    EXPECT_EQ(leaderboard(dumps[3].get()), nullptr) << "closed by the back key";
+}
+
+// The game-over dialog's trophy and the board's open the screen on the mode in play; the board's
+// pauses first, so that a finished game shows its dialog again and time play's clock waits.
+TEST_F(LeaderboardTest, TheTrophiesOpenTheBoardOfTheModeInPlay) {
+    Outcome run = quorvex(headless("--seed 2024"),
+                          scenario("hard_mode.txt") +
+                              "wait 1\npress Button_trophy\nwait 0.5\ndump -\n"
+                              "press Button_board_close\nwait 0.5\npress Button_trophy\n"
+                              "wait 0.5\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    for (const Json& dump : dumps) {
+        json_t* screen = leaderboard(dump.get());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_STREQ(text(screen, "board"), "qvx_leaderboard_hard_mode");
+    }
+    EXPECT_EQ(json_array_size(json_object_get(dumps[0].get(), "dialogs")), 0u)
+        << "the dialog's trophy sent the dialog away: the finished board stays";
+    json_t* dialogs = json_object_get(dumps[1].get(), "dialogs");
+    ASSERT_EQ(json_array_size(dialogs), 1u);
+    EXPECT_STREQ(json_string_value(json_array_get(dialogs, 0)), "GameOverLayer");
+
+    // time play: the carousel's left card, then the board's trophy
+    run = quorvex(headless("--seed 2024"),
+                  "wait 0.2\ndrag 400 1000 700 1000\nwait 0.5\ntap 540 726\nwait 1\n"
+                  "press Button_trophy\nwait 0.5\ndump -\nwait 3\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_STREQ(text(leaderboard(dumps[0].get()), "board"), "qvx_leaderboard_time_play");
+    auto clock = [](json_t* dump) {
+        return json_integer_value(json_object_get(json_object_get(dump, "game"), "ftimeplay_time"));
+    };
+    EXPECT_EQ(clock(dumps[0].get()), clock(dumps[1].get())) << "the clock waits";
+}
+
+TEST_F(LeaderboardTest, RateOpensTheProjectsPage) {
+    Outcome run = quorvex(headless(), "wait 0.1\npress Button_rate\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    json_t* urls = json_object_get(dumps[0].get(), "opened_urls");
+    ASSERT_EQ(json_array_size(urls), 1u);
+    EXPECT_STREQ(json_string_value(json_array_get(urls, 0)), "https://quorvex.app");
+}
+
+struct Spoken {
+    const char* lang;
+    const char* toast;
+};
+
+TEST_F(LeaderboardTest, TheFriendsButtonWithoutANetworkSaysSoInTheLanguage) {
+    const Spoken cases[] = {
+        {"en_US", "Friends play online: start Quorvex with --online"},
+        {"zh_CN", "好友需要联网：用 --online 启动 Quorvex"},
+        {"ru_RU", "Друзья — только онлайн: запустите Quorvex с --online"},
+        {"zh_Hant_TW", "好友需要連線：用 --online 啟動 Quorvex"},
+    };
+    for (const Spoken& c : cases) {
+        // a data folder each: the first launch stores the device's language as the player's
+        const fs::path data = dir / c.lang;
+        Outcome run =
+            quorvex("--headless --data '" + data.string() + "' --lang " + c.lang + " --script -",
+                    "wait 0.1\npress Button_connect\nwait 0.1\ndump -\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<Json> dumps = parseDumps(run.out);
+        ASSERT_EQ(dumps.size(), 1u);
+        json_t* toasts = json_object_get(dumps[0].get(), "toasts");
+        ASSERT_EQ(json_array_size(toasts), 1u) << c.lang;
+        EXPECT_STREQ(text(json_array_get(toasts, 0), "text"), c.toast);
+    }
+}
+
+TEST_F(LeaderboardTest, HostMessagesReachStandardErrorOnlyWithLogHost) {
+    for (bool logged : {false, true}) {
+        Outcome run = quorvex(headless(logged ? "--log host" : ""), "wait 0.1\ndump -\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<Json> dumps = parseDumps(run.out);
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_EQ(hostCalls(dumps[0].get(), "NDKlogin"), 1);
+        EXPECT_EQ(run.err.find(R"(host: {"calling_method_name":"NDKlogin")") != std::string::npos,
+                  logged)
+            << run.err;
+    }
+}
+
+// Nothing listens on the port: sign-in fails, the screen says so, the friends login fails with
+// a toast, and the run ends without waiting for anything.
+TEST_F(LeaderboardTest, AnUnreachableServiceIsAFailedSignInAndAToastNeverAHang) {
+    Outcome run =
+        quorvex(headless("--online http://127.0.0.1:9 --seed 2024"),
+                "wait 0.2\npress Button_connect\nwait 0.2\ndump -\n" + scenario("one_player.txt") +
+                    "wait 1\npress Button_trophy\nwait 0.5\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    auto menu = widgetsOf(dumps[0].get(), "MainTurnLayer");
+    EXPECT_TRUE(shown(menu["Button_signin"]));
+    EXPECT_FALSE(shown(menu["Button_leaderboard"]));
+    json_t* toasts = json_object_get(dumps[0].get(), "toasts");
+    ASSERT_EQ(json_array_size(toasts), 1u);
+    EXPECT_STREQ(text(json_array_get(toasts, 0), "text"), "Internet connection failed!");
+    EXPECT_TRUE(json_is_false(json_object_get(json_object_get(dumps[0].get(), "social"), "open")));
+    json_t* screen = leaderboard(dumps[1].get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_STREQ(text(screen, "status"), "unreachable");
+}
+
+}  // namespace
+}  // namespace quorvex::testing

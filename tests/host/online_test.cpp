@@ -1,0 +1,206 @@
+// Two games, two processes, one online service: a score made in one is on the other's
+// leaderboard screen and in its friend race. The test starts quorvex-server on a free port of
+// 127.0.0.1 over a file of its own and stops it.
+// standard library
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+// libraries
+#include <gtest/gtest.h>
+#include <jansson.h>
+
+// tests
+#include "ScenarioFixture.h"
+
+namespace quorvex::testing {
+namespace {
+
+// quorvex-server on 127.0.0.1, port chosen by the system, until destroyed.
+class ServerProcess {
+  public:
+    explicit ServerProcess(const fs::path& db) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(QX_SERVER_BINARY, QX_SERVER_BINARY, "--db", db.c_str(), "--listen", "127.0.0.1:0",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* lines = fdopen(out[0], "r");
+        char first[256] = {};
+        if (lines && std::fgets(first, sizeof first, lines)) {
+            const std::string line = first;
+            const std::string lead = "listening on ";
+            if (line.starts_with(lead))
+                url_ = "http://" +
+                       line.substr(lead.size(), line.find_last_not_of("\r\n") + 1 - lead.size());
+        }
+        if (lines) std::fclose(lines);
+    }
+    ~ServerProcess() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    const std::string& url() const { return url_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string url_;
+};
+
+class OnlineTest : public ScenarioTest {
+  protected:
+    OnlineTest() : server(dir / "service.sqlite") {
+        fs::create_directories(dir / "a");
+        fs::create_directories(dir / "b");
+    }
+    // quorvex headless on a player's own data folder, with the service.
+    Outcome game(const char* player, const std::string& script) {
+        return quorvex("--headless --data '" + (dir / player).string() +
+                           "' --lang en_US --seed 2024 --online " + server.url() + " --script -",
+                       script);
+    }
+    // quorvex friend ... for a player.
+    Outcome befriend(const char* player, const std::string& what) {
+        return quorvex("--data '" + (dir / player).string() + "' --online " + server.url() +
+                       " friend " + what);
+    }
+    std::string codeOf(const char* player) {
+        Outcome run = befriend(player, "code");
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out.substr(0, run.out.find('\n'));
+    }
+    ServerProcess server;
+};
+
+std::string scenario(const char* name) {
+    std::ifstream file(fs::path(QX_TEST_DIR) / "host" / "scenarios" / name);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+json_t* entryNamed(json_t* rows, const std::string& name) {
+    for (std::size_t i = 0; i < json_array_size(rows); ++i)
+        if (json_string_value(json_object_get(json_array_get(rows, i), "name")) == name)
+            return json_array_get(rows, i);
+    return nullptr;
+}
+
+TEST_F(OnlineTest, FriendAddRefusesWhatTheServiceRefusesSayingWhy) {
+    ASSERT_FALSE(server.url().empty()) << "the server did not start";
+    const std::string own = codeOf("a");
+    struct Refused {
+        std::string code, why;
+    };
+    for (const Refused& r : {Refused{own, "own"}, Refused{"ZZZZZZZZ", "code"}}) {
+        Outcome run = befriend("a", "add " + r.code);
+        EXPECT_EQ(run.status, 1) << r.code;
+        EXPECT_NE(run.err.find("friend add '" + r.code + "': "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(r.why), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    Outcome nowhere =
+        quorvex("--data '" + (dir / "a").string() + "' --online http://127.0.0.1:9 friend code");
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("cannot sign in with the service at http://127.0.0.1:9"),
+              std::string::npos)
+        << nowhere.err;
+}
+
+struct Mode {
+    const char* scenario;
+    const char* board;
+};
+
+// Each mode's best goes with the game that made it, and the service keeps it verified.
+TEST_F(OnlineTest, EachModesBestIsReportedWithItsGameAndVerified) {
+    ASSERT_FALSE(server.url().empty()) << "the server did not start";
+    for (const Mode& m : {Mode{"one_player.txt", "qvx_leaderboard_one_player"},
+                          Mode{"hard_mode.txt", "qvx_leaderboard_hard_mode"},
+                          Mode{"time_play.txt", "qvx_leaderboard_time_play"}}) {
+        Outcome run =
+            game("a", scenario(m.scenario) + "wait 1\npress Button_trophy\nwait 0.5\ndump -\n");
+        ASSERT_EQ(run.status, 0) << m.scenario << ": " << run.err;
+        std::vector<Json> dumps = parseDumps(run.out);
+        ASSERT_EQ(dumps.size(), 1u) << m.scenario;
+        json_t* screen = json_object_get(dumps[0].get(), "leaderboard_screen");
+        ASSERT_NE(screen, nullptr) << m.scenario;
+        EXPECT_STREQ(json_string_value(json_object_get(screen, "board")), m.board);
+        json_t* rows = json_object_get(screen, "rows");
+        ASSERT_EQ(json_array_size(rows), 1u) << m.scenario << ": the best was kept";
+        json_t* mine = json_array_get(rows, 0);
+        EXPECT_TRUE(json_is_true(json_object_get(mine, "me")));
+        EXPECT_EQ(json_integer_value(json_object_get(mine, "score")),
+                  json_integer_value(
+                      json_object_get(json_object_get(dumps[0].get(), "game"), "fgameEndScore")));
+        EXPECT_TRUE(json_is_true(json_object_get(mine, "verified"))) << m.scenario;
+    }
+}
+
+TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace) {
+    ASSERT_FALSE(server.url().empty()) << "the server did not start";
+    const std::string codeA = codeOf("a"), codeB = codeOf("b");
+    ASSERT_EQ(codeA.size(), 8u);
+    ASSERT_NE(codeA, codeB);
+    const std::string nameA = "Player " + codeA.substr(0, 4);  // a new player's name
+    Outcome added = befriend("a", "add " + codeB);
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(added.out, "friends with Player " + codeB.substr(0, 4) + "\n");
+
+    Outcome played = game("a", scenario("one_player.txt") + "dump -\n");
+    ASSERT_EQ(played.status, 0) << played.err;
+    std::vector<Json> end = parseDumps(played.out);
+    ASSERT_EQ(end.size(), 1u);
+    const json_int_t score =
+        json_integer_value(json_object_get(json_object_get(end[0].get(), "game"), "fcurScore"));
+    ASSERT_GT(score, 0);
+
+    Outcome looked = game("b",
+                          "wait 0.2\npress Button_leaderboard\nwait 0.5\ndump -\n"
+                          "press Button_board_close\nwait 0.5\n"
+                          "press Button_connect\nwait 0.5\n"
+                          "tap 540 726\nwait 1\ndump -\n");
+    ASSERT_EQ(looked.status, 0) << looked.err;
+    std::vector<Json> dumps = parseDumps(looked.out);
+    ASSERT_EQ(dumps.size(), 2u);
+
+    json_t* screen = json_object_get(dumps[0].get(), "leaderboard_screen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_STREQ(json_string_value(json_object_get(screen, "status")), "shown");
+    EXPECT_EQ(json_string_value(json_object_get(screen, "friend_code")), codeB)
+        << "the code to give to friends";
+    json_t* top = entryNamed(json_object_get(screen, "rows"), nameA);
+    ASSERT_NE(top, nullptr) << "the other game's score is on the board";
+    EXPECT_EQ(json_integer_value(json_object_get(top, "score")), score);
+    EXPECT_EQ(json_integer_value(json_object_get(top, "rank")), 1);
+    EXPECT_TRUE(json_is_false(json_object_get(top, "me")));
+    EXPECT_TRUE(json_is_true(json_object_get(top, "verified"))) << "the game went with the score";
+    json_t* friendEntry = entryNamed(json_object_get(screen, "friends"), nameA);
+    ASSERT_NE(friendEntry, nullptr) << "and among the friends'";
+    EXPECT_EQ(json_integer_value(json_object_get(friendEntry, "score")), score);
+
+    json_t* social = json_object_get(dumps[1].get(), "social");
+    EXPECT_TRUE(json_is_true(json_object_get(social, "open")));
+    json_t* race = json_object_get(social, "race");
+    EXPECT_TRUE(json_is_true(json_object_get(race, "visible")));
+    EXPECT_EQ(json_array_size(json_object_get(race, "to_beat")), 1u)
+        << "the friend to beat in the one-player game";
+    EXPECT_EQ(json_string_value(json_object_get(race, "text")), std::to_string(score));
+}
+
+}  // namespace
+}  // namespace quorvex::testing
