@@ -611,7 +611,7 @@ TEST_F(PictureFiles, APngDecodedThroughTheSearchPathsBlendsAsStraightAlpha) {
     expectProbes({{{100, 100}, {128, 0, 127, 255}}, {{50, 50}, kBlue}});
 }
 
-TEST_F(PictureFiles, APngTellsItsSizeFromItsHeaderAndOtherFilesDoNot) {
+TEST_F(PictureFiles, APictureTellsItsSizeFromItsHeaderAndCutOrMissingFilesDoNot) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 7, 3, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(IMG_SavePNG(surface, (folder / "wide.png").string().c_str()), 0);
@@ -620,7 +620,7 @@ TEST_F(PictureFiles, APngTellsItsSizeFromItsHeaderAndOtherFilesDoNot) {
     const std::string bytes((std::istreambuf_iterator<char>(png)), {});
     std::ofstream(folder / "header-only.png", std::ios::binary) << bytes.substr(0, 24);
     std::ofstream(folder / "cut.png", std::ios::binary) << bytes.substr(0, 20);
-    std::ofstream(folder / "photo.jpg", std::ios::binary) << "\xff\xd8\xff\xe0 not a png at all";
+    std::ofstream(folder / "photo.jpg", std::ios::binary) << "\xff\xd8\xff\xe0 no frame header";
 
     SdlImageDecoder decoder;
     for (const char* name : {"wide.png", "header-only.png"}) {

@@ -3,10 +3,14 @@
 
 // standard library
 #include <cstring>
+#include <limits>
 
 // libraries
 #include <SDL.h>
 #include <SDL_image.h>
+
+// engine
+#include "engine/scene/PictureSize.h"
 
 namespace kiln {
 
@@ -40,22 +44,13 @@ std::optional<DecodedImage> SdlImageDecoder::decode(const std::string& path,
 }
 
 std::optional<ImageSize> SdlImageDecoder::headerSize(const std::string& path) const {
-    // the signature, then the header chunk's length and type, then its width and height
-    static constexpr unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
-                                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    unsigned char header[24];
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    const bool read = SDL_RWread(file, header, 1, sizeof header) == sizeof header;
-    SDL_RWclose(file);
-    if (!read || std::memcmp(header, kStart, sizeof kStart) != 0) return std::nullopt;
-    auto bigEndian = [&](int at) {
-        return static_cast<int>(static_cast<std::uint32_t>(header[at]) << 24 |
-                                header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]);
-    };
-    ImageSize size{bigEndian(16), bigEndian(20)};
-    if (size.width <= 0 || size.height <= 0) return std::nullopt;
-    return size;
+    std::string problem;
+    const std::optional<PictureSize> size = readPictureSize(path, problem);
+    constexpr long long kLargest = std::numeric_limits<int>::max();
+    if (!size || size->width <= 0 || size->height <= 0 || size->width > kLargest ||
+        size->height > kLargest)
+        return std::nullopt;
+    return ImageSize{static_cast<int>(size->width), static_cast<int>(size->height)};
 }
 
 }  // namespace kiln
