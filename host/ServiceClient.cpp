@@ -59,9 +59,11 @@ std::string ServiceClient::deviceKey() {
     key = newKey();
     std::error_code ec;
     std::filesystem::create_directories(keyFile_.parent_path(), ec);
-    std::ofstream(keyFile_, std::ios::trunc) << key << "\n";
+    // Readable by its owner alone before the key goes in, as a login's secret should be.
+    std::ofstream(keyFile_, std::ios::trunc).close();
     std::filesystem::permissions(
         keyFile_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+    std::ofstream(keyFile_, std::ios::trunc) << key << "\n";
     return key;
 }
 

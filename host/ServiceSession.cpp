@@ -45,7 +45,7 @@ ServiceSession::ServiceSession(const std::string& url, const std::filesystem::pa
     } else {
         const std::filesystem::path file = dataFolder / "service.sqlite";
         try {
-            store_ = server::openStore(file.string());
+            store_ = server::openStore(file.string(), 1);  // the game asks one thing at a time
             service_ = std::make_unique<server::Service>(*store_);
             connection_ = std::make_unique<InProcessConnection>(*service_);
         } catch (const std::exception& e) {

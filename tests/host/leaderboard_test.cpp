@@ -48,6 +48,9 @@ TEST_F(LeaderboardTest, TheHostSignsInAtLaunchUnlessToldNotToAnswer) {
     EXPECT_TRUE(shown(menu["Button_leaderboard"]));
     EXPECT_FALSE(shown(menu["Button_signin"]));
     EXPECT_EQ(hostCalls(dumps[0].get(), "NDKlogin"), 1);
+    // the device's key to its player on the service is a secret of its owner's
+    EXPECT_EQ(fs::status(dir / "data" / "service-keys" / "in-process.key").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 
     run = quorvex(headless("--signin none"), "wait 0.1\ndump -\n");
     ASSERT_EQ(run.status, 0) << run.err;
