@@ -190,6 +190,11 @@ kiln::Label* LeaderboardScreen::addText(const std::string& text, float size, kil
     return label;
 }
 
+void LeaderboardScreen::shrinkToWidth(kiln::Label* label, float width) {
+    const float natural = label->contentSize().width;
+    if (natural > width) label->setScale(width / natural);
+}
+
 kiln::Button* LeaderboardScreen::makePanelButton(const char* name, const std::string& title,
                                                  kiln::Size size, std::optional<kiln::Rgb> face,
                                                  kiln::Rgb text) {
@@ -304,16 +309,22 @@ void LeaderboardScreen::rebuildBody() {
     const bool games = boardTabs()[tab_].playType < 0;
     const std::string rank = page_->myRank ? "#" + std::to_string(*page_->myRank)
                                            : std::string(hostText(HostText::NotRanked));
-    addText(std::string(hostText(HostText::YourRank)) + ": " + rank, 32, ink, {left, mine},
-            {0, 0.5f}, true);
-    addText(std::string(hostText(games ? HostText::YourGames : HostText::YourBest)) + ": " +
-                std::to_string(page_->myBest.value_or(0)),
-            32, ink, {right, mine}, {1, 0.5f}, true);
+    // Rank and best share one line, each in its half (long texts shrink rather than overlap).
+    const float half = (right - left) / 2 - 12 * unit_;
+    shrinkToWidth(addText(std::string(hostText(HostText::YourRank)) + ": " + rank, 32, ink,
+                          {left, mine}, {0, 0.5f}, true),
+                  half);
+    shrinkToWidth(addText(std::string(hostText(games ? HostText::YourGames : HostText::YourBest)) +
+                              ": " + std::to_string(page_->myBest.value_or(0)),
+                          32, ink, {right, mine}, {1, 0.5f}, true),
+                  half);
 
     addText(hostText(HostText::Friends), 34, ink, {left, base_ + 350 * unit_}, {0, 0.5f}, true);
     if (!page_->friendCode.empty())
-        addText(std::string(hostText(HostText::YourFriendCode)) + ": " + page_->friendCode, 26, ink,
-                {right, base_ + 350 * unit_}, {1, 0.5f}, true);
+        shrinkToWidth(
+            addText(std::string(hostText(HostText::YourFriendCode)) + ": " + page_->friendCode, 26,
+                    ink, {right, base_ + 350 * unit_}, {1, 0.5f}, true),
+            half);
     addRows(page_->friends, base_ + 325 * unit_, kFriendRowHeight, kFriendRows);
     if (page_->friends.empty())
         addText(hostText(HostText::NoFriendsYet), 30, ink, {width_ / 2, base_ + 221 * unit_},

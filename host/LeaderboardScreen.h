@@ -64,6 +64,8 @@ class LeaderboardScreen : public kiln::ColorLayer {
     void addRow(const BoardEntry& entry, float centreY, float height, bool shaded);
     kiln::Label* addText(const std::string& text, float size, kiln::Rgb color, kiln::Point at,
                          kiln::Point anchor, bool gameFont = false);
+    // Scales label down, about its anchor, so that it is at most width wide.
+    static void shrinkToWidth(kiln::Label* label, float width);
     void answered(std::uint64_t serial, std::optional<BoardPage> page);
 
     static LeaderboardScreen* instance_;
