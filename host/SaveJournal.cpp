@@ -24,13 +24,6 @@
 
 namespace quorvex::desktop {
 
-namespace {
-
-// Non-blocking, so that a pipe with no reader is refused rather than waited on.
-int openForAppending(const std::string& file) {
-    return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-}
-
 std::string hexLine(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string line;
@@ -41,6 +34,13 @@ std::string hexLine(std::string_view bytes) {
     }
     line += '\n';
     return line;
+}
+
+namespace {
+
+// Non-blocking, so that a pipe with no reader is refused rather than waited on.
+int openForAppending(const std::string& file) {
+    return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
 }
 
 // One write of the whole line: appends of a few kilobytes are not interleaved or cut short.

@@ -3,6 +3,7 @@
 
 // standard library
 #include <string>
+#include <string_view>
 
 namespace kiln {
 class KeyValueStore;
@@ -17,5 +18,8 @@ std::string saveJournalProblem(const std::string& file);
 // of lower-case hex, and reaches the system with it before the commit begins: a process killed at
 // any instant leaves the store holding the journal's last record or the one before it.
 void keepSaveJournal(kiln::KeyValueStore& store, const std::string& file);
+
+// The bytes as one journal line: lower-case hex, ended by a newline.
+std::string hexLine(std::string_view bytes);
 
 }  // namespace quorvex::desktop

@@ -27,6 +27,7 @@
 // host
 #include "host/GameSession.h"
 #include "host/Options.h"
+#include "host/SaveJournal.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
 #include "host/SocialNetwork.h"
@@ -45,7 +46,8 @@ struct Page {
     std::optional<Session> session;
     std::optional<kiln::BrowserFrameLoop> loop;
     int orientation = 0;
-    std::string answer;  // the last text handed to the page
+    std::string answer;        // the last text handed to the page
+    std::string loadedRecord;  // the settings record as the store held it before the launch
 };
 Page* page = nullptr;
 
@@ -86,6 +88,9 @@ int start(const Options& o, std::optional<SocialNetwork> network) {
     Session& session = *page->session;
     session.setKitClock([] { return emscripten_get_now() / 1000; });
     persistEveryFlush(engine.store());
+    if (!o.saveJournal.empty()) keepSaveJournal(engine.store(), o.saveJournal);
+    if (auto record = engine.store().text(NonVolSettings::kStoreKey))
+        page->loadedRecord = hexLine(*record);
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files()))) {
         kiln::logMessage("the game did not start");
         return 1;
@@ -120,6 +125,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* quorvex_dump() {
     if (!page || !page->session) return "";
     return answer(dumpState(page->session->dumpSources()));
+}
+
+// window.quorvex.loadedRecord(): the settings record the page found stored when it opened, as a
+// journal line of hex ("" when there was none), for the kill test.
+EMSCRIPTEN_KEEPALIVE const char* quorvex_loaded_record() {
+    return page ? page->loadedRecord.c_str() : "";
 }
 
 // window.quorvex.run(script): the runner's script commands, run at once, one frame of 1/60 s

@@ -17,6 +17,17 @@
       console.error('quorvex: frame must be WIDTHxHEIGHT, not ' + params.get('frame'));
     }
   }
+  // journal: every settings record the game saves is logged to the console ("quorvex-saved HEX")
+  // once the store's flush has committed it, for the kill test; the runner's --save-journal
+  // writes them.
+  var kJournal = '/tmp/save-journal.txt';
+  if (params.has('journal')) args.push('--save-journal', kJournal);
+  var journalSeen = 0;
+  var logSaved = function () {
+    if (!params.has('journal') || !FS.analyzePath(kJournal).exists) return;
+    var lines = new TextDecoder().decode(FS.readFile(kJournal)).split('\n').filter(Boolean);
+    for (; journalSeen < lines.length; journalSeen++) console.log('quorvex-saved ' + lines[journalSeen]);
+  };
   Module.arguments = args;
   Module.canvas = document.getElementById('canvas');
   Module.print = function (text) { console.log(text); };
@@ -56,6 +67,7 @@
     });
   };
   Module.persistData = function () {
+    logSaved();
     if (!storage.usable) return;
     if (storage.copying) storage.again = true;
     else copy();
@@ -144,6 +156,10 @@
                               [slot, column, row]);
       if (text.charAt(0) !== '{') throw new Error(text);
       return JSON.parse(text);
+    },
+    // The settings record the page found stored when it opened: hex, or '' when there was none.
+    loadedRecord: function () {
+      return Module.ccall('quorvex_loaded_record', 'string', [], []).trim();
     },
     // A file of the page's memory, such as a screenshot a script wrote.
     readFile: function (path) { return FS.readFile(path); },

@@ -173,6 +173,28 @@ async function main() {
     check(JSON.stringify(state.board) === JSON.stringify(board),
       'a reload resumes the unfinished game, cell for cell');
 
+    // Two fingers: the first one plays, the second one changes nothing.
+    const sixth = lines[places[kMovesBefore + 1]].split(' ').slice(1).map(Number);
+    const path2 = await page.evaluate((m) => window.quorvex.placePath(m[0], m[1], m[2]), sixth);
+    const a = await pagePoint(page, path2.from), b = await pagePoint(page, path2.to);
+    const rest = await pagePoint(page, [state.design[0] * 0.9, state.design[1] * 0.95]);
+    const cdp = await page.createCDPSession();
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([p, id]) => ({ x: p.x, y: p.y, id })) });
+    const beforeTwo = await dump(page);
+    await touch('touchStart', [[a, 1]]);
+    await pause(100);
+    await touch('touchStart', [[a, 1], [rest, 2]]);
+    await pause(200);
+    await touch('touchMove', [[b, 1], [rest, 2]]);
+    await pause(50);
+    await touch('touchEnd', []);  // both fingers lift
+    await cdp.detach();
+    state = await waitFor(page, (s) => s.game.fcurScore > beforeTwo.game.fcurScore, 'the two-finger move');
+    check(occupied(state.board) > occupied(beforeTwo.board),
+      'with a second finger resting on the screen the first one still places its piece');
+    await pause(500);
+
     // Home through the pause dialog, then the language dialog through the settings scene.
     await clickWithMouse(page, await widgetPoint(page, 'Button_pause'));
     await waitFor(page, (s) => s.dialogs.includes('GameOptionLayer'), 'the pause dialog');
