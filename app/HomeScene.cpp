@@ -106,10 +106,6 @@ void HomeScene::initListener() {
         {"event_mainlayer_start", &HomeScene::menuMainStartCB},
         {"event_mainlayer_settingscene", &HomeScene::menuMainSettingCB},
         {"event_gamelayer_backto_main", &HomeScene::menuGameBackToMainCB},
-        {"event_gamelayer_deliverGroupBoxes", &HomeScene::menuGameDeliverGroupBoxesCB},
-        {"event_gamelayer_checkgameover", &HomeScene::menuGameCheckGameOverCB},
-        {"event_gamelayer_updatescores", &HomeScene::menuGameUpdateScoresCB},
-        {"event_gamelayer_moreblocks", &HomeScene::menuGameMoreblocksCB},
         {"event_gamelayer_sharelink", &HomeScene::menuGameOverShareLinkCB},
         {"event_gameoptionlayer_setbg", &HomeScene::menuGameOptionSetBgCB},
         {"event_combinescene_mainlayer", &HomeScene::menuCombineSceneMain},
@@ -236,24 +232,6 @@ void HomeScene::menuGameBackToMainCB(kiln::RefCounted*) {
     fGameLayer.hide();
     fMainLayer.show();
     fCurLayer = 0;
-}
-
-void HomeScene::menuGameDeliverGroupBoxesCB(kiln::RefCounted*) {
-    fGameLayer.deliverGroupBoxes();
-}
-
-void HomeScene::menuGameCheckGameOverCB(kiln::RefCounted*) {
-    fGameLayer.checkGameOver();
-    fGameLayer.restoreBackup();
-}
-
-void HomeScene::menuGameUpdateScoresCB(kiln::RefCounted*) {
-    fGameLayer.updateCurrentScoreLabel();
-    fGameLayer.restoreBackup();
-}
-
-void HomeScene::menuGameMoreblocksCB(kiln::RefCounted*) {
-    fGameLayer.moreBlocks();
 }
 
 void HomeScene::menuGameOverShareLinkCB(kiln::RefCounted*) {

@@ -286,12 +286,39 @@ void GameLayer::deliverGroupBoxes() {
     GroupBoxSprite::f3x3 = false;
     for (int slot = 0; slot < 3; ++slot)
         offerPiece(static_cast<unsigned>(getRandomGroupBox()) + rules::kSlotBits[slot], slot);
+    checkAfterChange();
+}
+
+void GameLayer::checkAfterChange() {
     post("event_gamelayer_checkgameover");
+    checkGameOver();
+    restoreBackup();
+}
+
+void GameLayer::updateScoresAfterChange() {
+    post("event_gamelayer_updatescores");
+    updateCurrentScoreLabel();
+    restoreBackup();
+}
+
+// The end test with the pieces still waiting, the score, a new delivery once the tray is empty
+// (tested in its turn), then hard mode's bonus when few cells are left occupied.
+void GameLayer::afterMove() {
+    checkAfterChange();
+    updateScoresAfterChange();
+    if (fgroupBoxeslist.empty()) {
+        post("event_gamelayer_deliverGroupBoxes");
+        deliverGroupBoxes();
+    }
+    if (filledCount() <= kFewCellsLeft) {
+        post("event_gamelayer_moreblocks");
+        moreBlocks();
+    }
 }
 
 GroupBoxSprite* GameLayer::offerPiece(unsigned code, int slot) {
     if (rules::slotOf(code) != slot) return nullptr;
-    GroupBoxSprite* piece = GroupBoxSprite::create(code, fslotPoint[slot]);
+    GroupBoxSprite* piece = GroupBoxSprite::create(code, fslotPoint[slot], *this);
     if (!piece) return nullptr;
     _layer->addChild(piece, GroupBoxSprite::kTrayZ);
     setSlotPiece(fpgroupbox[slot], piece);
@@ -440,10 +467,7 @@ bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::P
     remove10x10();
     GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
     settings().setRestoreGame(0);
-    post("event_gamelayer_checkgameover");
-    post("event_gamelayer_updatescores");
-    if (fgroupBoxeslist.empty()) post("event_gamelayer_deliverGroupBoxes");
-    if (filledCount() <= kFewCellsLeft) post("event_gamelayer_moreblocks");
+    afterMove();
     return true;
 }
 
@@ -777,14 +801,14 @@ void GameLayer::moreBlocks() {
     GameData::faddScore = kBonusPoints;
     GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, std::uint32_t{kBonusPoints});
     settings().setRestoreGame(0);
-    post("event_gamelayer_updatescores");
+    updateScoresAfterChange();
     play(kColumnsSound);
 }
 
 // Once the last block has landed, the game is tested for its end and saved, as after a move.
 void GameLayer::removeSprite(kiln::Node* node) {
     landBonusBlock(node);
-    if (!bonusBlocksPending()) post("event_gamelayer_checkgameover");
+    if (!bonusBlocksPending()) checkAfterChange();
 }
 
 void GameLayer::landBonusBlock(kiln::Node* block) {
@@ -845,7 +869,7 @@ void GameLayer::restoreRestore() {
     if (fgroupBoxeslist.empty())
         deliverGroupBoxes();
     else
-        post("event_gamelayer_checkgameover");
+        checkAfterChange();
 }
 
 }  // namespace quorvex

@@ -94,7 +94,7 @@ TEST_F(BoardGameOver, TheLargeCornerFitsWhereOnlyItsOwnFiveCellsAreFree) {
     // The player finds the same place: the reference square is the bottom of the long column.
     fillAllBut(own);
     offer({13, -1, -1});
-    engine.notices().post("event_gamelayer_checkgameover");
+    GameLayer::pfinstance->checkGameOver();
     EXPECT_FALSE(GameData::fgameover);
     place(0, (base + 20) / 10, (base + 20) % 10);
     EXPECT_EQ(GameLayer::filledCount(), 0) << "the full board clears every line";
@@ -115,7 +115,7 @@ TEST_P(BoardWaitingPieces, TheGameGoesOnWhileAnyOfThemFits) {
     start(1);
     setBoard(singleHoles());
     offer(GetParam().offer);
-    engine.notices().post("event_gamelayer_checkgameover");
+    GameLayer::pfinstance->checkGameOver();
     EXPECT_EQ(GameData::fgameover, GetParam().over);
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer() != nullptr, GetParam().over);
 }
