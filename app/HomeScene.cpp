@@ -83,16 +83,17 @@ void HomeScene::buildScene() {
 
     // The menu stores its front item's mode while it is built; the stored game keeps its own.
     NonVolSettings* settings = NonVolSettings::getInstance();
-    if (settings->restoreGame == 0 && (fstoredPlayType == 1 || fstoredPlayType == 2)) {
+    if (settings->restoreGame == kGameStored &&
+        (fstoredPlayType == kOnePlayer || fstoredPlayType == kHardMode)) {
         settings->setPlayType(fstoredPlayType);
         settings->write();
         fGameLayer.restoreRestore();
         fMainLayer.hide();
         fGameLayer.show();
         fCurLayer = 1;
-    } else if (settings->restoreGame == 0) {
+    } else if (settings->restoreGame == kGameStored) {
         // A stored game not resumed now (time play) is over, whatever mode the menu stores next.
-        settings->setRestoreGame(1);
+        settings->setRestoreGame(kNoStoredGame);
         settings->write();
     }
     FacebookKit* kit = FacebookKit::get();

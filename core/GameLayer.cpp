@@ -24,6 +24,7 @@
 #include "core/GameData.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "screens/Orientation.h"
 #include "screens/ScoreFont.h"
 #include "services/AdverHelper.h"
 #include "services/ProfilePicture.h"
@@ -47,7 +48,6 @@ DropPreview GameLayer::fpreview;
 
 namespace {
 
-constexpr int kTimePlay = 0, kHardMode = 2;
 constexpr unsigned kTimePlaySeconds = 120;
 constexpr int kPrefillCells = 20, kBonusCells = 10, kBonusPoints = 100;
 constexpr int kFewCellsLeft = 10;
@@ -68,7 +68,6 @@ constexpr const char* kTimeUpSound = "cartoon-sounds-slide-whistle-down-slow-01.
 constexpr const char* kOvertakeSound = "cartoon-sounds-xylophone-gliss-up-03.mp3";
 constexpr const char* kPublishPermission = "publish_actions";
 constexpr const char* kInfoBoxPicture = "UI_gamelayer_1/empty_info.png";
-constexpr int kOnePlayer = 1;
 constexpr float kRaceScoreFontSize = 50;
 constexpr float kDefaultPortraitScale = 2;  // the default picture's scale on the panel
 constexpr const char* kRaceFont = "Arial";
@@ -89,7 +88,7 @@ void post(const char* event) {
 }
 
 std::uint32_t bestScore(int type) {
-    return type >= 0 && type < 4 ? static_cast<std::uint32_t>(settings().highestScores[type]) : 0;
+    return static_cast<std::uint32_t>(settings().highestScoreOf(type));
 }
 
 // Stored pictures show as wide as the default picture does at its scale on the panel.
@@ -192,7 +191,7 @@ GameLayer::~GameLayer() {
 }
 
 void GameLayer::orientation_Layer(int orientation) {
-    if (orientation == 3 || orientation == 4) return;
+    if (isLandscape(orientation)) return;
     const float top =
         _bgBtn[9]->position().y + GameData::fdynBoxWidth + 30 * GameData::fScaleFactorW;
     for (kiln::Node* node :
@@ -277,7 +276,7 @@ void GameLayer::gameover_Restart() {
         startClock();
         GameData::ftimeplay_time = kTimePlaySeconds;
     }
-    settings().setRestoreGame(1);
+    settings().setRestoreGame(kNoStoredGame);
     settings().write();
     GameData::fhasBlinkForHighestScores = false;
 }
@@ -352,8 +351,9 @@ void GameLayer::freezeWaitingPieces() {
 
 void GameLayer::checkGameOver() {
     if (GameData::fgameover) return;  // ended already: counted and shown once
+    const rules::Cells board = cells();
     for (unsigned code : fgroupBoxeslist)
-        if (checkGameOverAlg(static_cast<int>(code & 0xFF)) == 0) return;
+        if (!rules::fitsNowhere(board, static_cast<int>(code & 0xFF))) return;
     if (fgroupBoxeslist.empty()) return;
     GameData::fgameover = true;
     stopTimers();
@@ -466,7 +466,7 @@ bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::P
     std::erase(fgroupBoxeslist, code);
     remove10x10();
     GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
-    settings().setRestoreGame(0);
+    settings().setRestoreGame(kGameStored);
     afterMove();
     return true;
 }
@@ -703,83 +703,6 @@ void GameLayer::animateScores(float) {
     fcurScoresLbl->setText(std::to_string(frollingScore));
 }
 
-// --- the game-over search: one checker per piece id ---------------------------------------------
-
-int GameLayer::checkGameOverAlg(int id) {
-    using Checker = int (*)();
-    static constexpr Checker checkers[rules::kPieceCount] = {
-        &GameOverAlg_1x1,   &GameOverAlg_2x1_1, &GameOverAlg_2x1_2, &GameOverAlg_2x2_1,
-        &GameOverAlg_2x2_2, &GameOverAlg_2x2_3, &GameOverAlg_2x2_4, &GameOverAlg_2x2_5,
-        &GameOverAlg_3x1_1, &GameOverAlg_3x1_2, &GameOverAlg_3x2_1, &GameOverAlg_3x2_2,
-        &GameOverAlg_3x2_3, &GameOverAlg_3x2_4, &GameOverAlg_3x3,   &GameOverAlg_4x1_1,
-        &GameOverAlg_4x1_2, &GameOverAlg_5x1_1, &GameOverAlg_5x1_2};
-    return id >= 0 && id < rules::kPieceCount ? checkers[id]() : 0;
-}
-
-namespace {
-int fitsNowhere(int id) {
-    return rules::fitsNowhere(GameLayer::cells(), id) ? 1 : 0;
-}
-}  // namespace
-
-int GameLayer::GameOverAlg_1x1() {
-    return 0;
-}
-int GameLayer::GameOverAlg_2x1_1() {
-    return fitsNowhere(1);
-}
-int GameLayer::GameOverAlg_2x1_2() {
-    return fitsNowhere(2);
-}
-int GameLayer::GameOverAlg_2x2_1() {
-    return fitsNowhere(3);
-}
-int GameLayer::GameOverAlg_2x2_2() {
-    return fitsNowhere(4);
-}
-int GameLayer::GameOverAlg_2x2_3() {
-    return fitsNowhere(5);
-}
-int GameLayer::GameOverAlg_2x2_4() {
-    return fitsNowhere(6);
-}
-int GameLayer::GameOverAlg_2x2_5() {
-    return fitsNowhere(7);
-}
-int GameLayer::GameOverAlg_3x1_1() {
-    return fitsNowhere(8);
-}
-int GameLayer::GameOverAlg_3x1_2() {
-    return fitsNowhere(9);
-}
-int GameLayer::GameOverAlg_3x2_1() {
-    return fitsNowhere(10);
-}
-int GameLayer::GameOverAlg_3x2_2() {
-    return fitsNowhere(11);
-}
-int GameLayer::GameOverAlg_3x2_3() {
-    return fitsNowhere(12);
-}
-int GameLayer::GameOverAlg_3x2_4() {
-    return fitsNowhere(13);
-}
-int GameLayer::GameOverAlg_3x3() {
-    return fitsNowhere(14);
-}
-int GameLayer::GameOverAlg_4x1_1() {
-    return fitsNowhere(15);
-}
-int GameLayer::GameOverAlg_4x1_2() {
-    return fitsNowhere(16);
-}
-int GameLayer::GameOverAlg_5x1_1() {
-    return fitsNowhere(17);
-}
-int GameLayer::GameOverAlg_5x1_2() {
-    return fitsNowhere(18);
-}
-
 // --- hard mode ----------------------------------------------------------------------------------
 
 void GameLayer::moreBlocks() {
@@ -800,7 +723,7 @@ void GameLayer::moreBlocks() {
                    {score.x, score.y - 100 * GameData::fScaleFactorW}, score);
     GameData::faddScore = kBonusPoints;
     GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, std::uint32_t{kBonusPoints});
-    settings().setRestoreGame(0);
+    settings().setRestoreGame(kGameStored);
     updateScoresAfterChange();
     play(kColumnsSound);
 }
@@ -835,7 +758,7 @@ void GameLayer::removeBonusBlocks(BlockBtn* cell) {
 void GameLayer::restoreBackup() {
     NonVolSettings& s = settings();
     s.setCurrentScores(static_cast<std::int32_t>(GameData::fcurScore));
-    std::int32_t offers[3] = {1, 1, 1};
+    std::int32_t offers[3] = {kEmptySlot, kEmptySlot, kEmptySlot};
     for (unsigned code : fgroupBoxeslist)
         if (const int slot = rules::slotOf(code); slot >= 0)
             offers[slot] = static_cast<std::int32_t>(code);
@@ -847,7 +770,7 @@ void GameLayer::restoreBackup() {
 
 void GameLayer::restoreRestore() {
     NonVolSettings& s = settings();
-    if (s.restoreGame != 0) return;
+    if (s.restoreGame != kGameStored) return;
     GameData::fgameover = false;
     GameData::fgameRecorded = false;
     GameData::fhasBlinkForHighestScores = false;
@@ -858,7 +781,8 @@ void GameLayer::restoreRestore() {
     fhighestScoresLbl->setText(std::to_string(bestScore(s.playType)));
     fgroupBoxeslist.clear();
     for (int slot = 0; slot < 3; ++slot)
-        if (s.groupBox[slot] != 1) offerPiece(static_cast<unsigned>(s.groupBox[slot]), slot);
+        if (s.groupBox[slot] != kEmptySlot)
+            offerPiece(static_cast<unsigned>(s.groupBox[slot]), slot);
     for (int i = 0; i < rules::kCellCount; ++i) {
         const int stored = s.restoreGroupID[i];
         const bool piece = stored < rules::kPieceCount;

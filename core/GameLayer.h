@@ -101,27 +101,6 @@ class GameLayer : public baseLayer,
     static rules::Cells cells();  // the cell tags as they are now
     void previewDrop(const GroupBoxSprite* piece) override;
 
-    static int checkGameOverAlg(int id);
-    static int GameOverAlg_1x1();
-    static int GameOverAlg_2x1_1();
-    static int GameOverAlg_2x1_2();
-    static int GameOverAlg_2x2_1();
-    static int GameOverAlg_2x2_2();
-    static int GameOverAlg_2x2_3();
-    static int GameOverAlg_2x2_4();
-    static int GameOverAlg_2x2_5();
-    static int GameOverAlg_3x1_1();
-    static int GameOverAlg_3x1_2();
-    static int GameOverAlg_3x2_1();
-    static int GameOverAlg_3x2_2();
-    static int GameOverAlg_3x2_3();
-    static int GameOverAlg_3x2_4();
-    static int GameOverAlg_3x3();
-    static int GameOverAlg_4x1_1();
-    static int GameOverAlg_4x1_2();
-    static int GameOverAlg_5x1_1();
-    static int GameOverAlg_5x1_2();
-
     // Read by the state dump and tests.
     kiln::Widget* layoutRoot() const { return froot; }
     kiln::Button* trophyWidget() const { return ftrophyBtn; }

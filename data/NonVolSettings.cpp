@@ -32,20 +32,12 @@ kiln::KeyValueStore& store() {
     return kiln::Engine::get().store();
 }
 
-constexpr std::int32_t kPlayTypeCount = 3;  // 0 time play, 1 one player, 2 hard mode
-constexpr std::int32_t kOnePlayer = 1;
 constexpr std::int32_t kUnknownGamePlayType = 0;
-constexpr std::int32_t kEmptySlot = 1;
-constexpr std::int32_t kGameStored = 0;
-constexpr std::int32_t kNoStoredGame = 1;
 constexpr std::int32_t kShowAdCycle = 3;  // an interstitial every third game over
 
 // The two earlier formats, which are upgraded without a CRC check.
 bool isUnsealedOldVersion(std::int32_t version) {
     return version == 0x1000 || version == 0x1001;
-}
-bool isPlayType(std::int32_t v) {
-    return v >= 0 && v < kPlayTypeCount;
 }
 std::int32_t nonNegative(std::int32_t v) {
     return std::max(v, 0);
@@ -191,7 +183,7 @@ void NonVolSettings::normalize() {
     const bool storedModeKnown = storedGamePlayType() >= 0 || isPlayType(playType);
     replaceUnless(restoreGame == kNoStoredGame || (restoreGame == kGameStored && storedModeKnown),
                   restoreGame, kNoStoredGame);
-    replaceUnless(isPlayType(playType), playType, kOnePlayer);
+    replaceUnless(isPlayType(playType), playType, std::int32_t{kOnePlayer});
     set(playTimes, nonNegative(playTimes));
     set(hearts, heartsInRange(hearts));
     set(showAd, showAdInRange(showAd));

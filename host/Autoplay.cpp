@@ -41,7 +41,6 @@ namespace quorvex::desktop {
 
 namespace {
 
-constexpr int kOnePlayer = 1, kHardMode = 2;
 constexpr int kHardModeBonus = 100;
 constexpr int kStepsWithoutProgress = 5000;  // a bot that neither moves nor ends a game is stuck
 constexpr double kChaosChance = 0.1;         // of a step being a chaos action

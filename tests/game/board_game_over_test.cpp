@@ -56,7 +56,7 @@ TEST_F(BoardGameOver, TheSearchAgreesWithTryingEveryFreeCellOnRandomBoards) {
                 fitsSomewhere = !rules::isOccupied(GameLayer::_bgBtn[index]->tag()) &&
                                 GameLayer::checkCanBeFixByGroupID(id, index, fitList) == 1;
             }
-            ASSERT_EQ(GameLayer::checkGameOverAlg(id), fitsSomewhere ? 0 : 1)
+            ASSERT_EQ(rules::fitsNowhere(GameLayer::cells(), id), !fitsSomewhere)
                 << "id " << id << " on board " << board;
             if (fitsSomewhere)
                 ++placeable[id];
@@ -68,7 +68,8 @@ TEST_F(BoardGameOver, TheSearchAgreesWithTryingEveryFreeCellOnRandomBoards) {
         EXPECT_GT(blocked[id], 0) << "id " << id << " was never blocked: the boards tell nothing";
         EXPECT_GT(placeable[id], 0) << "id " << id;
     }
-    for (const int noPiece : {19, 20, 255}) EXPECT_EQ(GameLayer::checkGameOverAlg(noPiece), 0);
+    for (const int noPiece : {19, 20, 255})
+        EXPECT_FALSE(rules::fitsNowhere(GameLayer::cells(), noPiece));
 }
 
 TEST_F(BoardGameOver, TheLargeCornerFitsWhereOnlyItsOwnFiveCellsAreFree) {
@@ -82,13 +83,13 @@ TEST_F(BoardGameOver, TheLargeCornerFitsWhereOnlyItsOwnFiveCellsAreFree) {
         for (int index : freeCells) GameLayer::_bgBtn[index]->setTag(20);
     };
     fillAllBut(own);
-    EXPECT_EQ(GameLayer::checkGameOverAlg(13), 0);
+    EXPECT_FALSE(rules::fitsNowhere(GameLayer::cells(), 13));
     for (int index : own) {
         std::vector<int> fewer;
         for (int other : own)
             if (other != index) fewer.push_back(other);
         fillAllBut(fewer);
-        EXPECT_EQ(GameLayer::checkGameOverAlg(13), 1) << "without cell " << index;
+        EXPECT_TRUE(rules::fitsNowhere(GameLayer::cells(), 13)) << "without cell " << index;
     }
 
     // The player finds the same place: the reference square is the bottom of the long column.
