@@ -9,11 +9,11 @@
 #include "engine/app/Engine.h"
 
 // game
-#include "core/GameData.h"
 #include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
 #include "screens/CombineScene.h"
 #include "screens/FacebookLayer.h"
+#include "screens/GameData.h"
 #include "screens/Notification.h"
 #include "screens/ViewFit.h"
 #include "services/FacebookKit.h"

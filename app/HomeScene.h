@@ -10,8 +10,8 @@
 #include "engine/scene/Scene.h"
 
 // game
-#include "core/GameLayer.h"
 #include "screens/MainTurnLayer.h"
+#include "screens/board/GameLayer.h"
 
 namespace quorvex {
 

@@ -5,7 +5,7 @@
 #include "engine/app/Engine.h"
 
 // game
-#include "core/GameData.h"
+#include "screens/GameData.h"
 #include "screens/Orientation.h"
 
 namespace quorvex::host_entry {

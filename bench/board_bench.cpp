@@ -22,7 +22,7 @@
 // game
 #include "app/AppDelegate.h"
 #include "app/HostEntryPoints.h"
-#include "core/GameLayer.h"
+#include "screens/board/GameLayer.h"
 
 namespace {
 

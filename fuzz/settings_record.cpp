@@ -16,8 +16,8 @@
 #include "app/AppDelegate.h"
 #include "app/HomeScene.h"
 #include "app/HostEntryPoints.h"
-#include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
+#include "screens/board/GameLayer.h"
 
 // host
 #include "host/Invariants.h"

@@ -21,14 +21,14 @@
 // game
 #include "app/HomeScene.h"
 #include "core/BoardRules.h"
-#include "core/GameData.h"
-#include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
 #include "screens/FacebookLayer.h"
+#include "screens/GameData.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
 #include "screens/MainTurnLayer.h"
+#include "screens/board/GameLayer.h"
 
 // host
 #include "host/GameRecorder.h"

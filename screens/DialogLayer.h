@@ -14,8 +14,8 @@
 #include "engine/ui/Layout.h"
 
 // game
-#include "core/GameData.h"
 #include "data/MusicSound.h"
+#include "screens/GameData.h"
 #include "screens/Orientation.h"
 
 namespace quorvex {

@@ -14,10 +14,10 @@
 #include "engine/app/Engine.h"
 
 // game
-#include "core/GameData.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
 #include "screens/FittedText.h"
+#include "screens/GameData.h"
 #include "screens/Notification.h"
 #include "screens/Orientation.h"
 #include "services/ProfilePicture.h"

@@ -18,10 +18,10 @@
 #include "engine/app/Engine.h"
 
 // game
-#include "core/GameData.h"
 #include "data/LanguageManager.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
 #include "screens/Orientation.h"
 #include "screens/ScoreFont.h"
 #include "services/AndroidGPG.h"

@@ -18,9 +18,9 @@
 #include "app/AppDelegate.h"
 #include "app/HomeScene.h"
 #include "app/HostEntryPoints.h"
-#include "core/GameData.h"
-#include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
+#include "screens/board/GameLayer.h"
 #include "services/HostBridge.h"
 
 // tests

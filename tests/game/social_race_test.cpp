@@ -1,6 +1,6 @@
 // The friend race on the board, sharing the best score and the login's effect on the best score,
 // driven by injected touches and kit events.
-#include "core/GameLayer.h"
+#include "screens/board/GameLayer.h"
 
 // standard library
 #include <climits>

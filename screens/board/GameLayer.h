@@ -16,13 +16,13 @@
 #include "engine/ui/Widget.h"
 
 // game
-#include "core/BlockBtn.h"
 #include "core/BoardRules.h"
-#include "core/DropPreview.h"
-#include "core/GroupBoxSprite.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/baseLayer.h"
+#include "screens/board/BlockBtn.h"
+#include "screens/board/DropPreview.h"
+#include "screens/board/GroupBoxSprite.h"
 #include "services/FacebookKit.h"
 
 namespace quorvex {

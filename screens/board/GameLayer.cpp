@@ -6,7 +6,7 @@
 //   moves ......... groupBoxTouchEnd, checkCanBeFixByGroupID, remove10x10, scores
 //   hard mode ..... moreBlocks, removeSprite
 //   the record .... restoreBackup, restoreRestore
-#include "core/GameLayer.h"
+#include "screens/board/GameLayer.h"
 
 // standard library
 #include <algorithm>
@@ -21,9 +21,9 @@
 #include "engine/ui/Layout.h"
 
 // game
-#include "core/GameData.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
 #include "screens/Orientation.h"
 #include "screens/ScoreFont.h"
 #include "services/AdverHelper.h"

@@ -1,6 +1,6 @@
 // Pieces: the catalogue's pictures and squares, the random choice, the slide-in, and the touches
 // that pick a piece up, drag it and drop it or send it back.
-#include "core/GroupBoxSprite.h"
+#include "screens/board/GroupBoxSprite.h"
 
 // standard library
 #include <cstring>
@@ -12,9 +12,9 @@
 
 // game
 #include "core/BoardRules.h"
-#include "core/GameData.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
 
 namespace quorvex {
 
