@@ -21,7 +21,6 @@
 #include "engine/io/KeyValueStore.h"
 
 // game
-#include "core/BoardRules.h"
 #include "data/LanguageManager.h"
 #include "screens/Notification.h"
 
@@ -52,7 +51,7 @@ std::int32_t showAdInRange(std::int32_t v) {
 bool isOfferOrEmpty(std::int32_t code, int slot) {
     const auto bits = static_cast<std::uint32_t>(code);
     return code == kEmptySlot ||
-           ((bits & ~0xFFu) == rules::kSlotBits[slot] && (bits & 0xFFu) < rules::kPieceCount);
+           ((bits & ~0xFFu) == kStoredSlotBits[slot] && (bits & 0xFFu) < kStoredPieceIds);
 }
 }  // namespace
 
@@ -174,8 +173,7 @@ void NonVolSettings::normalize() {
     for (int slot = 0; slot < 3; ++slot)
         replaceUnless(isOfferOrEmpty(groupBox[slot], slot), groupBox[slot], kEmptySlot);
     for (std::uint8_t& cell : restoreGroupID)
-        replaceUnless(cell == rules::kEmptyCode || cell < rules::kPieceCount, cell,
-                      static_cast<std::uint8_t>(rules::kEmptyCode));
+        replaceUnless(cell == kStoredEmptyCell || cell < kStoredPieceIds, cell, kStoredEmptyCell);
     replaceUnless(gamePlayType == kUnknownGamePlayType || storedGamePlayType() >= 0, gamePlayType,
                   kUnknownGamePlayType);
     // A stored game is kept only while some field tells its mode, so this rule comes before
@@ -197,7 +195,7 @@ void NonVolSettings::applyDefaults() {
     std::fill(std::begin(groupBox), std::end(groupBox), kEmptySlot);
     restoreGame = kNoStoredGame;
     // Only the first three cells: the rest keeps what was there.
-    std::fill(restoreGroupID, restoreGroupID + 3, rules::kEmptyCode);
+    std::fill(restoreGroupID, restoreGroupID + 3, kStoredEmptyCell);
     orientation = 1;
     musicEnable = 0;
     musicVolumn = 50;

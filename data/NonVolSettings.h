@@ -22,6 +22,11 @@ inline constexpr bool isPlayType(std::int32_t v) {
 inline constexpr std::int32_t kGameStored = 0, kNoStoredGame = 1;
 // groupBox: the slot of the unfinished game holds no piece.
 inline constexpr std::int32_t kEmptySlot = 1;
+// An offer stored in groupBox: a piece id (0 to kStoredPieceIds - 1) plus its slot's bit.
+inline constexpr std::uint32_t kStoredSlotBits[3] = {0x2000, 0x4000, 0x8000};
+inline constexpr int kStoredPieceIds = 19;
+// restoreGroupID: a cell's piece id, or this when the cell is empty.
+inline constexpr std::uint8_t kStoredEmptyCell = 20;
 
 // The stored layout. Offsets and sizes are the stored format; integers are little-endian.
 struct NonVolRecord {

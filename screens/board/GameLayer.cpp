@@ -46,6 +46,12 @@ unsigned GameLayer::fcountdown = 0;
 int GameLayer::frollingScore = 0;
 DropPreview GameLayer::fpreview;
 
+// The record stores the board's own codes.
+static_assert(kStoredPieceIds == rules::kPieceCount && kStoredEmptyCell == rules::kEmptyCode);
+static_assert(kStoredSlotBits[0] == rules::kSlotBits[0] &&
+              kStoredSlotBits[1] == rules::kSlotBits[1] &&
+              kStoredSlotBits[2] == rules::kSlotBits[2]);
+
 namespace {
 
 constexpr unsigned kTimePlaySeconds = 120;
