@@ -16,10 +16,10 @@
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/app/sdl/SdlInput.h"
+#include "engine/app/sdl/Window.h"
 #include "engine/base/Random.h"
-#include "engine/event/sdl/SdlInput.h"
 #include "engine/io/SoundPlayer.h"
-#include "engine/render/sdl/Window.h"
 #include "engine/ui/Layout.h"
 
 // game
