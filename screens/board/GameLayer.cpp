@@ -133,6 +133,7 @@ kiln::BitmapLabel* makeScoreLabel(kiln::Widget* placeholder, const std::string& 
 // --- screen -------------------------------------------------------------------------------------
 
 GameLayer::GameLayer() {
+    fpreview.clear();  // one an earlier board may have left, while its layer still holds it
     fW = GameData::SCREEN_WIDTH;
     fH = GameData::SCREEN_HEIGHT;
     pfinstance = this;
@@ -190,10 +191,12 @@ GameLayer::GameLayer() {
 }
 
 GameLayer::~GameLayer() {
+    // A board built since (a second launch in one process) owns the shared tray now.
+    if (pfinstance != this) return;
     for (GroupBoxSprite*& piece : fpgroupbox) setSlotPiece(piece, nullptr);
     fgroupBoxeslist.clear();
     fpreview.clear();
-    if (pfinstance == this) pfinstance = nullptr;
+    pfinstance = nullptr;
 }
 
 void GameLayer::orientation_Layer(int orientation) {

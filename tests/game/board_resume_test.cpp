@@ -147,6 +147,27 @@ INSTANTIATE_TEST_SUITE_P(Board, FreshGameQuit,
                                            FreshGameCase{"AfterAnUnfinishedGame", true}),
                          [](const auto& test) { return test.param.name; });
 
+// A launch on an engine that already ran the game (the settings-record fuzz target launches each
+// input so) builds a new board before the old one goes: the old one leaves the new tray alone.
+TEST_F(BoardResumeTest, ALaunchOverAnEarlierOneInTheSameProcessKeepsItsResumedTray) {
+    storeRecord([](NonVolSettings& r) {
+        r.restoreGame = 0;
+        r.setGamePlayType(1);
+        r.playType = 1;
+        r.groupBox[0] = 0x2000 | 3;
+        r.groupBox[2] = 0x8000 | 9;
+    });
+    launch();
+    resetGameState();
+    launch();  // the earlier home scene and its board are released in this frame
+    ASSERT_TRUE(onBoard());
+    EXPECT_EQ(GameLayer::fgroupBoxeslist, (std::vector<unsigned>{0x2000 | 3, 0x8000 | 9}));
+    for (unsigned code : GameLayer::fgroupBoxeslist) {
+        ASSERT_NE(GameLayer::fpgroupbox[rules::slotOf(code)], nullptr);
+        EXPECT_EQ(GameLayer::fpgroupbox[rules::slotOf(code)]->fgroupCode, code);
+    }
+}
+
 // --- the stored game's own mode -----------------------------------------------------------------
 
 // The menu stores its front mode at every launch; that must not turn the stored time-play game
