@@ -40,7 +40,7 @@ class BoardGameOver : public BoardSessionTest {
 
 TEST_F(BoardGameOver, TheSearchAgreesWithTryingEveryFreeCellOnRandomBoards) {
     launch();
-    start(1);
+    start(kOnePlayer);
     std::mt19937 dice(20240611);
     int blocked[rules::kPieceCount] = {}, placeable[rules::kPieceCount] = {};
     for (int board = 0; board < 300; ++board) {
@@ -74,7 +74,7 @@ TEST_F(BoardGameOver, TheSearchAgreesWithTryingEveryFreeCellOnRandomBoards) {
 
 TEST_F(BoardGameOver, TheLargeCornerFitsWhereOnlyItsOwnFiveCellsAreFree) {
     launch();
-    start(1);
+    start(kOnePlayer);
     // Base cell 34 (column 3, row 4) stays occupied: the shape leaves that corner out.
     const int base = 34;
     const std::vector<int> own = {base + 2, base + 12, base + 20, base + 21, base + 22};
@@ -113,7 +113,7 @@ class BoardWaitingPieces : public BoardGameOver,
 
 TEST_P(BoardWaitingPieces, TheGameGoesOnWhileAnyOfThemFits) {
     launch();
-    start(1);
+    start(kOnePlayer);
     setBoard(singleHoles());
     offer(GetParam().offer);
     GameLayer::pfinstance->checkGameOver();
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Board, BoardBlockedEnd,
 
 TEST_F(BoardGameOver, EveryThirdBlockedGameAsksForAnInterstitial) {
     launch();
-    start(1);
+    start(kOnePlayer);
     for (int game = 1; game <= 6; ++game) {
         SCOPED_TRACE("game " + std::to_string(game));
         const int before = interstitials();
@@ -202,7 +202,7 @@ TEST_F(BoardGameOver, EveryThirdBlockedGameAsksForAnInterstitial) {
         if (game == 2) {
             // Going home in between keeps the count.
             tapGameOverButton("Button_home");
-            start(1);
+            start(kOnePlayer);
         } else {
             tapGameOverButton("Button_restart");
         }
