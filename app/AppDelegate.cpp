@@ -6,8 +6,8 @@
 
 // game
 #include "app/HomeScene.h"
-#include "core/GameData.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
 #include "screens/Notification.h"
 #include "services/AdverHelper.h"
 #include "services/FacebookKit.h"

@@ -9,11 +9,11 @@
 #include "engine/app/Engine.h"
 
 // game
-#include "core/GameData.h"
 #include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
 #include "screens/CombineScene.h"
 #include "screens/FacebookLayer.h"
+#include "screens/GameData.h"
 #include "screens/Notification.h"
 #include "screens/ViewFit.h"
 #include "services/FacebookKit.h"
@@ -83,16 +83,17 @@ void HomeScene::buildScene() {
 
     // The menu stores its front item's mode while it is built; the stored game keeps its own.
     NonVolSettings* settings = NonVolSettings::getInstance();
-    if (settings->restoreGame == 0 && (fstoredPlayType == 1 || fstoredPlayType == 2)) {
+    if (settings->restoreGame == kGameStored &&
+        (fstoredPlayType == kOnePlayer || fstoredPlayType == kHardMode)) {
         settings->setPlayType(fstoredPlayType);
         settings->write();
         fGameLayer.restoreRestore();
         fMainLayer.hide();
         fGameLayer.show();
         fCurLayer = 1;
-    } else if (settings->restoreGame == 0) {
+    } else if (settings->restoreGame == kGameStored) {
         // A stored game not resumed now (time play) is over, whatever mode the menu stores next.
-        settings->setRestoreGame(1);
+        settings->setRestoreGame(kNoStoredGame);
         settings->write();
     }
     FacebookKit* kit = FacebookKit::get();
@@ -106,10 +107,6 @@ void HomeScene::initListener() {
         {"event_mainlayer_start", &HomeScene::menuMainStartCB},
         {"event_mainlayer_settingscene", &HomeScene::menuMainSettingCB},
         {"event_gamelayer_backto_main", &HomeScene::menuGameBackToMainCB},
-        {"event_gamelayer_deliverGroupBoxes", &HomeScene::menuGameDeliverGroupBoxesCB},
-        {"event_gamelayer_checkgameover", &HomeScene::menuGameCheckGameOverCB},
-        {"event_gamelayer_updatescores", &HomeScene::menuGameUpdateScoresCB},
-        {"event_gamelayer_moreblocks", &HomeScene::menuGameMoreblocksCB},
         {"event_gamelayer_sharelink", &HomeScene::menuGameOverShareLinkCB},
         {"event_gameoptionlayer_setbg", &HomeScene::menuGameOptionSetBgCB},
         {"event_combinescene_mainlayer", &HomeScene::menuCombineSceneMain},
@@ -236,24 +233,6 @@ void HomeScene::menuGameBackToMainCB(kiln::RefCounted*) {
     fGameLayer.hide();
     fMainLayer.show();
     fCurLayer = 0;
-}
-
-void HomeScene::menuGameDeliverGroupBoxesCB(kiln::RefCounted*) {
-    fGameLayer.deliverGroupBoxes();
-}
-
-void HomeScene::menuGameCheckGameOverCB(kiln::RefCounted*) {
-    fGameLayer.checkGameOver();
-    fGameLayer.restoreBackup();
-}
-
-void HomeScene::menuGameUpdateScoresCB(kiln::RefCounted*) {
-    fGameLayer.updateCurrentScoreLabel();
-    fGameLayer.restoreBackup();
-}
-
-void HomeScene::menuGameMoreblocksCB(kiln::RefCounted*) {
-    fGameLayer.moreBlocks();
 }
 
 void HomeScene::menuGameOverShareLinkCB(kiln::RefCounted*) {

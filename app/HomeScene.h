@@ -10,8 +10,8 @@
 #include "engine/scene/Scene.h"
 
 // game
-#include "core/GameLayer.h"
 #include "screens/MainTurnLayer.h"
+#include "screens/board/GameLayer.h"
 
 namespace quorvex {
 
@@ -40,10 +40,6 @@ class HomeScene : public kiln::Node {
     void menuMainStartCB(kiln::RefCounted*);
     void menuMainSettingCB(kiln::RefCounted*);
     void menuGameBackToMainCB(kiln::RefCounted*);
-    void menuGameDeliverGroupBoxesCB(kiln::RefCounted*);
-    void menuGameCheckGameOverCB(kiln::RefCounted*);
-    void menuGameUpdateScoresCB(kiln::RefCounted*);
-    void menuGameMoreblocksCB(kiln::RefCounted*);
     void menuGameOverShareLinkCB(kiln::RefCounted*);
     void menuGameOptionSetBgCB(kiln::RefCounted*);
     void menuCombineSceneMain(kiln::RefCounted*);

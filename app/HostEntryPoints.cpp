@@ -5,7 +5,8 @@
 #include "engine/app/Engine.h"
 
 // game
-#include "core/GameData.h"
+#include "screens/GameData.h"
+#include "screens/Orientation.h"
 
 namespace quorvex::host_entry {
 
@@ -20,7 +21,7 @@ kiln::RefCounted* rewardToken() {
 
 void orientationChanged(int orientation) {
     GameData::forientation = orientation;
-    kiln::Size size = orientation == 3
+    kiln::Size size = orientation == kLandscape
                           ? kiln::Size{GameData::SCREEN_HEIGHT, GameData::SCREEN_WIDTH}
                           : kiln::Size{GameData::SCREEN_WIDTH, GameData::SCREEN_HEIGHT};
     kiln::Engine& engine = kiln::Engine::get();

@@ -22,7 +22,7 @@
 // game
 #include "app/AppDelegate.h"
 #include "app/HostEntryPoints.h"
-#include "core/GameLayer.h"
+#include "screens/board/GameLayer.h"
 
 namespace {
 
@@ -106,7 +106,8 @@ void placeSquares(benchmark::State& state, Store store) {
     const long syncsBefore = syncs.load(), commitsBefore = bench.commits();
     for (auto _ : state) {
         kiln::Point at;
-        benchmark::DoNotOptimize(GameLayer::groupBoxTouchEnd({cellCentre(index)}, at, square, 0));
+        benchmark::DoNotOptimize(
+            GameLayer::pfinstance->groupBoxTouchEnd({cellCentre(index)}, at, square, 0));
         if (store != Store::inMemory) bench.engine().store().flushIfAsked();
         GameLayer::fgroupBoxeslist.insert(GameLayer::fgroupBoxeslist.begin(), square);
         index = (index + 1) % rules::kCellCount;

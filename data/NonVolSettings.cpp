@@ -21,7 +21,6 @@
 #include "engine/io/KeyValueStore.h"
 
 // game
-#include "core/BoardRules.h"
 #include "data/LanguageManager.h"
 #include "screens/Notification.h"
 
@@ -32,20 +31,12 @@ kiln::KeyValueStore& store() {
     return kiln::Engine::get().store();
 }
 
-constexpr std::int32_t kPlayTypeCount = 3;  // 0 time play, 1 one player, 2 hard mode
-constexpr std::int32_t kOnePlayer = 1;
 constexpr std::int32_t kUnknownGamePlayType = 0;
-constexpr std::int32_t kEmptySlot = 1;
-constexpr std::int32_t kGameStored = 0;
-constexpr std::int32_t kNoStoredGame = 1;
 constexpr std::int32_t kShowAdCycle = 3;  // an interstitial every third game over
 
 // The two earlier formats, which are upgraded without a CRC check.
 bool isUnsealedOldVersion(std::int32_t version) {
     return version == 0x1000 || version == 0x1001;
-}
-bool isPlayType(std::int32_t v) {
-    return v >= 0 && v < kPlayTypeCount;
 }
 std::int32_t nonNegative(std::int32_t v) {
     return std::max(v, 0);
@@ -60,7 +51,7 @@ std::int32_t showAdInRange(std::int32_t v) {
 bool isOfferOrEmpty(std::int32_t code, int slot) {
     const auto bits = static_cast<std::uint32_t>(code);
     return code == kEmptySlot ||
-           ((bits & ~0xFFu) == rules::kSlotBits[slot] && (bits & 0xFFu) < rules::kPieceCount);
+           ((bits & ~0xFFu) == kStoredSlotBits[slot] && (bits & 0xFFu) < kStoredPieceIds);
 }
 }  // namespace
 
@@ -182,8 +173,7 @@ void NonVolSettings::normalize() {
     for (int slot = 0; slot < 3; ++slot)
         replaceUnless(isOfferOrEmpty(groupBox[slot], slot), groupBox[slot], kEmptySlot);
     for (std::uint8_t& cell : restoreGroupID)
-        replaceUnless(cell == rules::kEmptyCode || cell < rules::kPieceCount, cell,
-                      static_cast<std::uint8_t>(rules::kEmptyCode));
+        replaceUnless(cell == kStoredEmptyCell || cell < kStoredPieceIds, cell, kStoredEmptyCell);
     replaceUnless(gamePlayType == kUnknownGamePlayType || storedGamePlayType() >= 0, gamePlayType,
                   kUnknownGamePlayType);
     // A stored game is kept only while some field tells its mode, so this rule comes before
@@ -191,7 +181,7 @@ void NonVolSettings::normalize() {
     const bool storedModeKnown = storedGamePlayType() >= 0 || isPlayType(playType);
     replaceUnless(restoreGame == kNoStoredGame || (restoreGame == kGameStored && storedModeKnown),
                   restoreGame, kNoStoredGame);
-    replaceUnless(isPlayType(playType), playType, kOnePlayer);
+    replaceUnless(isPlayType(playType), playType, std::int32_t{kOnePlayer});
     set(playTimes, nonNegative(playTimes));
     set(hearts, heartsInRange(hearts));
     set(showAd, showAdInRange(showAd));
@@ -205,7 +195,7 @@ void NonVolSettings::applyDefaults() {
     std::fill(std::begin(groupBox), std::end(groupBox), kEmptySlot);
     restoreGame = kNoStoredGame;
     // Only the first three cells: the rest keeps what was there.
-    std::fill(restoreGroupID, restoreGroupID + 3, rules::kEmptyCode);
+    std::fill(restoreGroupID, restoreGroupID + 3, kStoredEmptyCell);
     orientation = 1;
     musicEnable = 0;
     musicVolumn = 50;

@@ -11,6 +11,23 @@
 
 namespace quorvex {
 
+// The play types, as the record stores them (playType, highestScores' index, gamePlayType - 1).
+enum PlayType : std::int32_t { kTimePlay = 0, kOnePlayer = 1, kHardMode = 2 };
+inline constexpr std::int32_t kPlayTypeCount = 3;
+inline constexpr bool isPlayType(std::int32_t v) {
+    return v >= 0 && v < kPlayTypeCount;
+}
+
+// restoreGame: whether an unfinished game is stored.
+inline constexpr std::int32_t kGameStored = 0, kNoStoredGame = 1;
+// groupBox: the slot of the unfinished game holds no piece.
+inline constexpr std::int32_t kEmptySlot = 1;
+// An offer stored in groupBox: a piece id (0 to kStoredPieceIds - 1) plus its slot's bit.
+inline constexpr std::uint32_t kStoredSlotBits[3] = {0x2000, 0x4000, 0x8000};
+inline constexpr int kStoredPieceIds = 19;
+// restoreGroupID: a cell's piece id, or this when the cell is empty.
+inline constexpr std::uint8_t kStoredEmptyCell = 20;
+
 // The stored layout. Offsets and sizes are the stored format; integers are little-endian.
 struct NonVolRecord {
     std::int32_t version;
@@ -19,8 +36,8 @@ struct NonVolRecord {
     std::int32_t gamePlayType;
     std::int32_t highestScores[4];  // by play type; element 3 unused
     std::int32_t currentScores;
-    std::int32_t groupBox[3];  // offers of the unfinished game; 1 = empty slot
-    std::int32_t restoreGame;  // 0: an unfinished game is stored
+    std::int32_t groupBox[3];  // offers of the unfinished game, or kEmptySlot
+    std::int32_t restoreGame;  // kGameStored or kNoStoredGame
     std::uint8_t restoreGroupID[100];
     std::int32_t orientation;
     std::int32_t musicEnable;
@@ -29,7 +46,7 @@ struct NonVolRecord {
     std::int32_t voiceVolumn;
     std::int32_t iAdDisabled;
     std::int32_t darkBright;  // 0: bright theme
-    std::int32_t playType;    // 0 time play, 1 one player, 2 hard mode
+    std::int32_t playType;    // a PlayType
     std::int32_t reserved176;
     std::int32_t winTimes;
     std::int32_t reserved184;
@@ -76,6 +93,10 @@ class NonVolSettings : public NonVolRecord {
     void setiAdDisabled(std::int32_t v) { set(iAdDisabled, v); }
     void setdarkBright(std::int32_t v) { set(darkBright, v); }
     void setPlayType(std::int32_t v) { set(playType, v); }
+    // The best score of a play type (0 for a value that indexes no score).
+    std::int32_t highestScoreOf(std::int32_t type) const {
+        return type >= 0 && type < 4 ? highestScores[type] : 0;
+    }
     void setWinTimes(std::int32_t v) { set(winTimes, v); }
     void setLanguageType(std::int32_t v) { set(languageType, v); }
     void setTickTime(std::int64_t seconds) { set(tickTime, static_cast<std::int32_t>(seconds)); }

@@ -21,9 +21,9 @@
 #include "app/HomeScene.h"
 #include "app/HostEntryPoints.h"
 #include "core/BoardRules.h"
-#include "core/GameData.h"
-#include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
+#include "screens/board/GameLayer.h"
 
 // host
 #include "host/Invariants.h"
@@ -95,7 +95,7 @@ bool scoreOrSnapshotBroken() {
     const NonVolSettings& record = *NonVolSettings::getInstance();
     if (GameLayer::fcurScoresLbl->text() != std::to_string(GameData::fcurScore)) return true;
     if (GameData::fcurScore > GameData::kMaxScore || record.currentScores < 0) return true;
-    if (record.restoreGame != 0 || GameData::fgameover) return false;
+    if (record.restoreGame != kGameStored || GameData::fgameover) return false;
     // An unfinished game on the board is saved as it stands.
     if (record.currentScores != static_cast<std::int32_t>(GameData::fcurScore)) return true;
     const rules::Cells cells = GameLayer::cells();

@@ -21,14 +21,14 @@
 // game
 #include "app/HomeScene.h"
 #include "core/BoardRules.h"
-#include "core/GameData.h"
-#include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
 #include "screens/FacebookLayer.h"
+#include "screens/GameData.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
 #include "screens/MainTurnLayer.h"
+#include "screens/board/GameLayer.h"
 
 // host
 #include "host/GameRecorder.h"
@@ -42,7 +42,6 @@ namespace quorvex::desktop {
 
 namespace {
 
-constexpr int kOnePlayer = 1, kHardMode = 2;
 constexpr int kHardModeBonus = 100;
 constexpr int kStepsWithoutProgress = 5000;  // a bot that neither moves nor ends a game is stuck
 constexpr double kChaosChance = 0.1;         // of a step being a chaos action

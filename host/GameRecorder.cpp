@@ -13,9 +13,9 @@
 #include "engine/base/Random.h"
 
 // game
-#include "core/GameData.h"
-#include "core/GameLayer.h"
 #include "core/GameRecordFile.h"
+#include "screens/GameData.h"
+#include "screens/board/GameLayer.h"
 
 namespace quorvex::desktop {
 

@@ -11,13 +11,13 @@
 #include "engine/scene/Node.h"
 
 // game
-#include "core/GameData.h"
-#include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
 #include "screens/FacebookLayer.h"
+#include "screens/GameData.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
+#include "screens/board/GameLayer.h"
 
 namespace quorvex::desktop {
 

@@ -15,10 +15,10 @@
 #include "engine/scene/NineSliceSprite.h"
 
 // game
-#include "core/GameData.h"
 #include "data/LanguageManager.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
 
 namespace quorvex::desktop {
 

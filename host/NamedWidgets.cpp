@@ -9,13 +9,13 @@
 #include "engine/ui/Button.h"
 
 // game
-#include "core/GameLayer.h"
 #include "screens/CombineScene.h"
 #include "screens/FacebookLayer.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
 #include "screens/MainTurnLayer.h"
+#include "screens/board/GameLayer.h"
 
 // host
 #include "host/LeaderboardScreen.h"

@@ -13,10 +13,10 @@
 
 // game
 #include "app/HomeScene.h"
-#include "core/GameData.h"
-#include "core/GameLayer.h"
 #include "core/GameRecordFile.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
+#include "screens/board/GameLayer.h"
 
 namespace quorvex::desktop {
 

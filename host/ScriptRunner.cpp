@@ -15,8 +15,8 @@
 // game
 #include "app/HostEntryPoints.h"
 #include "core/BoardRules.h"
-#include "core/GameData.h"
-#include "core/GameLayer.h"
+#include "screens/GameData.h"
+#include "screens/board/GameLayer.h"
 
 // host
 #include "host/NamedWidgets.h"

@@ -2,8 +2,8 @@
 #include "host/SocialDump.h"
 
 // game
-#include "core/GameLayer.h"
 #include "screens/FacebookLayer.h"
+#include "screens/board/GameLayer.h"
 
 // host
 #include "host/HostSocialKit.h"

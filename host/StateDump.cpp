@@ -18,13 +18,13 @@
 
 // game
 #include "app/HomeScene.h"
-#include "core/GameData.h"
-#include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
 #include "screens/CombineScene.h"
+#include "screens/GameData.h"
 #include "screens/LanguageLayer.h"
 #include "screens/Notification.h"
 #include "screens/SettingCells.h"
+#include "screens/board/GameLayer.h"
 
 // host
 #include "host/LeaderboardScreen.h"

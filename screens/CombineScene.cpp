@@ -12,10 +12,10 @@
 #include "engine/scene/Sprite.h"
 
 // game
-#include "core/GameData.h"
 #include "data/LanguageManager.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
 #include "screens/Notification.h"
 #include "screens/SettingCells.h"
 #include "screens/ViewFit.h"

@@ -14,8 +14,9 @@
 #include "engine/ui/Layout.h"
 
 // game
-#include "core/GameData.h"
 #include "data/MusicSound.h"
+#include "screens/GameData.h"
+#include "screens/Orientation.h"
 
 namespace quorvex {
 
@@ -110,7 +111,7 @@ class DialogLayer : public kiln::ColorLayer {
 
     // Portrait: centre layouts authored for 768 x 1024 on taller screens; landscape: stay put.
     void orientation_Layer(int orientation) {
-        if (orientation != 3 && orientation != 4) {
+        if (!isLandscape(orientation)) {
             const float shift = GameData::SCREEN_HEIGHT * 0.5f *
                                 (GameData::fScaleFactorH - GameData::fScaleFactorW) /
                                 GameData::fretinaFactor;

@@ -14,11 +14,12 @@
 #include "engine/app/Engine.h"
 
 // game
-#include "core/GameData.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
 #include "screens/FittedText.h"
+#include "screens/GameData.h"
 #include "screens/Notification.h"
+#include "screens/Orientation.h"
 #include "services/ProfilePicture.h"
 
 namespace quorvex {
@@ -252,7 +253,7 @@ void FacebookLayer::animationHide() {
 // the screen's colour also cover the strips beside the portrait column, where the menu puts its
 // title.
 void FacebookLayer::orientation_Layer(int orientation) {
-    if (orientation == 3 || orientation == 4) coverSides();
+    if (isLandscape(orientation)) coverSides();
     auto size = [](const kiln::Node* n) { return n->boundingBox().size; };
     const float gap = GameData::fgap;
     const kiln::Size avatar = size(favatar), greeting = size(fgreeting);

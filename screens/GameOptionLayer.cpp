@@ -6,6 +6,7 @@
 
 // game
 #include "data/NonVolSettings.h"
+#include "screens/Orientation.h"
 
 namespace quorvex {
 
@@ -71,7 +72,7 @@ void GameOptionLayer::updateVoice() {
 
 void GameOptionLayer::orientation_Layer(int orientation) {
     DialogLayer::orientation_Layer(orientation);
-    if (orientation == 3 || orientation == 4) return;
+    if (isLandscape(orientation)) return;
     // Each pair of toggle buttons shares one spot.
     fdarkBtn->setPosition(fbrightBtn->position());
     fvoiceOffBtn->setPosition(fvoiceOnBtn->position());

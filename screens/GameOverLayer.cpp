@@ -63,7 +63,7 @@ void GameOverLayer::recordFinishedGame() {
     settings->incPlayTimes(1);
     leaderboards->reportScores(AndroidGPG::kGamesPlayedIndex,
                                static_cast<std::uint32_t>(settings->playTimes));
-    settings->setRestoreGame(1);  // the finished game is no longer one to resume
+    settings->setRestoreGame(kNoStoredGame);  // the finished game is no longer one to resume
     settings->write();
 
     // A play type with no best-score entry (only a damaged record holds one) has no best to beat.

@@ -18,6 +18,7 @@
 
 // game
 #include "data/NonVolSettings.h"
+#include "screens/Orientation.h"
 
 namespace quorvex {
 
@@ -37,10 +38,6 @@ constexpr float kPanelScale = 0.5f;  // times fScaleFactorW: the card's corners 
 // Scripts and tests press a language's button by this name.
 std::string buttonName(LanguageType language) {
     return "Button_language_" + std::to_string(language);
-}
-
-bool isLandscape(int orientation) {
-    return orientation == 3 || orientation == 4;
 }
 
 }  // namespace

@@ -18,10 +18,11 @@
 #include "engine/app/Engine.h"
 
 // game
-#include "core/GameData.h"
 #include "data/LanguageManager.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
+#include "screens/Orientation.h"
 #include "screens/ScoreFont.h"
 #include "services/AndroidGPG.h"
 #include "services/FacebookKit.h"
@@ -52,8 +53,7 @@ constexpr float kTitleScale = 0.3f, kCaptionScale = 0.36f;
 constexpr float kCaptionGap = 4;
 
 int bestScore(int playType) {
-    const NonVolSettings* s = NonVolSettings::getInstance();
-    return playType >= 0 && playType < 4 ? s->highestScores[playType] : 0;
+    return NonVolSettings::getInstance()->highestScoreOf(playType);
 }
 
 void click() {
@@ -166,7 +166,7 @@ void MainTurnLayer::enableTouch() {
 }
 
 void MainTurnLayer::orientation_Layer(int orientation) {
-    if (orientation != 3 && orientation != 4) {
+    if (!isLandscape(orientation)) {
         auto size = [](kiln::Node* n) { return n->boundingBox().size; };
         const float gap = GameData::fgap;
         ftrophyBtn->setPosition(fW * 0.5f, fH * 0.9f);
@@ -191,7 +191,7 @@ void MainTurnLayer::orientation_Layer(int orientation) {
 // and W high and the menu keeps its portrait places, so the title moves to the free strip right of
 // the menu.
 void MainTurnLayer::placeTitle(int orientation) {
-    if (orientation == 3 || orientation == 4) {
+    if (isLandscape(orientation)) {
         ftitle->setPosition((fW + fH) / 2, fW / 2);
         return;
     }
@@ -306,13 +306,13 @@ void MainTurnLayer::startMode(int playType) {
 }
 
 void MainTurnLayer::menuOnePlayerCB() {
-    startMode(1);
+    startMode(kOnePlayer);
 }
 void MainTurnLayer::menuHardModeCB() {
-    startMode(2);
+    startMode(kHardMode);
 }
 void MainTurnLayer::menuTimePlayCB() {
-    startMode(0);
+    startMode(kTimePlay);
 }
 
 void MainTurnLayer::menuTrophyCB() {
@@ -390,7 +390,8 @@ void MainTurnLayer::GameCenterLogin(int ok) {
             if (settings->highestScores[playType] <= 0) continue;
             AndroidGPG::sharedSettingsLayer()->reportScores(
                 playType, static_cast<std::uint32_t>(settings->highestScores[playType]));
-            if (playType == 1) kiln::Engine::get().notices().post("event_facebook_report_scores");
+            if (playType == kOnePlayer)
+                kiln::Engine::get().notices().post("event_facebook_report_scores");
         }
     }
     updateFacebookBtns();
@@ -399,7 +400,7 @@ void MainTurnLayer::GameCenterLogin(int ok) {
 void MainTurnLayer::postScoresOnFacebook() {
     FacebookKit* kit = FacebookKit::get();
     if (kit && kit->hasPermission(kPublishPermission) && kit->isOpen() &&
-        NonVolSettings::getInstance()->playType == 1)
+        NonVolSettings::getInstance()->playType == kOnePlayer)
         kit->postScore(NonVolSettings::getInstance()->highestScores[1]);
 }
 

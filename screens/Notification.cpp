@@ -9,7 +9,7 @@
 #include "engine/app/Engine.h"
 
 // game
-#include "core/GameData.h"
+#include "screens/GameData.h"
 
 namespace quorvex {
 

@@ -5,10 +5,10 @@
 #include <array>
 
 // game
-#include "core/GameData.h"
 #include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
 #include "screens/CombineScene.h"
+#include "screens/GameData.h"
 
 namespace quorvex {
 

@@ -2,8 +2,8 @@
 #include "screens/baseLayer.h"
 
 // game
-#include "core/GameData.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
 
 namespace quorvex {
 

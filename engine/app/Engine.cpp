@@ -22,6 +22,7 @@ Engine::Engine()
       sound_(std::make_unique<SoundRecorder>()) {
     assert(!instance && "one engine at a time");
     instance = this;
+    registerRunningEngine(&parts_);
     input_.setRootsProvider([this] {
         return std::vector<Node*>{stage_.runningScene(), stage_.overlay()};
     });
@@ -34,6 +35,7 @@ Engine::~Engine() {
     stage_.clear();
     AutoreleasePool::current().drain();
     textures_.clear();
+    registerRunningEngine(nullptr);
     instance = nullptr;
 }
 

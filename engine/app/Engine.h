@@ -9,6 +9,7 @@
 #include "engine/action/ActionRunner.h"
 #include "engine/app/Device.h"
 #include "engine/app/Stage.h"
+#include "engine/base/RunningEngine.h"
 #include "engine/event/InputRouter.h"
 #include "engine/event/NoticeBoard.h"
 #include "engine/io/Files.h"
@@ -83,6 +84,8 @@ class Engine {
     Stage stage_;
     Application* app_ = nullptr;
     std::uint64_t frames_ = 0;
+    // What scene and widget code reach of this engine while it runs.
+    RunningEngine parts_{files_, view_, timers_, actions_, input_, textures_};
 };
 
 }  // namespace kiln

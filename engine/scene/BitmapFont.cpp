@@ -9,8 +9,9 @@
 #include <vector>
 
 // engine
-#include "engine/app/Engine.h"
 #include "engine/base/Fatal.h"
+#include "engine/base/RunningEngine.h"
+#include "engine/io/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -187,10 +188,10 @@ BitmapFontParseResult parseBitmapFont(std::string_view text) {
 }
 
 BitmapFont BitmapFont::load(std::string_view fontFile) {
-    Engine& engine = Engine::get();
-    const fs::path path = engine.files().fullPath(fontFile);
+    const RunningEngine& engine = runningEngine();
+    const fs::path path = engine.files.fullPath(fontFile);
     if (path.empty()) failLoading(fontFile, "file not found");
-    std::optional<std::string> text = engine.files().readText(path.string());
+    std::optional<std::string> text = engine.files.readText(path.string());
     if (!text) failLoading(fontFile, "cannot be read");
     BitmapFontParseResult parsed = parseBitmapFont(*text);
     if (!parsed.font) failLoading(fontFile, parsed.error);
@@ -200,7 +201,7 @@ BitmapFont BitmapFont::load(std::string_view fontFile) {
         const std::string picture = (path.parent_path() / file).string();
         if (!fs::exists(picture))
             failLoading(fontFile, "page picture " + inQuotes(picture) + " not found");
-        Texture* texture = engine.textures().find(picture);
+        Texture* texture = engine.textures.find(picture);
         if (!texture)
             failLoading(fontFile, "page picture " + inQuotes(picture) + " cannot be decoded");
         font.pages.emplace(id, texture);

@@ -7,8 +7,10 @@
 #include <set>
 
 // engine
-#include "engine/app/Engine.h"
+#include "engine/base/RunningEngine.h"
+#include "engine/io/Files.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/View.h"
 #include "engine/scene/FontRasterizer.h"
 
 namespace kiln {
@@ -16,7 +18,7 @@ namespace kiln {
 namespace {
 
 float viewPixelScale() {
-    const float scale = Engine::exists() ? Engine::get().view().scale() : 1.f;
+    const float scale = engineRuns() ? runningEngine().view.scale() : 1.f;
     return scale > 0 ? scale : 1.f;
 }
 
@@ -39,7 +41,7 @@ Label* Label::create(std::string_view text, std::string_view fontName, float fon
     Label* label = make<Label>();
     label->text_ = text;
     label->fontName_ = fontName;
-    label->chain_ = FontResolver::shared().resolve(fontName, Engine::get().files());
+    label->chain_ = FontResolver::shared().resolve(fontName, runningEngine().files);
     label->fontSize_ = fontSize;
     label->dimensions_ = dimensions;
     label->hAlign_ = hAlign;
@@ -56,7 +58,7 @@ void Label::setText(std::string_view text) {
 
 void Label::setFontName(std::string_view fontName) {
     if (fontName == fontName_) return;
-    chain_ = FontResolver::shared().resolve(fontName, Engine::get().files());
+    chain_ = FontResolver::shared().resolve(fontName, runningEngine().files);
     fontName_ = fontName;
     relayout();
 }

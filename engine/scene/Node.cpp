@@ -8,7 +8,7 @@
 
 // engine
 #include "engine/action/ActionRunner.h"
-#include "engine/app/Engine.h"
+#include "engine/base/RunningEngine.h"
 #include "engine/event/InputRouter.h"
 #include "engine/render/Canvas.h"
 #include "engine/time/Timers.h"
@@ -33,7 +33,7 @@ Node::~Node() {
         child->parent_ = nullptr;
         child->release();
     }
-    if (Engine::exists() && (actionCount_ || timerCount_ || listenerCount_)) cleanup();
+    if (engineRuns() && (actionCount_ || timerCount_ || listenerCount_)) cleanup();
 }
 
 // --- tree ---------------------------------------------------------------------------------------
@@ -121,11 +121,11 @@ void Node::detachChild(Node* child, bool cleanupChild) {
 }
 
 void Node::cleanup() {
-    if (!Engine::exists()) return;
-    Engine& engine = Engine::get();
-    if (actionCount_) engine.actions().stopAll(this);
-    if (timerCount_) engine.timers().unscheduleAll(this);
-    if (listenerCount_) engine.input().removeListenersOf(this);
+    if (!engineRuns()) return;
+    const RunningEngine& engine = runningEngine();
+    if (actionCount_) engine.actions.stopAll(this);
+    if (timerCount_) engine.timers.unscheduleAll(this);
+    if (listenerCount_) engine.input.removeListenersOf(this);
     for (Node* child : children_) child->cleanup();
 }
 
@@ -201,14 +201,14 @@ void Node::onExit() {
 // --- actions and timers -------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    Engine::get().actions().run(this, action);
+    runningEngine().actions.run(this, action);
     return action;
 }
 void Node::stopAction(Action* action) {
-    Engine::get().actions().stop(this, action);
+    runningEngine().actions.stop(this, action);
 }
 void Node::stopAllActions() {
-    if (actionCount_) Engine::get().actions().stopAll(this);
+    if (actionCount_) runningEngine().actions.stopAll(this);
 }
 std::size_t Node::runningActionCount() const {
     return actionCount_;
@@ -216,20 +216,20 @@ std::size_t Node::runningActionCount() const {
 
 void Node::schedule(std::string_view key, TimerCallback callback, float interval, unsigned repeat,
                     float delay) {
-    Engine::get().timers().schedule(this, key, std::move(callback), interval, repeat, delay);
+    runningEngine().timers.schedule(this, key, std::move(callback), interval, repeat, delay);
 }
 void Node::unschedule(std::string_view key) {
-    Engine::get().timers().unschedule(this, key);
+    runningEngine().timers.unschedule(this, key);
 }
 void Node::unscheduleAll() {
-    if (timerCount_) Engine::get().timers().unscheduleAll(this);
+    if (timerCount_) runningEngine().timers.unscheduleAll(this);
 }
 bool Node::isScheduled(std::string_view key) const {
-    return timerCount_ && Engine::get().timers().isScheduled(this, key);
+    return timerCount_ && runningEngine().timers.isScheduled(this, key);
 }
 std::optional<double> Node::timeToNextCall(std::string_view key) const {
     if (!timerCount_) return std::nullopt;
-    return Engine::get().timers().dueIn(this, key);
+    return runningEngine().timers.dueIn(this, key);
 }
 
 // --- drawing ------------------------------------------------------------------------------------

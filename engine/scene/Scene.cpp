@@ -2,14 +2,15 @@
 #include "engine/scene/Scene.h"
 
 // engine
-#include "engine/app/Engine.h"
+#include "engine/base/RunningEngine.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/View.h"
 
 namespace kiln {
 
 namespace {
 Size visibleSize() {
-    return Engine::exists() ? Engine::get().view().visibleSize() : Size{};
+    return engineRuns() ? runningEngine().view.visibleSize() : Size{};
 }
 }  // namespace
 

@@ -5,8 +5,9 @@
 #include <utility>
 
 // engine
-#include "engine/app/Engine.h"
+#include "engine/base/RunningEngine.h"
 #include "engine/render/Canvas.h"
+#include "engine/scene/Texture.h"
 
 namespace kiln {
 
@@ -15,7 +16,7 @@ Sprite::Sprite() {
 }
 
 Texture* Sprite::requirePicture(std::string_view pictureName) {
-    return Engine::get().textures().require(pictureName);
+    return runningEngine().textures.require(pictureName);
 }
 
 Sprite* Sprite::create(std::string_view pictureName) {

@@ -5,8 +5,10 @@
 #include <string>
 
 // engine
-#include "engine/app/Engine.h"
 #include "engine/base/Fatal.h"
+#include "engine/base/RunningEngine.h"
+#include "engine/io/Files.h"
+#include "engine/scene/Texture.h"
 #include "engine/ui/LayoutParser.h"
 
 namespace kiln {
@@ -20,7 +22,7 @@ namespace {
 // Checks a picture up front so that a missing one is reported with its widget.
 void requirePicture(std::string_view fileName, const std::string& path,
                     const std::string& picture) {
-    if (!picture.empty() && !Engine::get().textures().find(picture))
+    if (!picture.empty() && !runningEngine().textures.find(picture))
         layoutFault(fileName, "widget \"" + path + "\": missing picture \"" + picture + "\"");
 }
 
@@ -83,7 +85,7 @@ T* child(Widget* root, std::string_view name, std::string_view kind) {
 }  // namespace
 
 Widget* loadLayout(std::string_view fileName) {
-    std::optional<std::string> text = Engine::get().files().readText(fileName);
+    std::optional<std::string> text = runningEngine().files.readText(fileName);
     if (!text) layoutFault(fileName, "file not found or unreadable");
     LayoutParse parsed = parseLayout(*text);
     if (!parsed.root) layoutFault(fileName, parsed.error);

@@ -5,7 +5,8 @@
 #include <utility>
 
 // engine
-#include "engine/app/Engine.h"
+#include "engine/base/RunningEngine.h"
+#include "engine/event/InputRouter.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/Texture.h"
 
@@ -69,18 +70,18 @@ void Widget::listen() {
         claimed_.reset();
         onTouchCancelled(touch);
     };
-    listener_ = Engine::get().input().addTouchListener(this, std::move(listener));
+    listener_ = runningEngine().input.addTouchListener(this, std::move(listener));
 }
 
 void Widget::stopListening() {
     if (!listener_) return;
-    Engine::get().input().removeListener(listener_);
+    runningEngine().input.removeListener(listener_);
     listener_ = 0;
     if (claimed_) onTouchCancelled(*std::exchange(claimed_, std::nullopt));
 }
 
 Texture* Widget::pictureNamed(std::string_view name) {
-    return name.empty() ? nullptr : Engine::get().textures().require(name);
+    return name.empty() ? nullptr : runningEngine().textures.require(name);
 }
 
 void Widget::takeSizeOf(const Texture* picture) {

@@ -13,12 +13,12 @@
 // engine
 #include "engine/app/Engine.h"
 #include "engine/app/sdl/BrowserFrameLoop.h"
+#include "engine/app/sdl/SdlInput.h"
+#include "engine/app/sdl/Window.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/event/sdl/SdlInput.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/sdl/MixerSoundPlayer.h"
-#include "engine/render/sdl/Window.h"
 
 // game
 #include "app/HostEntryPoints.h"

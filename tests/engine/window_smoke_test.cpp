@@ -1,7 +1,7 @@
 // The real window under X (a private Xvfb when no display is set): picture, input seam, loop.
 #include "engine/app/sdl/FrameLoop.h"
-#include "engine/event/sdl/SdlInput.h"
-#include "engine/render/sdl/Window.h"
+#include "engine/app/sdl/SdlInput.h"
+#include "engine/app/sdl/Window.h"
 
 // standard library
 #include <chrono>

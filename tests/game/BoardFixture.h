@@ -18,9 +18,9 @@
 #include "app/AppDelegate.h"
 #include "app/HomeScene.h"
 #include "app/HostEntryPoints.h"
-#include "core/GameData.h"
-#include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
+#include "screens/board/GameLayer.h"
 #include "services/HostBridge.h"
 
 // tests
@@ -93,7 +93,8 @@ class BoardTest : public GameTest, public HostChannel {
         for (int slot = 0; slot < 3; ++slot) {
             if (ids[slot] < 0) continue;
             const unsigned code = static_cast<unsigned>(ids[slot]) + rules::kSlotBits[slot];
-            GroupBoxSprite* piece = GroupBoxSprite::create(code, GameLayer::fslotPoint[slot]);
+            GroupBoxSprite* piece =
+                GroupBoxSprite::create(code, GameLayer::fslotPoint[slot], *GameLayer::pfinstance);
             GameLayer::_layer->addChild(piece, GroupBoxSprite::kTrayZ);
             piece->retain();
             if (GameLayer::fpgroupbox[slot]) GameLayer::fpgroupbox[slot]->release();

@@ -23,8 +23,8 @@
 
 // game
 #include "app/HomeScene.h"
-#include "core/GameData.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
 
 namespace quorvex::testing {
 

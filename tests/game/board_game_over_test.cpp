@@ -40,7 +40,7 @@ class BoardGameOver : public BoardSessionTest {
 
 TEST_F(BoardGameOver, TheSearchAgreesWithTryingEveryFreeCellOnRandomBoards) {
     launch();
-    start(1);
+    start(kOnePlayer);
     std::mt19937 dice(20240611);
     int blocked[rules::kPieceCount] = {}, placeable[rules::kPieceCount] = {};
     for (int board = 0; board < 300; ++board) {
@@ -56,7 +56,7 @@ TEST_F(BoardGameOver, TheSearchAgreesWithTryingEveryFreeCellOnRandomBoards) {
                 fitsSomewhere = !rules::isOccupied(GameLayer::_bgBtn[index]->tag()) &&
                                 GameLayer::checkCanBeFixByGroupID(id, index, fitList) == 1;
             }
-            ASSERT_EQ(GameLayer::checkGameOverAlg(id), fitsSomewhere ? 0 : 1)
+            ASSERT_EQ(rules::fitsNowhere(GameLayer::cells(), id), !fitsSomewhere)
                 << "id " << id << " on board " << board;
             if (fitsSomewhere)
                 ++placeable[id];
@@ -68,12 +68,13 @@ TEST_F(BoardGameOver, TheSearchAgreesWithTryingEveryFreeCellOnRandomBoards) {
         EXPECT_GT(blocked[id], 0) << "id " << id << " was never blocked: the boards tell nothing";
         EXPECT_GT(placeable[id], 0) << "id " << id;
     }
-    for (const int noPiece : {19, 20, 255}) EXPECT_EQ(GameLayer::checkGameOverAlg(noPiece), 0);
+    for (const int noPiece : {19, 20, 255})
+        EXPECT_FALSE(rules::fitsNowhere(GameLayer::cells(), noPiece));
 }
 
 TEST_F(BoardGameOver, TheLargeCornerFitsWhereOnlyItsOwnFiveCellsAreFree) {
     launch();
-    start(1);
+    start(kOnePlayer);
     // Base cell 34 (column 3, row 4) stays occupied: the shape leaves that corner out.
     const int base = 34;
     const std::vector<int> own = {base + 2, base + 12, base + 20, base + 21, base + 22};
@@ -82,19 +83,19 @@ TEST_F(BoardGameOver, TheLargeCornerFitsWhereOnlyItsOwnFiveCellsAreFree) {
         for (int index : freeCells) GameLayer::_bgBtn[index]->setTag(20);
     };
     fillAllBut(own);
-    EXPECT_EQ(GameLayer::checkGameOverAlg(13), 0);
+    EXPECT_FALSE(rules::fitsNowhere(GameLayer::cells(), 13));
     for (int index : own) {
         std::vector<int> fewer;
         for (int other : own)
             if (other != index) fewer.push_back(other);
         fillAllBut(fewer);
-        EXPECT_EQ(GameLayer::checkGameOverAlg(13), 1) << "without cell " << index;
+        EXPECT_TRUE(rules::fitsNowhere(GameLayer::cells(), 13)) << "without cell " << index;
     }
 
     // The player finds the same place: the reference square is the bottom of the long column.
     fillAllBut(own);
     offer({13, -1, -1});
-    engine.notices().post("event_gamelayer_checkgameover");
+    GameLayer::pfinstance->checkGameOver();
     EXPECT_FALSE(GameData::fgameover);
     place(0, (base + 20) / 10, (base + 20) % 10);
     EXPECT_EQ(GameLayer::filledCount(), 0) << "the full board clears every line";
@@ -112,10 +113,10 @@ class BoardWaitingPieces : public BoardGameOver,
 
 TEST_P(BoardWaitingPieces, TheGameGoesOnWhileAnyOfThemFits) {
     launch();
-    start(1);
+    start(kOnePlayer);
     setBoard(singleHoles());
     offer(GetParam().offer);
-    engine.notices().post("event_gamelayer_checkgameover");
+    GameLayer::pfinstance->checkGameOver();
     EXPECT_EQ(GameData::fgameover, GetParam().over);
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer() != nullptr, GetParam().over);
 }
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Board, BoardBlockedEnd,
 
 TEST_F(BoardGameOver, EveryThirdBlockedGameAsksForAnInterstitial) {
     launch();
-    start(1);
+    start(kOnePlayer);
     for (int game = 1; game <= 6; ++game) {
         SCOPED_TRACE("game " + std::to_string(game));
         const int before = interstitials();
@@ -201,7 +202,7 @@ TEST_F(BoardGameOver, EveryThirdBlockedGameAsksForAnInterstitial) {
         if (game == 2) {
             // Going home in between keeps the count.
             tapGameOverButton("Button_home");
-            start(1);
+            start(kOnePlayer);
         } else {
             tapGameOverButton("Button_restart");
         }

@@ -14,7 +14,7 @@ kiln::Rect worldBox(const kiln::Node* node) {
 
 TEST_F(BoardTest, InLandscapeTheWholeBoardIsOnScreenAndPlayable) {
     launch();
-    start(1);
+    start(kOnePlayer);
     offer({3, 0, 0});
     host_entry::orientationChanged(3);
     frames(1);

@@ -50,7 +50,7 @@ class BoardModesTest : public BoardSessionTest {
 
 TEST_F(BoardModesTest, TimePlayStartsAtTwoMinutesAndTicksEachSecond) {
     launch();
-    start(0);  // 0.4 s of the first second gone
+    start(kTimePlay);  // 0.4 s of the first second gone
     EXPECT_TRUE(GameLayer::ftimePlaycountdownLbl->isVisible());
     EXPECT_EQ(clock(), "2:00");
     seconds(0.5);
@@ -63,7 +63,7 @@ TEST_F(BoardModesTest, TimePlayStartsAtTwoMinutesAndTicksEachSecond) {
 
 TEST_F(BoardModesTest, TwoLinesClearedAtFiveSecondsLeftShowSevenAtTheNextTick) {
     launch();
-    start(0);
+    start(kTimePlay);
     // Row 0 and column 4 full but for the cell where both meet.
     setBoard({"....#.....", "....#.....", "....#.....", "....#.....", "....#.....", "....#.....",
               "....#.....", "....#.....", "....#.....", "####.#####"});
@@ -77,7 +77,7 @@ TEST_F(BoardModesTest, TwoLinesClearedAtFiveSecondsLeftShowSevenAtTheNextTick) {
 
 TEST_F(BoardModesTest, TheClockRunningOutEndsWithTheSlowWhistleAndTheResult) {
     launch();
-    start(0);
+    start(kTimePlay);
     forgetSounds();
     seconds(119);
     EXPECT_EQ(clock(), "0:01");
@@ -114,7 +114,7 @@ TEST_P(TimeUpThenPause, ReopensTheResultWithTheClockStoppedAndCountsTheGameOnce)
     launch();
     record().incShowAd();
     record().incShowAd();  // 2: one more counted game over would ask for an interstitial
-    start(0);
+    start(kTimePlay);
     const int played = record().playTimes;
     host.clear();
     forgetSounds();
@@ -171,7 +171,7 @@ TEST_P(TimePlayAfterAScoredGame, EndsByTheClockWithNothingWhenNoPieceIsPlaced) {
         tapWidget(dialogWidget(result, "Button_restart"));
     } else {
         leaveByHomeButton();
-        start(0);
+        start(kTimePlay);
     }
     const std::int32_t bestBefore = record().highestScores[0];
     host.clear();
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Board, BlockedBoardEnd,
 
 TEST_F(BoardModesTest, HardModeStartsWithTwentySingleSquares) {
     launch();
-    start(2);
+    start(kHardMode);
     EXPECT_EQ(occupiedCells(), 20);
     EXPECT_EQ(cellsTagged(rules::kOccupiedBit), 20);
     for (int column = 0; column < 10; ++column)
@@ -341,7 +341,7 @@ TEST_P(ClockOutsideTimePlay, IsHiddenAtTheStartAndAfterATimePlayGame) {
     start(GetParam());
     EXPECT_FALSE(GameLayer::ftimePlaycountdownLbl->isVisible());
     leaveByHomeButton();
-    start(0);
+    start(kTimePlay);
     EXPECT_TRUE(GameLayer::ftimePlaycountdownLbl->isVisible());
     leaveByHomeButton();
     start(GetParam());

@@ -115,7 +115,7 @@ class BoardDrops : public BoardMoves, public ::testing::WithParamInterface<DropC
 TEST_P(BoardDrops, APieceFillsExactlyItsCellsOrGoesBackAndChangesNothing) {
     const DropCase& c = GetParam();
     launch();
-    start(1);
+    start(kOnePlayer);
     listenToTheBoard();
     setBoard(c.board);
     offer({c.id, 0, 0});
@@ -200,7 +200,7 @@ class BoardTouches : public BoardMoves, public ::testing::WithParamInterface<Tou
 TEST_P(BoardTouches, OnlyAFinishedPickUpInsideTheClaimSquareDrops) {
     const TouchCase& c = GetParam();
     launch();
-    start(1);
+    start(kOnePlayer);
     listenToTheBoard();
     setBoard(kEmptyBoard);
     offer({3, 0, 0});
@@ -261,7 +261,7 @@ TEST_P(BoardMoveEvents, ComeInOrderAndTheGameIsSavedAfterEach) {
     const EventCase& c = GetParam();
     listenToTheBoard();
     launch();
-    start(1);
+    start(kOnePlayer);
     setBoard(c.board);
     offer(c.offer);
     heard.clear();
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoardMoves, TheDragPreviewShowsWhereAPieceWouldLandAndChangesNothing) {
     launch();
-    start(1);
+    start(kOnePlayer);
     listenToTheBoard();
     setBoard({"..........", "..........", "..........", "..........", "..........", "..........",
               "..........", "..........", "..........", "####..####"});

@@ -95,7 +95,7 @@ TEST_F(BoardResumeTest, AOnePlayerGameLeftAfterThreeMovesComesBackAsItWas) {
     launch();
     record().setHighestScores(1, 250);
     record().write();
-    start(1);
+    start(kOnePlayer);
     offer({0, -1, 3});
     place(0, 0, 9);
     place(2, 8, 8);  // the tray is empty: three new pieces come
@@ -132,11 +132,11 @@ class FreshGameQuit : public BoardResumeTest,
 
 TEST_P(FreshGameQuit, RelaunchesIntoTheMenu) {
     launch();
-    start(1);
+    start(kOnePlayer);
     if (GetParam().unfinishedGameBefore) {
         anyMove();
         leaveByHomeButton();
-        start(1);
+        start(kOnePlayer);
     }
     relaunch();
     EXPECT_TRUE(onMenu());
@@ -174,7 +174,7 @@ TEST_F(BoardResumeTest, ALaunchOverAnEarlierOneInTheSameProcessKeepsItsResumedTr
 // into a one-player game resumed at the launch after.
 TEST_F(BoardResumeTest, ATimePlayGameIsNeverResumed) {
     launch();
-    start(0);
+    start(kTimePlay);
     anyMove();
     ASSERT_EQ(record().restoreGame, 0);
     relaunch();
@@ -221,7 +221,7 @@ class ModeChangedOnTheMenu : public BoardResumeTest,
 
 TEST_P(ModeChangedOnTheMenu, LeavesTheStoredOnePlayerGameOnePlayer) {
     launch();
-    start(1);
+    start(kOnePlayer);
     anyMove();
     seconds(1);
     const Position left = position();
@@ -235,7 +235,7 @@ TEST_P(ModeChangedOnTheMenu, LeavesTheStoredOnePlayerGameOnePlayer) {
         engine.input().touchEnded(0, {from.x - 0.2f * GameData::SCREEN_WIDTH, from.y});
         seconds(0.4);
     } else {
-        record().setPlayType(2);
+        record().setPlayType(kHardMode);
         record().write();
     }
     ASSERT_EQ(record().playType, 2) << "the menu's mode is hard mode";
@@ -260,7 +260,7 @@ class BonusBlocks : public BoardResumeTest {
   protected:
     // A move that leaves 4 occupied cells: 100 points, and 10 blocks that land 2 s later.
     void winTheBonus() {
-        start(2);
+        start(kHardMode);
         setBoard(kEmptyBoard);
         offer({3, -1, -1});
         place(0, 4, 4);
@@ -442,7 +442,7 @@ TEST_P(DamagedRecord, LaunchesWithoutBrokenCellsAndNothingOverflows) {
         EXPECT_EQ(GameLayer::fcurScoresLbl->text(), "42");
     } else {
         ASSERT_TRUE(onMenu());
-        start(1);
+        start(kOnePlayer);
     }
 
     host_entry::rewardedAdvertWatched(1);

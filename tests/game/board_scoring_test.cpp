@@ -68,7 +68,7 @@ class BoardScoring : public BoardTest {
 
 TEST_F(BoardScoring, OneCornerPieceClearsARowAndAColumnTogether) {
     launch();
-    start(1);
+    start(kOnePlayer);
     setBoard(kCornerMissing);
     offer({11, 0, 0});
     forgetSounds();
@@ -89,7 +89,7 @@ TEST_F(BoardScoring, OneCornerPieceClearsARowAndAColumnTogether) {
 
 TEST_F(BoardScoring, ClearedSquaresShrinkFromTheMiddleOfEachLineOutwards) {
     launch();
-    start(1);
+    start(kOnePlayer);
     setBoard(kCornerMissing);
     offer({11, 0, 0});
     dropOn(0, 0, 0);
@@ -128,7 +128,7 @@ TEST_F(BoardScoring, ClearedSquaresShrinkFromTheMiddleOfEachLineOutwards) {
 // drawn: the new square stops the clearing animation.
 TEST_F(BoardScoring, ASquarePlacedOnACellStillShrinkingAwayStaysDrawn) {
     launch();
-    start(1);
+    start(kOnePlayer);
     std::vector<std::string> columnZeroButItsFoot(9, "#.........");
     columnZeroButItsFoot.push_back("..........");
     setBoard(columnZeroButItsFoot);
@@ -148,7 +148,7 @@ TEST_F(BoardScoring, ASquarePlacedOnACellStillShrinkingAwayStaysDrawn) {
 
 TEST_F(BoardScoring, FiveColumnsAtOnceCountUpOnePointEveryHundredthOfASecond) {
     launch();
-    start(1);
+    start(kOnePlayer);
     setBoard(kFiveColumnsMissing);
     offer({17, 0, 0});
     dropOn(0, 5, 0);
@@ -195,7 +195,7 @@ TEST_P(BoardBestScoreBlink, OnceAGameOnTheFirstMoveThatPassesAStoredBest) {
     const Move moves[] = {{0, 0, 0}, {1, 5, 5}, {2, 8, 0}};
     for (int game = 0; game < 2; ++game) {
         SCOPED_TRACE("game " + std::to_string(game + 1));
-        start(1);
+        start(kOnePlayer);
         setBoard(kEmptyBoard);
         offer({3, 14, 3});
         for (int m = 0; m < 3; ++m) {

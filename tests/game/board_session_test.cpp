@@ -50,7 +50,7 @@ class BoardSessionDialogs : public BoardSessionTest {
 
 TEST_F(BoardSessionDialogs, PauseFreezesTheClockAndTheVeilResumesFromTheSameSecond) {
     launch();
-    start(0);
+    start(kTimePlay);
     seconds(1.6);  // two ticks
     ASSERT_EQ(clock(), "1:58");
     ASSERT_NE(pause(), nullptr);
@@ -78,7 +78,7 @@ class VeilTapDuringThePopIn : public BoardSessionDialogs,
 // once it is gone.
 TEST_P(VeilTapDuringThePopIn, TheClockRunsOnlyOnceTheDialogHasGone) {
     launch();
-    start(0);
+    start(kTimePlay);
     seconds(2.6);
     const int atPause = clockSeconds();
     tapPause();
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Board, VeilTapDuringThePopIn,
 // pauses neither stop the clock nor speed it up.
 TEST_F(BoardSessionDialogs, QuickPausesNeitherLoseNorGainTime) {
     launch();
-    start(0);
+    start(kTimePlay);
     double played = 0.4;  // the start's slide-in
     for (int cycle = 0; cycle < 20; ++cycle) {
         played += uncovered(0.45);
@@ -128,7 +128,7 @@ TEST_F(BoardSessionDialogs, QuickPausesNeitherLoseNorGainTime) {
 // Time play's pause stops the count-up with the clock; the label then shows the score itself.
 TEST_F(BoardSessionDialogs, APauseRightAfterAMoveInTimePlayShowsTheWholeScore) {
     launch();
-    start(0);
+    start(kTimePlay);
     setBoard(kEmptyBoard);
     offer({3, -1, -1});
     place(0, 4, 4);
@@ -141,7 +141,7 @@ TEST_F(BoardSessionDialogs, APauseRightAfterAMoveInTimePlayShowsTheWholeScore) {
 // The end found right after a delivery stops the count-up of the move that emptied the tray.
 TEST_F(BoardSessionDialogs, AGameEndedAtTheDeliveryAfterAMoveShowsTheWholeScore) {
     launch();
-    start(1);
+    start(kOnePlayer);
     setBoard(singleHoles());
     offer({0, -1, -1});
     place(0, 0, 0);
@@ -155,7 +155,7 @@ TEST_F(BoardSessionDialogs, AGameEndedAtTheDeliveryAfterAMoveShowsTheWholeScore)
 
 TEST_F(BoardSessionDialogs, TheThemeRepaintsEmptyCellsAtOnceAndLinesClearedLaterTakeItToo) {
     launch();
-    start(1);
+    start(kOnePlayer);
     setBoard({"..........", "..........", "..........", "..........", "..........", "..........",
               "..........", "..........", ".....#....", "#########."});
     GameOptionLayer* options = pause();
@@ -191,7 +191,7 @@ class SoundSwitch : public BoardSessionDialogs, public ::testing::WithParamInter
 TEST_P(SoundSwitch, TheClickFollowsTheOldSettingAndTheNextTheNewOne) {
     launch();
     record().setVoiceEnable(GetParam().voiceEnable);
-    start(1);
+    start(kOnePlayer);
     GameOptionLayer* options = pause();
     ASSERT_NE(options, nullptr);
     forgetSounds();
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Board, SoundSwitch,
 
 TEST_F(BoardSessionDialogs, TheOptionsHomeButtonGoesBackToTheMenuAndHidesTheBanner) {
     launch();
-    start(1);
+    start(kOnePlayer);
     host.clear();
     leaveByHomeButton();
     EXPECT_EQ(HomeScene::fCurLayer, 0);
@@ -226,10 +226,10 @@ TEST_F(BoardSessionDialogs, TheOptionsHomeButtonGoesBackToTheMenuAndHidesTheBann
 TEST_F(BoardSessionDialogs, EveryShowOfTheBoardShowsTheBanner) {
     launch();
     host.clear();
-    start(1);
+    start(kOnePlayer);
     EXPECT_EQ(hostMessages("NDKshowBanner"), 1);
     leaveByHomeButton();
-    start(2);
+    start(kHardMode);
     EXPECT_EQ(hostMessages("NDKshowBanner"), 2);
 }
 
@@ -237,7 +237,7 @@ TEST_F(BoardSessionDialogs, EveryShowOfTheBoardShowsTheBanner) {
 
 TEST_F(BoardSessionDialogs, RestartMakesANewGameBeforeTheResultShrinksAndKeepsTheBanner) {
     launch();
-    start(1);
+    start(kOnePlayer);
     endByBlockedBoard();
     seconds(0.7);
     GameOverLayer* result = GameOverLayer::sharedSettingsLayer();
@@ -262,7 +262,7 @@ TEST_F(BoardSessionDialogs, RestartMakesANewGameBeforeTheResultShrinksAndKeepsTh
 // A finished game is counted when it ends; seeing its result again counts nothing.
 TEST_F(BoardSessionDialogs, TheResultReopenedFromPauseCountsNothingAgain) {
     launch();
-    start(1);
+    start(kOnePlayer);
     host.clear();
     const int played = record().playTimes;
     endByBlockedBoard();
@@ -316,7 +316,7 @@ std::vector<kiln::Point> menuSpots() {
 void storeHardModeGame() {
     NonVolSettings stored;
     stored.read();
-    stored.setPlayType(2);
+    stored.setPlayType(kHardMode);
     stored.setGamePlayType(2);
     stored.setRestoreGame(0);
     for (int i = 0; i < rules::kCellCount; ++i)
@@ -342,7 +342,7 @@ TEST_P(MenuBehindTheBoard, StaysHiddenAndDeafAfterAnOrientationChange) {
     const bool resumed = GetParam();
     if (resumed) storeHardModeGame();
     launch();  // the host reports the orientation once the view exists
-    if (!resumed) start(2);
+    if (!resumed) start(kHardMode);
     ASSERT_EQ(HomeScene::fCurLayer, 1);
     ASSERT_EQ(record().playType, 2);
     host_entry::orientationChanged(1);

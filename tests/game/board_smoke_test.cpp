@@ -6,7 +6,7 @@ namespace {
 
 TEST_F(BoardTest, APlacedPieceFillsItsCellsAndScores) {
     launch();
-    start(1);
+    start(kOnePlayer);
     ASSERT_EQ(GameLayer::fgroupBoxeslist.size(), 3u);
     offer({3, 0, 17});
     place(0, 4, 4);
@@ -21,7 +21,7 @@ TEST_F(BoardTest, APlacedPieceFillsItsCellsAndScores) {
 
 TEST_F(BoardTest, ALineClearsAndScores) {
     launch();
-    start(1);
+    start(kOnePlayer);
     setBoard({"..........", "..........", "..........", "..........", "..........", "..........",
               "..........", "..........", "..........", "##.....###"});
     offer({17, 0, 0});

@@ -50,7 +50,7 @@ class DiskFullTest : public BoardTest {
 
 TEST_F(DiskFullTest, ThePlayerIsToldOnceEverySaveRetriesAndNothingSavedIsLost) {
     launch();
-    start(1);
+    start(kOnePlayer);
     playSingles(1, 0);
     const std::int32_t savedBefore = scoreOnDisk();
     ASSERT_GT(savedBefore, 0);

@@ -1,5 +1,5 @@
 // Layout metrics from the frame size, in both orientations and at the margin's boundary.
-#include "core/GameData.h"
+#include "screens/GameData.h"
 
 // libraries
 #include <gtest/gtest.h>

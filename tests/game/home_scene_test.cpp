@@ -10,8 +10,8 @@
 // game
 #include "app/AppDelegate.h"
 #include "app/HostEntryPoints.h"
-#include "core/GameData.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
 #include "screens/Notification.h"
 
 // tests

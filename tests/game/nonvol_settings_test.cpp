@@ -287,7 +287,7 @@ TEST_F(SettingsTest, AGoodLongerValueIsKeptAsStored) {
 TEST_F(SettingsTest, SettersDirtyOnlyOnChangeAndWriteSavesOnlyWhenDirty) {
     NonVolSettings s = loaded();
     const Bytes before = stored();
-    s.setPlayType(1);
+    s.setPlayType(kOnePlayer);
     s.setHearts(5);
     s.setHighestScores(4, 100);
     s.setHighestScores(-1, 100);
@@ -607,7 +607,7 @@ TEST_F(SettingsTest, TheStoredGamesModeOutlivesTheMenusPlayType) {
         NonVolSettings s = loaded();
         s.setGamePlayType(2);
         EXPECT_TRUE(s.isDirty());
-        s.setPlayType(0);  // the menu's carousel moves on
+        s.setPlayType(kTimePlay);  // the menu's carousel moves on
         s.write();
         s.setGamePlayType(2);
         EXPECT_FALSE(s.isDirty()) << "the same mode again changes nothing";

@@ -9,7 +9,7 @@
 #include "engine/scene/Scene.h"
 
 // game
-#include "core/GameData.h"
+#include "screens/GameData.h"
 
 // tests
 #include "GameFixture.h"

@@ -42,7 +42,7 @@ class MoveSaves : public BoardTest, public ::testing::WithParamInterface<SaveCas
 
 TEST_P(MoveSaves, TheSavesOfAMoveReachTheStoreAsOneCommitOfTheLastRecord) {
     launch();
-    start(1);
+    start(kOnePlayer);
     offer({0, -1, -1});  // its one piece placed, the tray is empty: three new pieces come
     const kiln::Point finger = cellCentre(4, 4) - kiln::Point(0, GameData::fjumpY);
     engine.input().touchBegan(0, GameLayer::fslotPoint[0]);

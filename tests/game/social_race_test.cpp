@@ -1,6 +1,6 @@
 // The friend race on the board, sharing the best score and the login's effect on the best score,
 // driven by injected touches and kit events.
-#include "core/GameLayer.h"
+#include "screens/board/GameLayer.h"
 
 // standard library
 #include <climits>
@@ -49,7 +49,7 @@ TEST_F(SocialRaceTest, PassingFriendsSpinsThePanelOnToTheNextOneUpAndEndsWithThe
     kit.friendList = {profile("A", 900), profile("B", 500), profile("C", 200)};
     kit.storedPictures = {"p1"};
     launch();
-    start(1);
+    start(kOnePlayer);
     EXPECT_TRUE(panelShown());
     EXPECT_FALSE(trophyShown()) << "the panel and the trophy are never shown together";
     EXPECT_EQ(toBeat(), (std::vector<std::string>{"A", "B"})) << "C is below the player already";
@@ -90,7 +90,7 @@ TEST_F(SocialRaceTest, AFriendWithThePlayersScoreIsPassedOnlyByAHigherScore) {
     logIn(300);
     kit.friendList = {profile("E", 300), profile("C", 200)};
     launch();
-    start(1);
+    start(kOnePlayer);
     EXPECT_EQ(toBeat(), std::vector<std::string>{"E"});
     GameData::fcurScore = 299;
     scoreOne(0);
@@ -106,7 +106,7 @@ TEST_F(SocialRaceTest, ADownloadedPictureReachesThePanelOnlyForTheFriendShown) {
     logIn(300);
     kit.friendList = {profile("A", 900), profile("B", 500)};
     launch();
-    start(1);
+    start(kOnePlayer);
     kit.storedPictures = {"A", "B"};
     ScriptedKit::postPictureEvent(facebook_events::kPhotoLoaded, "A");
     EXPECT_EQ(portraitPicture(), kDefaultProfilePicture) << "A is not the friend shown";
@@ -145,7 +145,7 @@ TEST_F(SocialRaceTest, TheTrophyShowsInsteadOfThePanelOutsideARaceThatCanRun) {
 TEST_F(SocialRaceTest, FriendsFetchedDuringAGameRebuildTheFriendsToPass) {
     logIn(300);
     launch();
-    start(1);
+    start(kOnePlayer);
     EXPECT_TRUE(toBeat().empty());
     kit.friendList = {profile("A", 900), profile("B", 500)};
     post(facebook_events::kFriendsFetched);
@@ -162,7 +162,7 @@ TEST_F(SocialRaceTest, AFetchDuringAGameNeverBringsBackAFriendAlreadyPassed) {
         logIn(300);
         kit.friendList = {profile("A", 900), profile("B", 500), profile("C", 400)};
         launch();
-        start(1);
+        start(kOnePlayer);
         ASSERT_EQ(toBeat(), (std::vector<std::string>{"A", "B", "C"}));
         forgetSounds();
         GameData::fcurScore = 450;
@@ -251,7 +251,7 @@ TEST_F(SocialRaceTest, TheShareOrFeedDialogCarriesTheBestScoreAndItsAnswerShowsA
 TEST_F(SocialRaceTest, TheGameOverDialogsShareButtonSharesTheBestScore) {
     logIn();
     launch();
-    start(1);
+    start(kOnePlayer);
     endByBlockedBoard();
     seconds(0.7);
     tapWidget(dialogWidget(GameOverLayer::sharedSettingsLayer(), "Button_share"));

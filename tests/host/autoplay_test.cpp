@@ -60,7 +60,7 @@ TEST(InvariantsTest, CellsHoldOnlyEmptyOrOccupiedByAPieceId) {
 NonVolSettings sealedRecord() {
     NonVolSettings record;
     record.setHearts(5);
-    record.setPlayType(1);
+    record.setPlayType(kOnePlayer);
     record.crc = record.computeCrc();
     return record;
 }

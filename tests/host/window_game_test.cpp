@@ -16,19 +16,19 @@
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/app/sdl/SdlInput.h"
+#include "engine/app/sdl/Window.h"
 #include "engine/base/Random.h"
-#include "engine/event/sdl/SdlInput.h"
 #include "engine/io/SoundPlayer.h"
-#include "engine/render/sdl/Window.h"
 #include "engine/ui/Layout.h"
 
 // game
 #include "app/AppDelegate.h"
 #include "app/HomeScene.h"
 #include "app/HostEntryPoints.h"
-#include "core/GameData.h"
-#include "core/GameLayer.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
+#include "screens/board/GameLayer.h"
 
 // tests
 #include "../engine/XDisplay.h"

@@ -3,11 +3,12 @@
 #   style    every file is as clang-format (the repository's .clang-format) leaves it
 #   layers   the engine includes nothing of the game or the host, the game nothing of the host
 #            nor of the engine's sdl/ backends;
-#            the game model (core/BoardRules, BitBoard, BoardGame, GameRecord, GameRecordFile)
+#            the game model (core/: BoardRules, BitBoard, BoardGame, GameRecord, GameRecordFile)
 #            includes nothing of the project but itself (and libraries: jansson for its files);
+#            data/ (the record, strings, sound) includes nothing of core/;
 #            the online service (server/) includes nothing of the project but the game model;
-#            inside the engine only scene and widget code reach up to engine/app, for
-#            Engine::get() (engine/app/Engine.h), besides the sdl/ backends that drive an engine
+#            inside the engine nothing outside engine/app includes engine/app, which sits on top
+#            (scene and widget code find the running engine through engine/base/RunningEngine)
 #   sdl      SDL headers are included only in sdl/ folders (tests may use SDL for fixtures)
 # Prints "file:line: problem" for each violation and exits 1 when there is any.
 set -uo pipefail
@@ -29,7 +30,7 @@ if [ -n "$style" ]; then
     status=1
 fi
 
-awk -v model='^core/(BoardRules|BitBoard|BoardGame|GameRecord|GameRecordFile)\\.(h|cpp)$' '
+awk -v model='^core/[^/]+\\.(h|cpp)$' '
 function layer(path) {
     if (path ~ /^engine\//) return "engine"
     if (path ~ /^(app|core|data|screens|services)\//) return "game"
@@ -51,12 +52,12 @@ match($0, /^[ \t]*#[ \t]*include[ \t]*[<"][^>"]+[>"]/) {
         problem("the game uses the engine through its interfaces, not its sdl/ backends (" target ")")
     if (FILENAME ~ model && $0 ~ /"/ && target !~ model)
         problem("the game model includes nothing of the project but itself (" target ")")
+    if (FILENAME ~ /^data\// && target ~ /^core\//)
+        problem("the record and the strings include nothing of the board (" target ")")
     if (from == "server" && to != "" && to != "server" && target !~ model)
         problem("the server includes nothing of the project but the game model (" target ")")
-    if (from == "engine" && FILENAME !~ /^engine\/app\// && target ~ /^engine\/app\// &&
-        !(target == "engine/app/Engine.h" &&
-          (FILENAME ~ /^engine\/(scene|ui)\// || FILENAME ~ /\/sdl\//)))
-        problem("only scene and widget code reach up to engine/app, for Engine::get() (" target ")")
+    if (from == "engine" && FILENAME !~ /^engine\/app\// && target ~ /^engine\/app\//)
+        problem("engine/app sits on top of the engine: nothing else of it includes it (" target ")")
     if (from != "" && FILENAME !~ /\/sdl\// && target ~ /^SDL/)
         problem("SDL is included only in sdl/ folders (" target ")")
 }

@@ -15,8 +15,8 @@
 // engine
 #include "engine/app/Engine.h"
 #include "engine/app/FramePacing.h"
-#include "engine/event/sdl/SdlInput.h"
-#include "engine/render/sdl/Window.h"
+#include "engine/app/sdl/SdlInput.h"
+#include "engine/app/sdl/Window.h"
 
 namespace kiln {
 

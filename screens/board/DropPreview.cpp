@@ -1,12 +1,12 @@
 // Preview sprites over the board, rebuilt only when the target cells change.
-#include "core/DropPreview.h"
+#include "screens/board/DropPreview.h"
 
 // engine
 #include "engine/scene/Sprite.h"
 
 // game
-#include "core/GameData.h"
-#include "core/GroupBoxSprite.h"
+#include "screens/GameData.h"
+#include "screens/board/GroupBoxSprite.h"
 
 namespace quorvex {
 

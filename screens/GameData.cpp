@@ -1,5 +1,5 @@
 // Initial values of the process-wide game data and the layout formulas.
-#include "core/GameData.h"
+#include "screens/GameData.h"
 
 // standard library
 #include <algorithm>

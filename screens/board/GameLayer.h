@@ -16,18 +16,21 @@
 #include "engine/ui/Widget.h"
 
 // game
-#include "core/BlockBtn.h"
 #include "core/BoardRules.h"
-#include "core/DropPreview.h"
-#include "core/GroupBoxSprite.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/baseLayer.h"
+#include "screens/board/BlockBtn.h"
+#include "screens/board/DropPreview.h"
+#include "screens/board/GroupBoxSprite.h"
 #include "services/FacebookKit.h"
 
 namespace quorvex {
 
-class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOptionLayerDelegate {
+class GameLayer : public baseLayer,
+                  public GameOverLayerDelegate,
+                  public GameOptionLayerDelegate,
+                  public PieceBoard {
   public:
     static constexpr int kLayoutZ = 108, kLayoutTag = 201;
     static constexpr int kDialogZ = 122, kDialogTag = 203;
@@ -85,8 +88,8 @@ class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOpt
     void optionSetBackground(int dark) override;
 
     // --- moves and rules over the cells ---------------------------------------------------------
-    static bool groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::Point& position,
-                                 unsigned code, int id);
+    bool groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::Point& position,
+                          unsigned code, int id) override;
     static int checkCanBeFixByGroupID(int id, int index, std::vector<int>& list);
     static void changeBtnFixedPng(int index, int id);
     static void remove10x10();
@@ -96,29 +99,7 @@ class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOpt
     static int filledCount();
     static int getRandomGroupBox();
     static rules::Cells cells();  // the cell tags as they are now
-    // Shows where a dragged piece would land, or clears the preview (nullptr or no fit).
-    static void previewDrop(const GroupBoxSprite* piece);
-
-    static int checkGameOverAlg(int id);
-    static int GameOverAlg_1x1();
-    static int GameOverAlg_2x1_1();
-    static int GameOverAlg_2x1_2();
-    static int GameOverAlg_2x2_1();
-    static int GameOverAlg_2x2_2();
-    static int GameOverAlg_2x2_3();
-    static int GameOverAlg_2x2_4();
-    static int GameOverAlg_2x2_5();
-    static int GameOverAlg_3x1_1();
-    static int GameOverAlg_3x1_2();
-    static int GameOverAlg_3x2_1();
-    static int GameOverAlg_3x2_2();
-    static int GameOverAlg_3x2_3();
-    static int GameOverAlg_3x2_4();
-    static int GameOverAlg_3x3();
-    static int GameOverAlg_4x1_1();
-    static int GameOverAlg_4x1_2();
-    static int GameOverAlg_5x1_1();
-    static int GameOverAlg_5x1_2();
+    void previewDrop(const GroupBoxSprite* piece) override;
 
     // Read by the state dump and tests.
     kiln::Widget* layoutRoot() const { return froot; }
@@ -142,7 +123,12 @@ class GameLayer : public baseLayer, public GameOverLayerDelegate, public GameOpt
     static void removeBonusBlocks(BlockBtn* cell);
     static void landBonusBlock(kiln::Node* block);  // its cell becomes a single square
     static bool bonusBlocksPending();               // some are still fading in
-    static GroupBoxSprite* offerPiece(unsigned code, int slot);
+    // The board's own steps after a change, each announced first ("event_gamelayer_..."), so
+    // that other screens hear them in this order and see the board as it was before the step.
+    void checkAfterChange();         // the game-over test, then the record saved
+    void updateScoresAfterChange();  // the score label, then the record saved
+    void afterMove();                // the checks a placement calls for, in order
+    GroupBoxSprite* offerPiece(unsigned code, int slot);
     static void setSlotPiece(GroupBoxSprite*& slot, GroupBoxSprite* piece);  // keeps a reference
     static GroupBoxSprite* waitingPiece(unsigned code);  // the piece of the code's slot
     static int cellUnder(kiln::Point point);             // the first cell drawn over point, or -1

@@ -1,5 +1,5 @@
 // The SDL window and its renderer.
-#include "engine/render/sdl/Window.h"
+#include "engine/app/sdl/Window.h"
 
 // standard library
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // engine
 #include "engine/event/InputRouter.h"
@@ -13,15 +14,32 @@
 
 namespace quorvex {
 
+class GroupBoxSprite;
+
+// The board a piece lies on, as the piece sees it: the preview while it is dragged, and the drop.
+class PieceBoard {
+  public:
+    // Shows where a dragged piece would land, or clears the preview (nullptr or no fit).
+    virtual void previewDrop(const GroupBoxSprite* piece) = 0;
+    // Places the piece of an offer code (piece id) with its reference square at the first point:
+    // true, with position the centre of the cell it took, when it fits; then the board runs its
+    // own checks. False changes nothing.
+    virtual bool groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::Point& position,
+                                  unsigned code, int id) = 0;
+
+  protected:
+    ~PieceBoard() = default;
+};
+
 class GroupBoxSprite : public kiln::Sprite {
   public:
     static constexpr int kTrayZ = 112, kLiftedZ = 113, kPlacedZ = 110;
 
     static bool f3x3;  // a 3 x 3 block has been drawn in the current delivery
 
-    // A piece for an offer code resting at a tray slot position, autoreleased; nullptr when the
-    // code names no piece picture.
-    static GroupBoxSprite* create(unsigned code, kiln::Point position);
+    // A piece for an offer code resting at a tray slot position of a board, autoreleased; nullptr
+    // when the code names no piece picture. The board must outlive the piece's touches.
+    static GroupBoxSprite* create(unsigned code, kiln::Point position, PieceBoard& board);
     // The picture of a piece id (20: the theme's empty cell), cut to fit size bytes with its zero.
     static void getGroupPngName(int id, char* buffer, std::size_t size);
     static std::string groupPngName(int id);  // the same, as a value
@@ -53,6 +71,7 @@ class GroupBoxSprite : public kiln::Sprite {
     bool fmoveDisabled = false;
 
   private:
+    PieceBoard* fboard = nullptr;
     bool fheld = false;  // a touch has picked the piece up and not let go yet
 
     bool onTouchBegan(const kiln::Touch& touch);

@@ -6,7 +6,7 @@
 //   moves ......... groupBoxTouchEnd, checkCanBeFixByGroupID, remove10x10, scores
 //   hard mode ..... moreBlocks, removeSprite
 //   the record .... restoreBackup, restoreRestore
-#include "core/GameLayer.h"
+#include "screens/board/GameLayer.h"
 
 // standard library
 #include <algorithm>
@@ -21,9 +21,10 @@
 #include "engine/ui/Layout.h"
 
 // game
-#include "core/GameData.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
+#include "screens/Orientation.h"
 #include "screens/ScoreFont.h"
 #include "services/AdverHelper.h"
 #include "services/AndroidGPG.h"
@@ -46,9 +47,14 @@ unsigned GameLayer::fcountdown = 0;
 int GameLayer::frollingScore = 0;
 DropPreview GameLayer::fpreview;
 
+// The record stores the board's own codes.
+static_assert(kStoredPieceIds == rules::kPieceCount && kStoredEmptyCell == rules::kEmptyCode);
+static_assert(kStoredSlotBits[0] == rules::kSlotBits[0] &&
+              kStoredSlotBits[1] == rules::kSlotBits[1] &&
+              kStoredSlotBits[2] == rules::kSlotBits[2]);
+
 namespace {
 
-constexpr int kTimePlay = 0, kHardMode = 2;
 constexpr unsigned kTimePlaySeconds = 120;
 constexpr int kPrefillCells = 20, kBonusCells = 10, kBonusPoints = 100;
 constexpr int kFewCellsLeft = 10;
@@ -69,7 +75,6 @@ constexpr const char* kTimeUpSound = "cartoon-sounds-slide-whistle-down-slow-01.
 constexpr const char* kOvertakeSound = "cartoon-sounds-xylophone-gliss-up-03.mp3";
 constexpr const char* kPublishPermission = "publish_actions";
 constexpr const char* kInfoBoxPicture = "UI_gamelayer_1/empty_info.png";
-constexpr int kOnePlayer = 1;
 constexpr float kRaceScoreFontSize = 50;
 constexpr float kDefaultPortraitScale = 2;  // the default picture's scale on the panel
 constexpr const char* kRaceFont = "Arial";
@@ -90,7 +95,7 @@ void post(const char* event) {
 }
 
 std::uint32_t bestScore(int type) {
-    return type >= 0 && type < 4 ? static_cast<std::uint32_t>(settings().highestScores[type]) : 0;
+    return static_cast<std::uint32_t>(settings().highestScoreOf(type));
 }
 
 // Stored pictures show as wide as the default picture does at its scale on the panel.
@@ -201,7 +206,7 @@ GameLayer::~GameLayer() {
 }
 
 void GameLayer::orientation_Layer(int orientation) {
-    if (orientation == 3 || orientation == 4) return;
+    if (isLandscape(orientation)) return;
     const float top =
         _bgBtn[9]->position().y + GameData::fdynBoxWidth + 30 * GameData::fScaleFactorW;
     for (kiln::Node* node :
@@ -286,7 +291,7 @@ void GameLayer::gameover_Restart() {
         startClock();
         GameData::ftimeplay_time = kTimePlaySeconds;
     }
-    settings().setRestoreGame(1);
+    settings().setRestoreGame(kNoStoredGame);
     settings().write();
     GameData::fhasBlinkForHighestScores = false;
 }
@@ -295,12 +300,39 @@ void GameLayer::deliverGroupBoxes() {
     GroupBoxSprite::f3x3 = false;
     for (int slot = 0; slot < 3; ++slot)
         offerPiece(static_cast<unsigned>(getRandomGroupBox()) + rules::kSlotBits[slot], slot);
+    checkAfterChange();
+}
+
+void GameLayer::checkAfterChange() {
     post("event_gamelayer_checkgameover");
+    checkGameOver();
+    restoreBackup();
+}
+
+void GameLayer::updateScoresAfterChange() {
+    post("event_gamelayer_updatescores");
+    updateCurrentScoreLabel();
+    restoreBackup();
+}
+
+// The end test with the pieces still waiting, the score, a new delivery once the tray is empty
+// (tested in its turn), then hard mode's bonus when few cells are left occupied.
+void GameLayer::afterMove() {
+    checkAfterChange();
+    updateScoresAfterChange();
+    if (fgroupBoxeslist.empty()) {
+        post("event_gamelayer_deliverGroupBoxes");
+        deliverGroupBoxes();
+    }
+    if (filledCount() <= kFewCellsLeft) {
+        post("event_gamelayer_moreblocks");
+        moreBlocks();
+    }
 }
 
 GroupBoxSprite* GameLayer::offerPiece(unsigned code, int slot) {
     if (rules::slotOf(code) != slot) return nullptr;
-    GroupBoxSprite* piece = GroupBoxSprite::create(code, fslotPoint[slot]);
+    GroupBoxSprite* piece = GroupBoxSprite::create(code, fslotPoint[slot], *this);
     if (!piece) return nullptr;
     _layer->addChild(piece, GroupBoxSprite::kTrayZ);
     setSlotPiece(fpgroupbox[slot], piece);
@@ -334,8 +366,9 @@ void GameLayer::freezeWaitingPieces() {
 
 void GameLayer::checkGameOver() {
     if (GameData::fgameover) return;  // ended already: counted and shown once
+    const rules::Cells board = cells();
     for (unsigned code : fgroupBoxeslist)
-        if (checkGameOverAlg(static_cast<int>(code & 0xFF)) == 0) return;
+        if (!rules::fitsNowhere(board, static_cast<int>(code & 0xFF))) return;
     if (fgroupBoxeslist.empty()) return;
     GameData::fgameover = true;
     stopTimers();
@@ -448,11 +481,8 @@ bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::P
     std::erase(fgroupBoxeslist, code);
     remove10x10();
     GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
-    settings().setRestoreGame(0);
-    post("event_gamelayer_checkgameover");
-    post("event_gamelayer_updatescores");
-    if (fgroupBoxeslist.empty()) post("event_gamelayer_deliverGroupBoxes");
-    if (filledCount() <= kFewCellsLeft) post("event_gamelayer_moreblocks");
+    settings().setRestoreGame(kGameStored);
+    afterMove();
     return true;
 }
 
@@ -688,83 +718,6 @@ void GameLayer::animateScores(float) {
     fcurScoresLbl->setText(std::to_string(frollingScore));
 }
 
-// --- the game-over search: one checker per piece id ---------------------------------------------
-
-int GameLayer::checkGameOverAlg(int id) {
-    using Checker = int (*)();
-    static constexpr Checker checkers[rules::kPieceCount] = {
-        &GameOverAlg_1x1,   &GameOverAlg_2x1_1, &GameOverAlg_2x1_2, &GameOverAlg_2x2_1,
-        &GameOverAlg_2x2_2, &GameOverAlg_2x2_3, &GameOverAlg_2x2_4, &GameOverAlg_2x2_5,
-        &GameOverAlg_3x1_1, &GameOverAlg_3x1_2, &GameOverAlg_3x2_1, &GameOverAlg_3x2_2,
-        &GameOverAlg_3x2_3, &GameOverAlg_3x2_4, &GameOverAlg_3x3,   &GameOverAlg_4x1_1,
-        &GameOverAlg_4x1_2, &GameOverAlg_5x1_1, &GameOverAlg_5x1_2};
-    return id >= 0 && id < rules::kPieceCount ? checkers[id]() : 0;
-}
-
-namespace {
-int fitsNowhere(int id) {
-    return rules::fitsNowhere(GameLayer::cells(), id) ? 1 : 0;
-}
-}  // namespace
-
-int GameLayer::GameOverAlg_1x1() {
-    return 0;
-}
-int GameLayer::GameOverAlg_2x1_1() {
-    return fitsNowhere(1);
-}
-int GameLayer::GameOverAlg_2x1_2() {
-    return fitsNowhere(2);
-}
-int GameLayer::GameOverAlg_2x2_1() {
-    return fitsNowhere(3);
-}
-int GameLayer::GameOverAlg_2x2_2() {
-    return fitsNowhere(4);
-}
-int GameLayer::GameOverAlg_2x2_3() {
-    return fitsNowhere(5);
-}
-int GameLayer::GameOverAlg_2x2_4() {
-    return fitsNowhere(6);
-}
-int GameLayer::GameOverAlg_2x2_5() {
-    return fitsNowhere(7);
-}
-int GameLayer::GameOverAlg_3x1_1() {
-    return fitsNowhere(8);
-}
-int GameLayer::GameOverAlg_3x1_2() {
-    return fitsNowhere(9);
-}
-int GameLayer::GameOverAlg_3x2_1() {
-    return fitsNowhere(10);
-}
-int GameLayer::GameOverAlg_3x2_2() {
-    return fitsNowhere(11);
-}
-int GameLayer::GameOverAlg_3x2_3() {
-    return fitsNowhere(12);
-}
-int GameLayer::GameOverAlg_3x2_4() {
-    return fitsNowhere(13);
-}
-int GameLayer::GameOverAlg_3x3() {
-    return fitsNowhere(14);
-}
-int GameLayer::GameOverAlg_4x1_1() {
-    return fitsNowhere(15);
-}
-int GameLayer::GameOverAlg_4x1_2() {
-    return fitsNowhere(16);
-}
-int GameLayer::GameOverAlg_5x1_1() {
-    return fitsNowhere(17);
-}
-int GameLayer::GameOverAlg_5x1_2() {
-    return fitsNowhere(18);
-}
-
 // --- hard mode ----------------------------------------------------------------------------------
 
 void GameLayer::moreBlocks() {
@@ -785,15 +738,15 @@ void GameLayer::moreBlocks() {
                    {score.x, score.y - 100 * GameData::fScaleFactorW}, score);
     GameData::faddScore = kBonusPoints;
     GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, std::uint32_t{kBonusPoints});
-    settings().setRestoreGame(0);
-    post("event_gamelayer_updatescores");
+    settings().setRestoreGame(kGameStored);
+    updateScoresAfterChange();
     play(kColumnsSound);
 }
 
 // Once the last block has landed, the game is tested for its end and saved, as after a move.
 void GameLayer::removeSprite(kiln::Node* node) {
     landBonusBlock(node);
-    if (!bonusBlocksPending()) post("event_gamelayer_checkgameover");
+    if (!bonusBlocksPending()) checkAfterChange();
 }
 
 void GameLayer::landBonusBlock(kiln::Node* block) {
@@ -820,7 +773,7 @@ void GameLayer::removeBonusBlocks(BlockBtn* cell) {
 void GameLayer::restoreBackup() {
     NonVolSettings& s = settings();
     s.setCurrentScores(static_cast<std::int32_t>(GameData::fcurScore));
-    std::int32_t offers[3] = {1, 1, 1};
+    std::int32_t offers[3] = {kEmptySlot, kEmptySlot, kEmptySlot};
     for (unsigned code : fgroupBoxeslist)
         if (const int slot = rules::slotOf(code); slot >= 0)
             offers[slot] = static_cast<std::int32_t>(code);
@@ -832,7 +785,7 @@ void GameLayer::restoreBackup() {
 
 void GameLayer::restoreRestore() {
     NonVolSettings& s = settings();
-    if (s.restoreGame != 0) return;
+    if (s.restoreGame != kGameStored) return;
     GameData::fgameover = false;
     GameData::fgameRecorded = false;
     GameData::fhasBlinkForHighestScores = false;
@@ -843,7 +796,8 @@ void GameLayer::restoreRestore() {
     fhighestScoresLbl->setText(std::to_string(bestScore(s.playType)));
     fgroupBoxeslist.clear();
     for (int slot = 0; slot < 3; ++slot)
-        if (s.groupBox[slot] != 1) offerPiece(static_cast<unsigned>(s.groupBox[slot]), slot);
+        if (s.groupBox[slot] != kEmptySlot)
+            offerPiece(static_cast<unsigned>(s.groupBox[slot]), slot);
     for (int i = 0; i < rules::kCellCount; ++i) {
         const int stored = s.restoreGroupID[i];
         const bool piece = stored < rules::kPieceCount;
@@ -854,7 +808,7 @@ void GameLayer::restoreRestore() {
     if (fgroupBoxeslist.empty())
         deliverGroupBoxes();
     else
-        post("event_gamelayer_checkgameover");
+        checkAfterChange();
 }
 
 }  // namespace quorvex

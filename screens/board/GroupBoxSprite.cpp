@@ -1,6 +1,6 @@
 // Pieces: the catalogue's pictures and squares, the random choice, the slide-in, and the touches
 // that pick a piece up, drag it and drop it or send it back.
-#include "core/GroupBoxSprite.h"
+#include "screens/board/GroupBoxSprite.h"
 
 // standard library
 #include <cstring>
@@ -12,10 +12,9 @@
 
 // game
 #include "core/BoardRules.h"
-#include "core/GameData.h"
-#include "core/GameLayer.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "screens/GameData.h"
 
 namespace quorvex {
 
@@ -52,11 +51,12 @@ int GroupBoxSprite::getRandomGroupIndex() {
     return rules::drawPieceId(&kiln::Random::next, f3x3);
 }
 
-GroupBoxSprite* GroupBoxSprite::create(unsigned code, kiln::Point position) {
+GroupBoxSprite* GroupBoxSprite::create(unsigned code, kiln::Point position, PieceBoard& board) {
     const int id = static_cast<int>(code & 0xFF);
     const std::string picture = groupPngName(id);
     if (picture.empty() || id >= rules::kPieceCount) return nullptr;
     auto* piece = kiln::make<GroupBoxSprite>();
+    piece->fboard = &board;
     piece->setTexture(picture);
     piece->initOptions(position, code);
     piece->addEvents();
@@ -162,13 +162,13 @@ void GroupBoxSprite::onTouchMoved(const kiln::Touch& touch) {
     if (fmoveDisabled) return;
     const kiln::Point location = parent()->convertToNodeSpace(touch.location);
     setPosition(location.x, location.y + GameData::fjumpY);
-    GameLayer::previewDrop(freadyToDrop ? this : nullptr);
+    fboard->previewDrop(freadyToDrop ? this : nullptr);
 }
 
 void GroupBoxSprite::onTouchEnded(const kiln::Touch& touch) {
     fheld = false;
     if (fmoveDisabled) return;
-    GameLayer::previewDrop(nullptr);
+    fboard->previewDrop(nullptr);
     if (fplaced) return;
     if (freadyToDrop)
         touchEvent(touch, touch.location);
@@ -179,7 +179,7 @@ void GroupBoxSprite::onTouchEnded(const kiln::Touch& touch) {
 void GroupBoxSprite::onTouchCancelled(const kiln::Touch&) {
     fheld = false;
     if (fmoveDisabled) return;
-    GameLayer::previewDrop(nullptr);
+    fboard->previewDrop(nullptr);
     if (!fplaced) backToStartPoint();
 }
 
@@ -187,7 +187,7 @@ void GroupBoxSprite::touchEvent(const kiln::Touch&, kiln::Point) {
     // Held for the whole move: the board may replace this piece's slot while it places it.
     kiln::Retained<GroupBoxSprite> keep(this);
     kiln::Point cellCentre;
-    if (!GameLayer::groupBoxTouchEnd({referencePoint()}, cellCentre, fgroupCode, fgroupType)) {
+    if (!fboard->groupBoxTouchEnd({referencePoint()}, cellCentre, fgroupCode, fgroupType)) {
         backToStartPoint();
         return;
     }

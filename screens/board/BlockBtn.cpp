@@ -1,12 +1,12 @@
 // A cell's overlay: a square's picture or the theme's background, shrunk away when cleared.
-#include "core/BlockBtn.h"
+#include "screens/board/BlockBtn.h"
 
 // engine
 #include "engine/action/Action.h"
 
 // game
 #include "core/BoardRules.h"
-#include "core/GroupBoxSprite.h"
+#include "screens/board/GroupBoxSprite.h"
 
 namespace quorvex {
 

@@ -1,5 +1,5 @@
 // The one place SDL events become engine input.
-#include "engine/event/sdl/SdlInput.h"
+#include "engine/app/sdl/SdlInput.h"
 
 // standard library
 #include <algorithm>
