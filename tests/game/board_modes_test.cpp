@@ -246,7 +246,7 @@ TEST_P(PieceHeldAtTheEnd, FliesBackAndCannotBeDroppedAfterwards) {
     EXPECT_EQ(GameLayer::cells(), board);
     EXPECT_EQ(GameLayer::fgroupBoxeslist, tray);
     EXPECT_EQ(GameData::fgameEndScore, score);
-    EXPECT_EQ(record().restoreGame, 1) << "no game to resume";
+    EXPECT_EQ(record().restoreGame, kNoStoredGame) << "no game to resume";
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, PieceHeldAtTheEnd,

@@ -137,7 +137,7 @@ TEST_P(BoardDrops, APieceFillsExactlyItsCellsOrGoesBackAndChangesNothing) {
         expectRestingInSlot(0);
         EXPECT_TRUE(heard.empty()) << heard.front();
         EXPECT_EQ(GameData::fcurScore, 0u);
-        EXPECT_EQ(record().restoreGame, 1) << "no unfinished game yet";
+        EXPECT_EQ(record().restoreGame, kNoStoredGame) << "no unfinished game yet";
         const NonVolRecord storedAfter = storedRecord(store());
         EXPECT_EQ(std::memcmp(&storedAfter, &storedBefore, sizeof storedAfter), 0)
             << "nothing saved";
@@ -273,11 +273,11 @@ TEST_P(BoardMoveEvents, ComeInOrderAndTheGameIsSavedAfterEach) {
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr);
     // The check's save holds the new cells; the score is saved by the update's save.
     EXPECT_EQ(atScoreUpdate.restoreGroupID[44], 3);
-    EXPECT_EQ(atScoreUpdate.restoreGame, 0);
+    EXPECT_EQ(atScoreUpdate.restoreGame, kGameStored);
     EXPECT_EQ(atScoreUpdate.currentScores, 0);
 
     const NonVolRecord saved = storedRecord(store());
-    EXPECT_EQ(saved.restoreGame, 0);
+    EXPECT_EQ(saved.restoreGame, kGameStored);
     EXPECT_EQ(saved.currentScores, 4);
     for (int i = 0; i < rules::kCellCount; ++i)
         EXPECT_EQ(saved.restoreGroupID[i], GameLayer::_bgBtn[i]->tag() & 0xFF) << "cell " << i;

@@ -176,7 +176,7 @@ TEST_F(BoardResumeTest, ATimePlayGameIsNeverResumed) {
     launch();
     start(kTimePlay);
     anyMove();
-    ASSERT_EQ(record().restoreGame, 0);
+    ASSERT_EQ(record().restoreGame, kGameStored);
     relaunch();
     EXPECT_TRUE(onMenu());
     relaunch();
@@ -205,7 +205,7 @@ TEST_F(BoardResumeTest, ATimePlayGameFromARecordWithoutItsModeIsDroppedAtTheFirs
     });
     launch();
     EXPECT_TRUE(onMenu());
-    EXPECT_EQ(storedRecord(store()).restoreGame, 1) << "the game not resumed is over";
+    EXPECT_EQ(storedRecord(store()).restoreGame, kNoStoredGame) << "the game not resumed is over";
     relaunch();
     EXPECT_TRUE(onMenu());
     EXPECT_EQ(GameData::fcurScore, 0u);
@@ -322,7 +322,7 @@ TEST_F(BonusBlocks, EndTheGameWhenTheyLeaveNothingThatFits) {
     seconds(2.1);
     EXPECT_TRUE(GameData::fgameover);
     EXPECT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
-    EXPECT_EQ(storedRecord(store()).restoreGame, 1) << "no game left to resume";
+    EXPECT_EQ(storedRecord(store()).restoreGame, kNoStoredGame) << "no game left to resume";
 }
 
 // A stored game whose waiting pieces fit nowhere is over as soon as it comes back.
@@ -343,7 +343,7 @@ TEST_F(BoardResumeTest, AResumedTrayThatFitsNowhereEndsTheGameAtOnce) {
     ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer()->scoreLabel()->text(), "80");
     EXPECT_EQ(record().playTimes, 1);
-    EXPECT_EQ(storedRecord(store()).restoreGame, 1);
+    EXPECT_EQ(storedRecord(store()).restoreGame, kNoStoredGame);
 }
 
 // --- scores at the limit of the record ---------------------------------------------------------

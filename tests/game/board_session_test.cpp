@@ -318,7 +318,7 @@ void storeHardModeGame() {
     stored.read();
     stored.setPlayType(kHardMode);
     stored.setGamePlayType(2);
-    stored.setRestoreGame(0);
+    stored.setRestoreGame(kGameStored);
     for (int i = 0; i < rules::kCellCount; ++i)
         stored.setRestoreGroupID(i, i % 9 == 0 ? 0 : rules::kEmptyCode);
     stored.write();

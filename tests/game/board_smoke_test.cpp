@@ -15,7 +15,7 @@ TEST_F(BoardTest, APlacedPieceFillsItsCellsAndScores) {
     EXPECT_EQ(GameData::fcurScore, 4u);
     seconds(0.1);
     EXPECT_EQ(GameLayer::fcurScoresLbl->text(), "4");
-    EXPECT_EQ(record().restoreGame, 0);
+    EXPECT_EQ(record().restoreGame, kGameStored);
     EXPECT_EQ(record().restoreGroupID[44], 3);
 }
 

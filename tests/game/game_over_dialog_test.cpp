@@ -99,7 +99,7 @@ class GameOverDialogTest : public GameTest, public HostChannel {
         NonVolSettings* settings = NonVolSettings::getInstance();
         settings->setPlayType(playType);
         if (playType >= 0 && playType < 4) settings->setHighestScores(playType, best);
-        settings->setRestoreGame(0);  // the game was stored as unfinished while it ran
+        settings->setRestoreGame(kGameStored);  // the game was stored as unfinished while it ran
         settings->write();
         GameData::fgameEndScore = score;
     }
@@ -142,7 +142,7 @@ TEST_P(Bookkeeping, CountsTheGameStoresANewBestAndReportsIt) {
     EXPECT_FALSE(settings->isDirty());
     const NonVolRecord record = stored();
     EXPECT_EQ(record.playTimes, playTimes + 1);
-    EXPECT_EQ(record.restoreGame, 1) << "no unfinished game is stored any more";
+    EXPECT_EQ(record.restoreGame, kNoStoredGame) << "no unfinished game is stored any more";
     std::vector<std::string> reports{
         leaderboardReport(AndroidGPG::kGamesPlayedIndex, std::to_string(playTimes + 1))};
     if (c.newBest) reports.push_back(leaderboardReport(c.playType, std::to_string(c.score)));

@@ -38,7 +38,7 @@ class HomeSceneTest : public GameTest {
         NonVolSettings s;
         s.read();
         s.setPlayType(playType);
-        s.setRestoreGame(0);
+        s.setRestoreGame(kGameStored);
         s.write();
     }
 

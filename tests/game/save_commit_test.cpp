@@ -68,7 +68,7 @@ TEST_P(MoveSaves, TheSavesOfAMoveReachTheStoreAsOneCommitOfTheLastRecord) {
     ASSERT_FALSE(commits.empty());
     EXPECT_EQ(commits.back(), recordBytes());
     EXPECT_EQ(commits.back(), storedBytes());
-    EXPECT_EQ(storedRecord(store()).restoreGame, 0) << "the unfinished game is stored";
+    EXPECT_EQ(storedRecord(store()).restoreGame, kGameStored) << "the unfinished game is stored";
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, MoveSaves,
