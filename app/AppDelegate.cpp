@@ -6,6 +6,7 @@
 
 // game
 #include "app/HomeScene.h"
+#include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
 #include "screens/GameData.h"
 #include "screens/Notification.h"
@@ -20,6 +21,11 @@ bool AppDelegate::onLaunch() {
     if (kit) kit->start();
     if (engine.view().name().empty()) engine.view().setName(kViewName);
     engine.stage().setFrameInterval(1.0 / 60);
+    NonVolSettings::setDiskFullWarning([] {
+        Notification::getInstance({255, 0, 0})
+            ->show(LanguageManager::getStrByKey(LANG_DISK_FULL), 2, {0, 0},
+                   NotificationAnchor::TopCentre);
+    });
     NonVolSettings::getInstance()->read();
 
     kiln::Size frame = engine.view().frameSize();

@@ -21,8 +21,6 @@
 #include "engine/io/KeyValueStore.h"
 
 // game
-#include "data/LanguageManager.h"
-#include "screens/Notification.h"
 
 namespace quorvex {
 
@@ -103,12 +101,22 @@ std::string NonVolSettings::refusal(std::span<const std::uint8_t> stored) {
     return {};
 }
 
+namespace {
+
+// Set by the application; nothing by default (tools and tests without screens).
+std::function<void()>& diskFullWarning() {
+    static std::function<void()> warn;
+    return warn;
+}
+
+}  // namespace
+
 void NonVolSettings::read() {
     // Once per launch: each launch opens its store and reads the record from it once.
     store().setFlushFailureHandler([warned = false](bool diskFull) mutable {
         if (!diskFull || warned) return;
         warned = true;
-        warnOfFullDisk();
+        if (diskFullWarning()) diskFullWarning()();
     });
     auto stored = store().bytes(kStoreKey);
     const std::string refused = stored ? refusal(*stored) : "";
@@ -155,10 +163,8 @@ void NonVolSettings::keepDamaged(std::span<const std::uint8_t> stored, const std
     }
 }
 
-void NonVolSettings::warnOfFullDisk() {
-    Notification::getInstance({255, 0, 0})
-        ->show(LanguageManager::getStrByKey(LANG_DISK_FULL), 2, {0, 0},
-               NotificationAnchor::TopCentre);
+void NonVolSettings::setDiskFullWarning(std::function<void()> warn) {
+    diskFullWarning() = std::move(warn);
 }
 
 void NonVolSettings::upgrade() {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -79,6 +80,9 @@ class NonVolSettings : public NonVolRecord {
     NonVolSettings();  // all record bytes zero, clean; the game uses the singleton
 
     void read();
+    // How the player is told, once a launch, that saves fail for want of room on the disk: set
+    // by the application (a toast), so that the record needs nothing of the screens.
+    static void setDiskFullWarning(std::function<void()> warn);
     void write();
     bool isDirty() const { return dirty_; }
 
@@ -135,8 +139,6 @@ class NonVolSettings : public NonVolRecord {
     void applyDefaults();
     // Keeps refused stored bytes in a file named with the time beside the store, and says where.
     static void keepDamaged(std::span<const std::uint8_t> stored, const std::string& why);
-    // Tells the player that saves fail for want of room on the disk (a red toast).
-    static void warnOfFullDisk();
     void upgrade();
     // Brings every field the game reads into its range; dirty when anything changed.
     void normalize();
