@@ -96,7 +96,7 @@ TEST(GameRecordFile, AVersionOneFileReadsToTheSameGame) {
     ASSERT_TRUE(first) << error;
     const std::string written = gameRecordJson(*first);
     EXPECT_NE(written.find(R"("version":2,)"), std::string::npos) << written;
-    EXPECT_NE(written.find(R"(,2,-1,10,9007199254740992")"), std::string::npos) << written;
+    EXPECT_NE(written.find(R"( 2,-1,10,9007199254740992")"), std::string::npos) << written;
     const auto second = parseGameRecord(written, error);
     ASSERT_TRUE(second) << error;
     for (const auto* read : {&*first, &*second}) {
