@@ -548,11 +548,13 @@ std::vector<PostRecord> SqlStore::feed(std::int64_t playerId, int limit) {
 
 // --- opening ---------------------------------------------------------------------------------
 
+bool isPostgresLocation(const std::string& location) {
+    return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
+}
+
 std::unique_ptr<Store> openStore(const std::string& location, int connections) {
     const int pool = std::max(1, connections);
-    const bool postgres =
-        location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
-    if (postgres)
+    if (isPostgresLocation(location))
         return std::make_unique<SqlStore>(
             SqlStore::Dialect::Postgres, [&] { return openPostgres(location); }, pool);
     return std::make_unique<SqlStore>(
