@@ -28,19 +28,9 @@ const server::testing::RecordedGame& game() {
 
 // The body of a report in a format version: the score and the game as an object.
 std::string body(int version) {
-    std::string recordJson = model::gameRecordJson(game().record);
-    if (version == 1) {
-        server::Json record(json_loads(recordJson.c_str(), 0, nullptr));
-        json_t* moves = json_array();
-        for (const model::RecordedMove& move : game().record.moves)
-            json_array_append_new(
-                moves, json_pack("{s:i, s:i, s:i, s:I}", "slot", move.slot, "column", move.column,
-                                 "row", move.row, "time_ms", json_int_t{move.timeMs}));
-        json_object_set_new(record.get(), "moves", moves);
-        json_object_set_new(record.get(), "version", json_integer(1));
-        recordJson = server::dumpJson(record.get());
-    }
-    return "{\"score\": " + std::to_string(game().score) + ", \"game\": " + recordJson + "}";
+    const std::string record = version == 1 ? server::testing::versionOneJson(game().record)
+                                            : model::gameRecordJson(game().record);
+    return "{\"score\": " + std::to_string(game().score) + ", \"game\": " + record + "}";
 }
 
 void setCounters(benchmark::State& state, const std::string& text) {
