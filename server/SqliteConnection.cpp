@@ -23,7 +23,13 @@ class SqliteConnection : public SqlConnection {
             throw StoreError(path + ": " + message);
         }
         sqlite3_busy_timeout(db_, 5000);
-        runScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        try {
+            runScript(
+                "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        } catch (const StoreError&) {  // a file that opens but cannot be used (a full disk)
+            sqlite3_close(db_);
+            throw;
+        }
     }
     ~SqliteConnection() override {
         for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
