@@ -2,6 +2,7 @@
 #include "core/GameRecordFile.h"
 
 // standard library
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 
@@ -14,7 +15,9 @@
 namespace quorvex::model {
 namespace {
 
-constexpr int kFormatVersion = 1;
+// Version 1 lists the moves as objects; version 2, which is written, as one text (far quicker
+// to read: a 500-move game is one JSON string instead of 2,500 values).
+constexpr int kObjectMovesVersion = 1, kFormatVersion = 2;
 
 struct JsonDeleter {
     void operator()(json_t* j) const { json_decref(j); }
@@ -37,6 +40,11 @@ class Reader {
                 long long high, T& out, bool optional = false) {
         const json_t* value = json_object_get(object, key);
         if (!value && optional) return true;
+        if (json_is_integer(value) && json_integer_value(value) >= low &&
+            json_integer_value(value) <= high) {  // the usual case, without building a message
+            out = static_cast<T>(json_integer_value(value));
+            return true;
+        }
         return wholeNumber(value, where + "\"" + key + "\"", low, high, out);
     }
     template <class T>
@@ -105,6 +113,47 @@ bool readMove(const json_t* move, std::size_t index, Reader& read, RecordedMove&
            read.number(move, "time_ms", where, 0, kLongestGameMs, out.timeMs);
 }
 
+// Version 2's moves: "slot,column,row,time_ms" for each move, one space between moves.
+bool readMoveText(std::string_view text, Reader& read, std::vector<RecordedMove>& moves) {
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    const auto fail = [&](const std::string& problem) {
+        return read.fail("move " + std::to_string(moves.size() + 1) + ": " + problem);
+    };
+    while (at != end) {
+        if (!moves.empty() && *at++ != ' ') return fail("not after one space");
+        long long fields[4] = {};
+        for (int f = 0; f < 4; ++f) {
+            const bool separated = f == 0 || (at != end && *at++ == ',');
+            const auto [next, problem] = std::from_chars(at, end, fields[f]);
+            if (!separated || problem != std::errc())
+                return fail("not four whole numbers slot,column,row,time_ms");
+            at = next;
+        }
+        for (int f = 0; f < 3; ++f)
+            if (fields[f] < kIntLow || fields[f] > kIntHigh)
+                return fail(std::to_string(fields[f]) + " is not within " +
+                            std::to_string(kIntLow) + " to " + std::to_string(kIntHigh));
+        if (fields[3] < 0 || fields[3] > kLongestGameMs)
+            return fail("\"time_ms\" is " + std::to_string(fields[3]) + ", not within 0 to " +
+                        std::to_string(kLongestGameMs));
+        moves.push_back({static_cast<int>(fields[0]), static_cast<int>(fields[1]),
+                         static_cast<int>(fields[2]), fields[3]});
+    }
+    return true;
+}
+
+std::string moveText(const std::vector<RecordedMove>& moves) {
+    std::string text;
+    text.reserve(moves.size() * 12);
+    for (const RecordedMove& move : moves) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(move.slot) + ',' + std::to_string(move.column) + ',' +
+                std::to_string(move.row) + ',' + std::to_string(move.timeMs);
+    }
+    return text;
+}
+
 json_t* boardJson(const BoardGame& game) {
     json_t* board = json_array();
     for (int i = 0; i < bits::kCellCount; ++i)
@@ -142,8 +191,8 @@ std::optional<GameRecord> readGameRecord(const json_t* root, std::string& error)
         return std::nullopt;
     }
     GameRecord record;
-    int version = kFormatVersion;
-    if (!read.number(root, "version", "", kFormatVersion, kFormatVersion, version, true))
+    int version = kObjectMovesVersion;
+    if (!read.number(root, "version", "", kObjectMovesVersion, kFormatVersion, version, true))
         return std::nullopt;
     const json_t* mode = json_object_get(root, "mode");
     const auto named = json_is_string(mode) ? modeNamed(json_string_value(mode)) : std::nullopt;
@@ -160,13 +209,23 @@ std::optional<GameRecord> readGameRecord(const json_t* root, std::string& error)
         if (!readStart(start, read, *record.start)) return std::nullopt;
     }
     const json_t* moves = json_object_get(root, "moves");
-    if (!json_is_array(moves)) {
-        read.fail("\"moves\" is not a list");
-        return std::nullopt;
+    if (version == kObjectMovesVersion) {
+        if (!json_is_array(moves)) {
+            read.fail("\"moves\" is not a list");
+            return std::nullopt;
+        }
+        record.moves.resize(json_array_size(moves));
+        for (std::size_t i = 0; i < record.moves.size(); ++i)
+            if (!readMove(json_array_get(moves, i), i, read, record.moves[i])) return std::nullopt;
+    } else {
+        if (!json_is_string(moves)) {
+            read.fail("\"moves\" is not a text of moves, as version 2 has them");
+            return std::nullopt;
+        }
+        const std::string_view text(json_string_value(moves), json_string_length(moves));
+        record.moves.reserve(text.size() / 8);
+        if (!readMoveText(text, read, record.moves)) return std::nullopt;
     }
-    record.moves.resize(json_array_size(moves));
-    for (std::size_t i = 0; i < record.moves.size(); ++i)
-        if (!readMove(json_array_get(moves, i), i, read, record.moves[i])) return std::nullopt;
     if (json_object_get(root, "score")) {
         std::uint32_t score = 0;
         if (!read.number(root, "score", "", 0, kScoreCap, score)) return std::nullopt;
@@ -195,16 +254,7 @@ std::string gameRecordJson(const GameRecord& record) {
         json_object_set_new(start, "score", json_integer(record.start->score));
         json_object_set_new(root.get(), "start", start);
     }
-    json_t* moves = json_array();
-    for (const RecordedMove& move : record.moves) {
-        json_t* m = json_object();
-        json_object_set_new(m, "slot", json_integer(move.slot));
-        json_object_set_new(m, "column", json_integer(move.column));
-        json_object_set_new(m, "row", json_integer(move.row));
-        json_object_set_new(m, "time_ms", json_integer(move.timeMs));
-        json_array_append_new(moves, m);
-    }
-    json_object_set_new(root.get(), "moves", moves);
+    json_object_set_new(root.get(), "moves", json_string(moveText(record.moves).c_str()));
     if (record.score) json_object_set_new(root.get(), "score", json_integer(*record.score));
     return dumped(root.get());
 }

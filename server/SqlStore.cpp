@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <exception>
 #include <utility>
 
 namespace quorvex::server {
@@ -271,27 +272,83 @@ std::optional<std::string> SqlStore::portrait(std::int64_t id) {
 
 // --- leaderboards ----------------------------------------------------------------------------
 
-Store::Kept SqlStore::report(const Report& report) {
+namespace {
+
+// One statement keeps or replaces the score; when it keeps it, a second one reads it.
+Store::Kept upsertReport(SqlConnection& db, const Store::Report& report) {
     const std::string update =
-        report.keep == Keep::Best
+        report.keep == Store::Keep::Best
             ? " SET score = excluded.score, verified = excluded.verified, report = excluded.report,"
               " achieved_at = excluded.achieved_at WHERE excluded.score > scores.score"
             : " SET score = excluded.score, achieved_at = excluded.achieved_at";
-    // One statement keeps or replaces the score; when it keeps it, a second one reads it.
-    return autocommit(Access::Write, [&](SqlConnection& db) {
-        const std::vector<SqlValue> key{report.board, report.playerId};
-        SqlRows rows = db.run(
-            "INSERT INTO scores (board, player_id, score, verified, report, achieved_at)"
-            " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (board, player_id) DO UPDATE" +
-                update + " RETURNING score, verified",
-            {report.board, report.playerId, report.score, std::int64_t{report.verified},
-             report.sent, report.at});
-        const bool changed = !rows.empty();
-        if (!changed)
-            rows = db.run("SELECT score, verified FROM scores WHERE board = $1 AND player_id = $2",
-                          key);
-        return Kept{cellInt(rows.at(0)[0]), changed, cellInt(rows.at(0)[1]) != 0};
-    });
+    SqlRows rows = db.run(
+        "INSERT INTO scores (board, player_id, score, verified, report, achieved_at)"
+        " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (board, player_id) DO UPDATE" +
+            update + " RETURNING score, verified",
+        {report.board, report.playerId, report.score, std::int64_t{report.verified}, report.sent,
+         report.at});
+    const bool changed = !rows.empty();
+    if (!changed)
+        rows = db.run("SELECT score, verified FROM scores WHERE board = $1 AND player_id = $2",
+                      {report.board, report.playerId});
+    return {cellInt(rows.at(0)[0]), changed, cellInt(rows.at(0)[1]) != 0};
+}
+
+}  // namespace
+
+// A report waiting for the transaction that writes it.
+struct SqlStore::PendingReport {
+    const Report& report;
+    Kept kept;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+Store::Kept SqlStore::report(const Report& report) {
+    if (dialect_ != Dialect::Sqlite)
+        return autocommit(Access::Write,
+                          [&](SqlConnection& db) { return upsertReport(db, report); });
+    // SQLite writes one transaction at a time, so the reports that arrive while one is written go
+    // together into the next: a report waits until a writer, perhaps its own thread, has
+    // committed it, and is answered only then.
+    PendingReport mine{report, {}, nullptr};
+    std::unique_lock lock(reportsMutex_);
+    waitingReports_.push_back(&mine);
+    while (!mine.done) {
+        if (reportsWriting_) {
+            reportsWritten_.wait(lock);
+            continue;
+        }
+        reportsWriting_ = true;
+        lock.unlock();
+        std::vector<PendingReport*> batch;
+        try {
+            transaction(Access::Write, [&](SqlConnection& db) {
+                {  // a retried transaction writes again what it had taken, and what came since
+                    std::lock_guard taking(reportsMutex_);
+                    batch.insert(batch.end(), waitingReports_.begin(), waitingReports_.end());
+                    waitingReports_.clear();
+                }
+                for (PendingReport* pending : batch) {
+                    pending->error = nullptr;
+                    try {
+                        pending->kept = upsertReport(db, pending->report);
+                    } catch (const StoreError&) {
+                        pending->error = std::current_exception();
+                    }
+                }
+                return 0;
+            });
+        } catch (...) {  // the commit failed: none of the batch is written
+            for (PendingReport* pending : batch) pending->error = std::current_exception();
+        }
+        lock.lock();
+        reportsWriting_ = false;
+        for (PendingReport* pending : batch) pending->done = true;
+        reportsWritten_.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
+    return mine.kept;
 }
 
 void SqlStore::countRefusedReport(std::int64_t playerId) {
@@ -491,11 +548,13 @@ std::vector<PostRecord> SqlStore::feed(std::int64_t playerId, int limit) {
 
 // --- opening ---------------------------------------------------------------------------------
 
+bool isPostgresLocation(const std::string& location) {
+    return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
+}
+
 std::unique_ptr<Store> openStore(const std::string& location, int connections) {
     const int pool = std::max(1, connections);
-    const bool postgres =
-        location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
-    if (postgres)
+    if (isPostgresLocation(location))
         return std::make_unique<SqlStore>(
             SqlStore::Dialect::Postgres, [&] { return openPostgres(location); }, pool);
     return std::make_unique<SqlStore>(

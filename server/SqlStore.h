@@ -71,6 +71,13 @@ class SqlStore : public Store {
     std::condition_variable poolReturned_;
     std::vector<std::unique_ptr<SqlConnection>> idle_;
     std::mutex writeMutex_;  // SQLite only
+
+    // SQLite's reports waiting to be written together (see report()).
+    struct PendingReport;
+    std::mutex reportsMutex_;
+    std::condition_variable reportsWritten_;
+    std::vector<PendingReport*> waitingReports_;
+    bool reportsWriting_ = false;
 };
 
 }  // namespace quorvex::server

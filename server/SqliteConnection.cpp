@@ -26,7 +26,7 @@ class SqliteConnection : public SqlConnection {
         try {
             runScript(
                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
-        } catch (...) {  // a throwing constructor runs no destructor
+        } catch (...) {  // a throwing constructor runs no destructor (a full disk, say)
             sqlite3_close(db_);
             throw;
         }

@@ -123,5 +123,7 @@ class Store {
 // PostgreSQL connection URI, anything else the path of an SQLite file. `connections` is how many
 // requests it serves at once (a server: several; a game's own store: 1). Throws StoreError.
 std::unique_ptr<Store> openStore(const std::string& location, int connections = 16);
+// Whether openStore takes the location for a PostgreSQL URI.
+bool isPostgresLocation(const std::string& location);
 
 }  // namespace quorvex::server

@@ -5,6 +5,7 @@
 // standard library
 #include <random>
 #include <string>
+#include <tuple>
 
 // libraries
 #include <gtest/gtest.h>
@@ -77,6 +78,38 @@ TEST(GameRecord, OtherNumbersDoNotReplayTheGame) {
     EXPECT_TRUE(!replayed.replayed() || replayed.game->score() != played.score);
 }
 
+// Files of the first version, with a list of move objects, are still read: to the same game.
+TEST(GameRecordFile, AVersionOneFileReadsToTheSameGame) {
+    Played played = playAndRecord(Mode::HardMode, 5, 77);
+    played.record.moves.push_back({2, -1, 10, 9007199254740992});  // the extremes of the ranges
+    std::string objects;
+    for (const RecordedMove& m : played.record.moves)
+        objects += std::string(objects.empty() ? "" : ",") + R"({"slot": )" +
+                   std::to_string(m.slot) + R"(, "column": )" + std::to_string(m.column) +
+                   R"(, "row": )" + std::to_string(m.row) + R"(, "time_ms": )" +
+                   std::to_string(m.timeMs) + "}";
+    std::string error;
+    const auto first = parseGameRecord(
+        R"({"version": 1, "mode": "hard_mode", "seed": 5, "draws_before": 77, "moves": [)" +
+            objects + "]}",
+        error);
+    ASSERT_TRUE(first) << error;
+    const std::string written = gameRecordJson(*first);
+    EXPECT_NE(written.find(R"("version":2,)"), std::string::npos) << written;
+    EXPECT_NE(written.find(R"( 2,-1,10,9007199254740992")"), std::string::npos) << written;
+    const auto second = parseGameRecord(written, error);
+    ASSERT_TRUE(second) << error;
+    for (const auto* read : {&*first, &*second}) {
+        ASSERT_EQ(read->moves.size(), played.record.moves.size());
+        for (std::size_t i = 0; i < read->moves.size(); ++i) {
+            const RecordedMove &a = read->moves[i], &b = played.record.moves[i];
+            EXPECT_EQ(std::tie(a.slot, a.column, a.row, a.timeMs),
+                      std::tie(b.slot, b.column, b.row, b.timeMs))
+                << "move " << i + 1;
+        }
+    }
+}
+
 TEST(GameRecord, StopsAtTheFirstMoveThatCannotBePlayed) {
     Played played = playAndRecord(Mode::OnePlayer, 3, 0);
     ASSERT_GT(played.record.moves.size(), 3u);
@@ -128,7 +161,28 @@ TEST(GameRecordFile, SaysWhatIsWrongWithAFileThatIsNotAGame) {
         {R"({"mode": "one_player", "seed": 1, "moves": [{"slot": 0, "column": 1, "row": 2,
             "time_ms": -5}]})",
          "\"time_ms\" is -5"},
-        {R"({"mode": "one_player", "seed": 1, "version": 2, )" + moves + "}", "\"version\""},
+        {R"({"mode": "one_player", "seed": 1, "version": 3, )" + moves + "}", "\"version\""},
+        // Version 2's moves: one text of "slot,column,row,time_ms", one space apart.
+        {R"({"version": 2, "mode": "one_player", "seed": 1, )" + moves + "}",
+         "\"moves\" is not a text"},
+        {R"({"version": 1, "mode": "one_player", "seed": 1, "moves": "0,1,2,0"})",
+         "\"moves\" is not a list"},
+        {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,1,2"})",
+         "move 1: not four whole numbers"},
+        {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,1,2,0,5"})",
+         "move 2: not after one space"},
+        {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,1,2,0  1,1,1,9"})",
+         "move 2: not four whole numbers"},
+        {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,1,2,0 "})",
+         "move 2: not four whole numbers"},
+        {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,+1,2,0"})",
+         "move 1: not four whole numbers"},
+        {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,1,2,0 1,1,2,-3"})",
+         "move 2: \"time_ms\" is -3"},
+        {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,2147483648,2,0"})",
+         "move 1: 2147483648 is not within"},
+        {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,1,2,99999999999999999999"})",
+         "move 1: not four whole numbers"},
         {R"({"mode": "one_player", "seed": 1, "draws_before": -1, )" + moves + "}",
          "\"draws_before\""},
         // Passing over more numbers would let a file keep its replay busy for long.

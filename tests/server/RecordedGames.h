@@ -4,10 +4,14 @@
 
 // standard library
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+// libraries
+#include <jansson.h>
 
 // game model
 #include "core/BoardGame.h"
@@ -44,6 +48,24 @@ inline RecordedGame playGame(model::Mode mode, std::uint32_t seed, std::uint64_t
     played.record.score = game.score();
     played.json = model::gameRecordJson(played.record);
     return played;
+}
+
+// The record in the replay format's first version, with its moves as a list of objects (which
+// the service still reads).
+inline std::string versionOneJson(const model::GameRecord& record) {
+    json_t* root = json_loads(model::gameRecordJson(record).c_str(), 0, nullptr);
+    json_t* moves = json_array();
+    for (const model::RecordedMove& m : record.moves)
+        json_array_append_new(
+            moves, json_pack("{s:i, s:i, s:i, s:I}", "slot", m.slot, "column", m.column, "row",
+                             m.row, "time_ms", static_cast<json_int_t>(m.timeMs)));
+    json_object_set_new(root, "version", json_integer(1));
+    json_object_set_new(root, "moves", moves);
+    char* text = json_dumps(root, JSON_COMPACT);
+    const std::string written(text);
+    std::free(text);
+    json_decref(root);
+    return written;
 }
 
 // Games of one player from consecutive seeds, lowest score first.

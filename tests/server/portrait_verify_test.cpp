@@ -144,8 +144,9 @@ TEST_P(VerifiedReportTest, TrueGamesAreKeptVerifiedInEveryMode) {
         SCOPED_TRACE(board);
         const RecordedGame game = playGame(mode, 11, kMaxDrawsBefore);
         ASSERT_GT(game.score, 0);
-        // The replay as its JSON object, or as a text holding it.
-        for (const std::string& sent : {game.json, quoted(game.json)}) {
+        // The replay as its JSON object, or as a text holding it; in the first version too.
+        for (const std::string& sent :
+             {game.json, quoted(game.json), versionOneJson(game.record)}) {
             const Answer answer = reportGame(ann, board, game.score, sent);
             ASSERT_EQ(answer.status, 200) << answer.body;
             EXPECT_EQ(answer.text("verification"), "verified");
