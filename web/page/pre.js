@@ -6,6 +6,15 @@
   var args = ['--data', '/data'];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   if (params.has('lang')) args.push('--lang', params.get('lang'));
+  if (params.has('online')) {
+    // The service the leaderboards and the friends talk to, read against the page's own address
+    // (so "/service" is one on the page's origin); without it, the service inside the page.
+    try {
+      args.push('--online', new URL(params.get('online'), window.location.href).href);
+    } catch (error) {
+      console.error('quorvex: online must be a URL, not ' + params.get('online'));
+    }
+  }
   if (params.has('frame')) {
     // A fixed frame for tools: the canvas keeps that size in CSS pixels whatever the window.
     var frame = /^(\d+)x(\d+)$/.exec(params.get('frame')) || [];
