@@ -6,15 +6,6 @@
   var args = ['--data', '/data'];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   if (params.has('lang')) args.push('--lang', params.get('lang'));
-  if (params.has('online')) {
-    // The service the leaderboards and the friends talk to, read against the page's own address
-    // (so "/service" is one on the page's origin); without it, the service inside the page.
-    try {
-      args.push('--online', new URL(params.get('online'), window.location.href).href);
-    } catch (error) {
-      console.error('quorvex: online must be a URL, not ' + params.get('online'));
-    }
-  }
   if (params.has('frame')) {
     // A fixed frame for tools: the canvas keeps that size in CSS pixels whatever the window.
     var frame = /^(\d+)x(\d+)$/.exec(params.get('frame')) || [];
@@ -56,6 +47,21 @@
     if (!lasting) setTimeout(function () { if (box.textContent === text) box.hidden = true; }, 8000);
   };
   var kNotKept = 'This browser keeps no storage for this page: your progress will not be kept.';
+
+  if (params.has('online')) {
+    // The service the leaderboards and the friends talk to, read against the page's own address
+    // (so "/service" is one on the page's origin); without it, the service inside the page.
+    var service = null;
+    try {
+      service = new URL(params.get('online'), window.location.href);
+    } catch (error) {}
+    if (service && (service.protocol === 'http:' || service.protocol === 'https:')) {
+      args.push('--online', service.href);
+    } else {
+      notice('The online parameter must be an http:// or https:// address; the leaderboards ' +
+             'use the service inside the page.', true);
+    }
+  }
 
   // Every flush of the store is copied into IndexedDB, one copy at a time: a flush during a copy
   // is copied right after it. IDBFS writes one copy in one transaction, so the stored folder is

@@ -190,7 +190,14 @@ async function onlineInThePage(browser, site) {
     const screen = state.leaderboard_screen;
     check(screen.status === 'shown' && /^[A-Z2-9]{8}$/.test(screen.friend_code) && screen.my_best === null,
       `with online=URL the leaderboard screen shows the service's answers (friend code ${screen.friend_code})`);
-    return page.problems;
+
+    // An address the page cannot fetch from is refused, said, and the game plays on its own.
+    const refused = await openGame(context, url.replace('online=/service', 'online=ftp://127.0.0.1/'),
+      { width: 390, height: 844 });
+    await waitFor(refused, (s) => s.screen === 0, 'the main menu without a usable service');
+    const notice = await refused.evaluate(() => document.getElementById('notice').textContent);
+    check(/must be an http/.test(notice), `a service address that is not http(s) is refused: "${notice}"`);
+    return page.problems.concat(refused.problems);
   } finally {
     await context.close();
     server.close();
