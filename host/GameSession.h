@@ -32,9 +32,10 @@ namespace quorvex::desktop {
 struct Session {
     // seed: the random source's, which the board's games are replayed from. openLinks: links are
     // handed on to the system (a window or a page), not only recorded. wake: called from another
-    // thread when a network answer has come.
+    // thread when a network answer has come. journal: how the in-process service commits.
     Session(const Options& o, std::uint32_t seed, std::optional<SocialNetwork> network,
-            bool openLinks, std::function<void()> wake = {});
+            bool openLinks, std::function<void()> wake = {},
+            server::SqliteJournal journal = server::SqliteJournal::writeAheadLog);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

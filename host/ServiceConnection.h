@@ -3,13 +3,11 @@
 #pragma once
 
 // standard library
-#include <condition_variable>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 // the service's seam
@@ -52,34 +50,12 @@ class InProcessConnection : public ServiceConnection {
     const server::Service& service_;
 };
 
-// A service at an http:// or https:// URL, over libcurl on a worker thread of its own. A request
-// that gets no connection within 2 s, or no whole answer within 5 s, counts as unreachable.
-class HttpConnection : public ServiceConnection {
-  public:
-    // wake: called on the worker thread after each answer, so that a sleeping frame loop looks.
-    HttpConnection(std::string baseUrl, std::function<void()> wake);
-    // Drops the requests still queued and waits for the one under way (at most its 5 s).
-    ~HttpConnection() override;
-    void send(ServiceRequest request, ServiceAnswer done) override;
-    void settle() override;
-
-  private:
-    struct Job {
-        ServiceRequest request;
-        ServiceAnswer done;
-    };
-    void work();
-    std::optional<ServiceResponse> perform(const ServiceRequest& request) const;
-
-    std::string base_;
-    std::function<void()> wake_;
-    std::mutex queueMutex_;
-    std::condition_variable queued_, idle_;
-    std::deque<Job> jobs_;
-    int unanswered_ = 0;  // sent and not yet arrived
-    bool stopping_ = false;
-    std::thread worker_;
-};
+// The connection to the service at an http:// or https:// URL: libcurl on a worker thread on the
+// desktop (host/HttpConnection.cpp), the browser's fetch in a page (host/web/FetchConnection.cpp).
+// A request that gets no connection within 2 s, or no whole answer within 5 s, is unreachable.
+// wake: called after each answer, so that a sleeping frame loop looks.
+std::unique_ptr<ServiceConnection> connectToService(std::string baseUrl,
+                                                    std::function<void()> wake);
 
 // "" when url is an http:// or https:// URL the connection can use, else the problem.
 std::string serviceUrlProblem(const std::string& url);

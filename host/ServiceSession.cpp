@@ -12,7 +12,6 @@
 
 // the service
 #include "server/Service.h"
-#include "server/Store.h"
 
 namespace quorvex::desktop {
 
@@ -38,14 +37,14 @@ std::string keyNameFor(const std::string& url) {
 }  // namespace
 
 ServiceSession::ServiceSession(const std::string& url, const std::filesystem::path& dataFolder,
-                               std::function<void()> wake)
+                               std::function<void()> wake, server::SqliteJournal journal)
     : online_(!url.empty()), keyFolder_(dataFolder / "service-keys"), keyName_(keyNameFor(url)) {
     if (online_) {
-        connection_ = std::make_unique<HttpConnection>(url, std::move(wake));
+        connection_ = connectToService(url, std::move(wake));
     } else {
         const std::filesystem::path file = dataFolder / "service.sqlite";
         try {
-            store_ = server::openStore(file.string(), 1);  // the game asks one thing at a time
+            store_ = server::openSqliteStore(file.string(), 1, journal);  // one thing at a time
             service_ = std::make_unique<server::Service>(*store_);
             connection_ = std::make_unique<InProcessConnection>(*service_);
         } catch (const std::exception& e) {

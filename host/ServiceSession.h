@@ -13,8 +13,10 @@
 #include "host/ServiceClient.h"
 #include "host/ServicePlayServices.h"
 
+// the service
+#include "server/Store.h"
+
 namespace quorvex::server {
-class Store;
 class Service;
 }  // namespace quorvex::server
 
@@ -22,10 +24,11 @@ namespace quorvex::desktop {
 
 class ServiceSession {
   public:
-    // url empty: the in-process service over dataFolder/"service.sqlite". wake: called from the
-    // connection's worker thread when an answer has arrived.
+    // url empty: the in-process service over dataFolder/"service.sqlite", committing through
+    // journal. wake: called from the connection's worker thread when an answer has arrived.
     ServiceSession(const std::string& url, const std::filesystem::path& dataFolder,
-                   std::function<void()> wake);
+                   std::function<void()> wake,
+                   server::SqliteJournal journal = server::SqliteJournal::writeAheadLog);
     ~ServiceSession();
 
     bool online() const { return online_; }

@@ -1,16 +1,13 @@
-// OpenSSL's random source and digest: well kept, and already on every machine that has libpq.
+// Tokens, friend codes and hashes as text, over the build's random source and SHA-256
+// (server/SecretSources.h).
 #include "server/Secrets.h"
 
 // standard library
 #include <array>
 #include <cstdint>
 
-// libraries
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 // service
-#include "server/Store.h"
+#include "server/SecretSources.h"
 
 namespace quorvex::server {
 namespace {
@@ -18,8 +15,7 @@ namespace {
 template <std::size_t N>
 std::array<unsigned char, N> randomBytes() {
     std::array<unsigned char, N> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(N)) != 1)
-        throw StoreError("the system's random source failed");
+    fillRandom(bytes);
     return bytes;
 }
 
@@ -49,12 +45,8 @@ std::string newFriendCode() {
 }
 
 std::string secretHash(std::string_view secret) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(secret.data(), secret.size(), digest.data(), &length, EVP_sha256(), nullptr) !=
-        1)
-        throw StoreError("SHA-256 failed");
-    return hex(digest.data(), length);
+    const Sha256 digest = sha256(secret);
+    return hex(digest.data(), digest.size());
 }
 
 }  // namespace quorvex::server

@@ -53,7 +53,7 @@ class SqlConnection {
     virtual void ensureOpen() = 0;
 };
 
-std::unique_ptr<SqlConnection> openSqlite(const std::string& path);
+std::unique_ptr<SqlConnection> openSqlite(const std::string& path, SqliteJournal journal);
 std::unique_ptr<SqlConnection> openPostgres(const std::string& uri);
 
 }  // namespace quorvex::server

@@ -548,17 +548,11 @@ std::vector<PostRecord> SqlStore::feed(std::int64_t playerId, int limit) {
 
 // --- opening ---------------------------------------------------------------------------------
 
-bool isPostgresLocation(const std::string& location) {
-    return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
-}
-
-std::unique_ptr<Store> openStore(const std::string& location, int connections) {
-    const int pool = std::max(1, connections);
-    if (isPostgresLocation(location))
-        return std::make_unique<SqlStore>(
-            SqlStore::Dialect::Postgres, [&] { return openPostgres(location); }, pool);
+std::unique_ptr<Store> openSqliteStore(const std::string& path, int connections,
+                                       SqliteJournal journal) {
     return std::make_unique<SqlStore>(
-        SqlStore::Dialect::Sqlite, [&] { return openSqlite(location); }, pool);
+        SqlStore::Dialect::Sqlite, [&] { return openSqlite(path, journal); },
+        std::max(1, connections));
 }
 
 }  // namespace quorvex::server

@@ -1,7 +1,8 @@
 // SQLite in write-ahead-log mode: readers never wait for the writer, and a commit is on disk
 // (in the log) before the report is acknowledged, so killing the process loses nothing that was
 // answered. synchronous=NORMAL keeps that guarantee against a killed process; only a power cut
-// could lose the last commits.
+// could lose the last commits. With a rollback journal instead, each commit is whole in the file
+// itself (synchronous=FULL) once it returns.
 #include "server/SqlConnection.h"
 
 // standard library
@@ -15,7 +16,7 @@ namespace {
 
 class SqliteConnection : public SqlConnection {
   public:
-    explicit SqliteConnection(const std::string& path) {
+    SqliteConnection(const std::string& path, SqliteJournal journal) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -24,9 +25,11 @@ class SqliteConnection : public SqlConnection {
         }
         sqlite3_busy_timeout(db_, 5000);
         try {
-            runScript(
-                "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
-        } catch (...) {  // a throwing constructor runs no destructor (a full disk, say)
+            runScript(journal == SqliteJournal::writeAheadLog
+                          ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                          : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+            runScript("PRAGMA foreign_keys=ON;");
+        } catch (...) {  // a throwing constructor runs no destructor
             sqlite3_close(db_);
             throw;
         }
@@ -131,8 +134,8 @@ class SqliteConnection : public SqlConnection {
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> openSqlite(const std::string& path) {
-    return std::make_unique<SqliteConnection>(path);
+std::unique_ptr<SqlConnection> openSqlite(const std::string& path, SqliteJournal journal) {
+    return std::make_unique<SqliteConnection>(path, journal);
 }
 
 }  // namespace quorvex::server

@@ -122,8 +122,17 @@ class Store {
 // Opens (and creates the tables of) a store: "postgresql://..." or "postgres://..." is a
 // PostgreSQL connection URI, anything else the path of an SQLite file. `connections` is how many
 // requests it serves at once (a server: several; a game's own store: 1). Throws StoreError.
+// (server/OpenStore.cpp, with the PostgreSQL connection: builds without libpq leave both out.)
 std::unique_ptr<Store> openStore(const std::string& location, int connections = 16);
 // Whether openStore takes the location for a PostgreSQL URI.
 bool isPostgresLocation(const std::string& location);
+
+// How an SQLite store commits: through its write-ahead log (the default: readers never wait for
+// the writer), or through a rollback journal, where the file alone holds every commit (for a file
+// system that has no shared memory or that is copied elsewhere after each commit, as a page's).
+enum class SqliteJournal { writeAheadLog, rollback };
+// Opens (and creates the tables of) the SQLite store in the file at `path`. Throws StoreError.
+std::unique_ptr<Store> openSqliteStore(const std::string& path, int connections,
+                                       SqliteJournal journal = SqliteJournal::writeAheadLog);
 
 }  // namespace quorvex::server

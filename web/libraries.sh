@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the C libraries the game links (SDL2 and its image, font and sound libraries, zlib,
-# libpng, libjpeg, freetype, SQLite, jansson) with emcc from Debian's own source packages, into
-# a prefix that the web build points CMake at. Sources come from the Debian archive this machine
-# already uses, through a temporary source list; nothing is fetched from anywhere else.
+# libpng, libjpeg, freetype, SQLite, jansson, and libmd for the in-page service's SHA-256) with
+# emcc from Debian's own source packages, into a prefix that the web build points CMake at.
+# Sources come from the Debian archive this machine already uses, through a temporary source
+# list; nothing is fetched from anywhere else.
 #   web/libraries.sh PREFIX
 # The prefix is reused as long as this script is unchanged: a second run returns at once.
 set -euo pipefail
@@ -33,7 +34,7 @@ apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::Sourc
              -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -qq)
 apt-get "${apt_options[@]}" update
 sources=(zlib libpng1.6 libjpeg-turbo freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer
-         sqlite3 jansson)
+         sqlite3 jansson libmd)
 (cd "$work/src" && apt-get "${apt_options[@]}" source --download-only "${sources[@]}" >>"$log" 2>&1)
 for dsc in "$work/src"/*.dsc; do
     (cd "$work/src" && dpkg-source --no-check -x "$dsc" >>"$log" 2>&1) || true
@@ -74,6 +75,13 @@ cmake_lib "$(src_of libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
 cmake_lib "$(src_of jansson)" -DJANSSON_BUILD_DOCS=OFF -DJANSSON_EXAMPLES=OFF \
     -DJANSSON_WITHOUT_TESTS=ON -DJANSSON_BUILD_SHARED_LIBS=OFF
+
+# libmd's config.sub predates Emscripten's triplet: the bare wasm32 one cross-compiles the same.
+md=$(src_of libmd)
+echo "web:   $(basename "$md")"
+(cd "$md" && emconfigure ./configure --host=wasm32 --disable-shared --enable-static \
+    --prefix="$prefix" CFLAGS="$flags" >>"$log" 2>&1 && emmake make -j "$jobs" >>"$log" 2>&1 \
+    && make install >>"$log" 2>&1)
 
 # SQLite's tree makes its one-file amalgamation with native tools, then emcc compiles that.
 sqlite=$(src_of sqlite3)

@@ -64,15 +64,35 @@ bool followOrientation() {
     return true;
 }
 
-// Every flush of the store is copied into the browser's storage (the page's persistData).
-void persistEveryFlush(kiln::KeyValueStore& store) {
-    store.setFlushListener([] { EM_ASM({ Module.persistData(); }); });
+void persistData() {
+    EM_ASM({ Module.persistData(); });
+}
+
+// The page's store commits through SQLite's rollback journal, not its write-ahead log: the log
+// wants shared memory that the page's file system only imitates, and the copy in the browser's
+// storage must be whole from the store's file alone. Every flush is copied there (the page's
+// persistData).
+void useStoreOfPage(kiln::Engine& engine) {
+    auto store = std::make_unique<kiln::KeyValueStore>(
+        engine.files().writableDir() / kiln::Engine::kStoreFileName,
+        kiln::KeyValueStore::Options{.writeAheadLog = false});
+    store->setFlushListener(persistData);
+    engine.setStore(std::move(store));
+}
+
+// The answers owed since the last frame. The in-process service committed each request before
+// answering it, so its file is copied into the browser's storage then.
+bool deliverAnswers() {
+    const bool answered = page->session->deliverAnswers();
+    if (answered && !page->session->service.online()) persistData();
+    return answered;
 }
 
 int start(const Options& o, std::optional<SocialNetwork> network) {
     page = new Page;
     kiln::Engine& engine = page->engine;
     if (!o.dataDir.empty()) engine.files().setWritableDir(o.dataDir);
+    useStoreOfPage(engine);
     if (!o.lang.empty()) engine.device().setLocale(o.lang);
     // Seeded always, so that the page's games can be replayed from the seed like the desktop's.
     const std::uint32_t seed = o.seed ? *o.seed : std::random_device{}();
@@ -84,10 +104,16 @@ int start(const Options& o, std::optional<SocialNetwork> network) {
         engine.view().setFrameSize(
             {static_cast<float>(o.frameWidth), static_cast<float>(o.frameHeight)});
     page->input.emplace(engine);
-    page->session.emplace(o, seed, std::move(network), true);
+    // The in-process service's file, like the store's, is whole after each commit, and copied
+    // into the browser's storage once its answer is in (below).
+    page->session.emplace(
+        o, seed, std::move(network), true,
+        [] {
+            if (page->loop) page->loop->wake();
+        },
+        server::SqliteJournal::rollback);
     Session& session = *page->session;
     session.setKitClock([] { return emscripten_get_now() / 1000; });
-    persistEveryFlush(engine.store());
     if (!o.saveJournal.empty()) keepSaveJournal(engine.store(), o.saveJournal);
     if (auto record = engine.store().text(NonVolSettings::kStoreKey))
         page->loadedRecord = hexLine(*record);
@@ -99,7 +125,7 @@ int start(const Options& o, std::optional<SocialNetwork> network) {
     followOrientation();
     page->loop.emplace(engine, *page->window, *page->input, [] {
         const bool turned = followOrientation();
-        return page->session->deliverAnswers() || turned;
+        return deliverAnswers() || turned;
     });
     // A hidden or closing page keeps what closing the desktop window keeps.
     page->loop->setLeavingHook([] { NonVolSettings::getInstance()->write(); });
@@ -144,7 +170,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvex_run(const char* scriptFile) {
         {[] {
              page->input->pump();
              followOrientation();
-             page->session->deliverAnswers();
+             deliverAnswers();
              page->window->drawFrame(1.0 / 60);
          },
          [](const std::string& path) { return Screenshots(page->engine).take(path); },

@@ -48,6 +48,21 @@
   };
   var kNotKept = 'This browser keeps no storage for this page: your progress will not be kept.';
 
+  if (params.has('online')) {
+    // The service the leaderboards and the friends talk to, read against the page's own address
+    // (so "/service" is one on the page's origin); without it, the service inside the page.
+    var service = null;
+    try {
+      service = new URL(params.get('online'), window.location.href);
+    } catch (error) {}
+    if (service && (service.protocol === 'http:' || service.protocol === 'https:')) {
+      args.push('--online', service.href);
+    } else {
+      notice('The online parameter must be an http:// or https:// address; the leaderboards ' +
+             'use the service inside the page.', true);
+    }
+  }
+
   // Every flush of the store is copied into IndexedDB, one copy at a time: a flush during a copy
   // is copied right after it. IDBFS writes one copy in one transaction, so the stored folder is
   // always some flushed state whole.

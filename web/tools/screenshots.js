@@ -1,5 +1,6 @@
-// Screenshots of the page in headless Chromium: the main menu and a game in progress, on a phone
-// (390 x 844) and a laptop (1280 x 800), in the day and the night theme.
+// Screenshots of the page in headless Chromium: the main menu, a game in progress and the host's
+// leaderboard screen after that game, on a phone (390 x 844) and a laptop (1280 x 800), in the
+// day and the night theme.
 //   node web/tools/screenshots.js SITE OUT
 'use strict';
 const fs = require('fs');
@@ -10,6 +11,11 @@ const [site = 'build-web/site', out = 'build-web/screenshots'] = process.argv.sl
 const kScreens = [{ name: 'phone', width: 390, height: 844 }, { name: 'laptop', width: 1280, height: 800 }];
 // The one player scenario's first moves.
 const kMoves = 'place 0 1 0\nwait 0.5\nplace 1 0 1\nwait 0.5\nplace 2 2 4\nwait 0.5\nplace 0 0 5\nwait 1';
+// The rest of that scenario, to its game over.
+const kScenario = fs.readFileSync(path.join(__dirname, '../../tests/host/scenarios/one_player.txt'), 'utf8')
+  .split('\n').filter((line) => line.trim() && !line.startsWith('#'));
+const kPlaces = kScenario.map((line, i) => (line.startsWith('place') ? i : -1)).filter((i) => i >= 0);
+const kRest = kScenario.slice(kPlaces[4]).join('\n');
 
 async function main() {
   fs.mkdirSync(out, { recursive: true });
@@ -39,6 +45,15 @@ async function main() {
         await page.evaluate((script) => window.quorvex.run(script), `${tap}\nwait 1\n${kMoves}`);
         await pause(300);
         await page.screenshot({ path: path.join(out, `${screen.name}-${theme}-game.png`) });
+        // the game to its end; after a reload, the menu's leaderboard button
+        await page.evaluate((script) => window.quorvex.run(script), `${kRest}\nwait 2`);
+        problems.push(...page.problems);
+        await page.reload({ waitUntil: 'load' });
+        await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 60000 });
+        await pause(1000);
+        await page.evaluate(() => window.quorvex.run('press Button_leaderboard\nwait 1.5'));
+        await pause(300);
+        await page.screenshot({ path: path.join(out, `${screen.name}-${theme}-leaderboard.png`) });
         problems.push(...page.problems);
         await context.close();
       }

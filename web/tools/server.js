@@ -12,11 +12,31 @@ const kTypes = {
   '.json': 'application/json', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the folder on 127.0.0.1:port (0: a free port); resolves to the server.
-function serve(root, port) {
+// Hands a request on to the online service at origin (http://HOST:PORT), path and all, and its
+// answer back: the page then reaches the service on its own origin.
+function forward(request, response, origin, target) {
+  const ahead = http.request(new URL(target, origin), { method: request.method, headers: request.headers },
+    (answer) => {
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+  ahead.on('error', () => {
+    response.writeHead(502, { 'Content-Type': 'text/plain' });
+    response.end('the service did not answer');
+  });
+  request.pipe(ahead);
+}
+
+// Serves the folder on 127.0.0.1:port (0: a free port); resolves to the server. service: the
+// origin of an online service that the server hands /service/... on to, for tests.
+function serve(root, port, { service } = {}) {
   const base = path.resolve(root);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
+    if (service && url.pathname.startsWith('/service/')) {
+      forward(request, response, service, request.url.slice('/service'.length));
+      return;
+    }
     let name;
     try {
       name = decodeURIComponent(url.pathname);

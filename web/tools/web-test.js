@@ -1,6 +1,8 @@
 // The page played in headless Chromium with real mouse, touch and key events: the menu, a whole
 // move that clears a line, the pause dialog, a reload that resumes the game, the language dialog,
-// and no error in the browser's console at any point.
+// the host's leaderboard screen over the service inside the page, and no error in the browser's
+// console at any point.
+// With QX_SERVER (a quorvex-server binary), the page's online parameter against that server.
 //   node web/tools/web-test.js SITE
 'use strict';
 const fs = require('fs');
@@ -102,6 +104,104 @@ async function offlineAndUpdate(browser, site) {
     await context.close();
     stop();
     fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+// The leaderboards over the service inside the page: a whole game's score is the player's best on
+// the host's leaderboard screen, opened by the leaderboard button, after a reload (the service's
+// file kept in the browser's storage like the store).
+async function leaderboardInThePage(browser, url) {
+  const context = await browser.createBrowserContext();
+  let page;
+  try {
+    page = await openGame(context, url, { width: 450, height: 800, touch: true });
+    let state = await waitFor(page, (s) => s.screen === 0, 'the main menu');
+    const lines = fs.readFileSync(kScenario, 'utf8').split('\n');
+    await tapWithFinger(page, await pagePoint(page, [540 * state.design[0] / 1080, 726 * state.design[0] / 1080]));
+    await waitFor(page, (s) => s.screen === 1 && s.board, 'the board');
+    await page.evaluate((text) => window.quorvex.run(text),  // throws on a failed command
+      lines.slice(lines.indexOf('tap 540 726') + 1).join('\n'));
+    state = await dump(page);
+    const score = state.game.fcurScore;
+    check(score > 0 && state.dialogs.length > 0, `the one player scenario plays to its end (score ${score}, ${state.dialogs})`);
+    await pause(1500);  // the game-over save and the service's report
+
+    const problems = [...page.problems];
+    await page.reload({ waitUntil: 'load' });
+    page.problems = [];
+    page.on('console', (m) => { if (m.type() === 'error') page.problems.push('console: ' + m.text()); });
+    page.on('pageerror', (e) => page.problems.push('page: ' + e.message));
+    await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 60000 });
+    await waitFor(page, (s) => s.screen === 0, 'the main menu after the reload');
+    await pause(800);
+    await clickWithMouse(page, await widgetPoint(page, 'Button_leaderboard'));
+    state = await waitFor(page, (s) => s.leaderboard_screen && s.leaderboard_screen.status === 'shown',
+      'the leaderboard screen');
+    const screen = state.leaderboard_screen;
+    const mine = screen.rows.find((row) => row.me);
+    check(screen.board === 'qvx_leaderboard_one_player' && screen.my_best === score &&
+      screen.my_rank === 1 && mine && mine.score === score,
+      `the leaderboard button opens the host's leaderboard screen with the player's own best (${JSON.stringify(screen.rows)})`);
+    await pause(800);
+    await clickWithMouse(page, await widgetPoint(page, 'Button_board_games_played'));
+    state = await waitFor(page, (s) => s.leaderboard_screen && s.leaderboard_screen.board ===
+      'qvx_leaderboard_games_played' && s.leaderboard_screen.status === 'shown', 'the games played tab');
+    check(state.leaderboard_screen.my_best === 1, 'its games played tab counts the one finished game');
+    await clickWithMouse(page, await widgetPoint(page, 'Button_board_close'));
+    await waitFor(page, (s) => !s.leaderboard_screen, 'the leaderboard screen to close');
+    return problems.concat(page.problems);
+  } finally {
+    await context.close();
+  }
+}
+
+// The page's online parameter: a quorvex-server of the test's own (on 127.0.0.1, over a throwaway
+// SQLite file), reached through the browser's fetch on the page's origin. The leaderboard screen
+// shows the service's answers: the player signed in there and has a friend code.
+async function startService() {
+  const folder = fs.mkdtempSync(path.join(require('os').tmpdir(), 'quorvex-service-'));
+  const child = require('child_process').spawn(process.env.QX_SERVER,
+    ['--db', path.join(folder, 'service.sqlite'), '--listen', '127.0.0.1:0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const origin = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const line = /listening on (\S+)\n/.exec(text);
+      if (line) resolve('http://' + line[1]);
+    });
+    child.once('exit', (code) => reject(new Error('quorvex-server stopped: ' + code)));
+  });
+  return { origin, stop: () => { child.kill(); fs.rmSync(folder, { recursive: true, force: true }); } };
+}
+
+async function onlineInThePage(browser, site) {
+  const service = await startService();
+  const server = await serve(site, 0, { service: service.origin });
+  const context = await browser.createBrowserContext();
+  try {
+    const url = `http://127.0.0.1:${server.address().port}/?seed=2024&lang=en_US&online=/service`;
+    const page = await openGame(context, url, { width: 390, height: 844 });
+    await waitFor(page, (s) => s.screen === 0, 'the main menu');
+    await pause(800);
+    await clickWithMouse(page, await widgetPoint(page, 'Button_leaderboard'));
+    const state = await waitFor(page, (s) => s.leaderboard_screen && s.leaderboard_screen.status !== 'loading',
+      'the online leaderboard screen');
+    const screen = state.leaderboard_screen;
+    check(screen.status === 'shown' && /^[A-Z2-9]{8}$/.test(screen.friend_code) && screen.my_best === null,
+      `with online=URL the leaderboard screen shows the service's answers (friend code ${screen.friend_code})`);
+
+    // An address the page cannot fetch from is refused, said, and the game plays on its own.
+    const refused = await openGame(context, url.replace('online=/service', 'online=ftp://127.0.0.1/'),
+      { width: 390, height: 844 });
+    await waitFor(refused, (s) => s.screen === 0, 'the main menu without a usable service');
+    const notice = await refused.evaluate(() => document.getElementById('notice').textContent);
+    check(/must be an http/.test(notice), `a service address that is not http(s) is refused: "${notice}"`);
+    return page.problems.concat(refused.problems);
+  } finally {
+    await context.close();
+    server.close();
+    service.stop();
   }
 }
 
@@ -259,6 +359,8 @@ async function main() {
     check(/will not be kept/.test(notice), `without storage the game plays and the page says: "${notice}"`);
     problems.push(...page.problems);
 
+    problems.push(...await leaderboardInThePage(browser, url));
+    if (process.env.QX_SERVER) problems.push(...await onlineInThePage(browser, served));
     problems.push(...await offlineAndUpdate(browser, served));
   } finally {
     await browser.close();

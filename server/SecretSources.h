@@ -1,0 +1,19 @@
+// The two things secrets are made of: the system's random source and SHA-256. The server and the
+// desktop take them from OpenSSL (SecretSourcesOpenSsl.cpp); a page, which has no OpenSSL, from
+// the browser's random source and libmd (SecretSourcesLibmd.cpp).
+#pragma once
+
+// standard library
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace quorvex::server {
+
+using Sha256 = std::array<unsigned char, 32>;
+
+// Fills bytes from the system's random source; throws StoreError when it fails.
+void fillRandom(std::span<unsigned char> bytes);
+Sha256 sha256(std::string_view text);
+
+}  // namespace quorvex::server
