@@ -289,6 +289,75 @@ TEST(HardModeBonus, APieceDroppedBeforeTheLandingIsOverwritten) {
     EXPECT_EQ(game->cellCode(target), kOccupiedBit + 0);
 }
 
+// A move played one step at a time is the whole move, and between the steps the game stands as a
+// screen saves it: the tray emptied before its delivery, the score without the bonus.
+TEST(Steps, MakeTheWholeMove) {
+    std::array<int, 100> empty;
+    empty.fill(kEmptyCell);
+    const Position start{empty, {kLeft + 0, kMiddle + 1, kRight + 3}, 0};
+    Seeded wholeRandom(5), stepsRandom(5);
+    auto whole = BoardGame::resume(Mode::HardMode, wholeRandom.source(), start);
+    auto steps = BoardGame::resume(Mode::HardMode, stepsRandom.source(), start);
+    ASSERT_TRUE(whole && steps);
+    int deliveries = 0, bonuses = 0, landings = 0;
+    for (std::int64_t ms = 0; ms < 100000; ms += 700) {
+        landings += whole->advance(ms).landings;  // the blocks due land before the move
+        steps->advance(ms);
+        if (whole->over()) break;
+        int slot = -1, index = -1;  // the first piece that fits, on its first cell
+        for (unsigned code : whole->tray())
+            for (int i = 0; i < 100 && slot < 0; ++i)
+                if (!rules::isOccupied(codesOf(*whole)[i]) &&
+                    rules::fits(codesOf(*whole), static_cast<int>(code & 0xFF), i, nullptr))
+                    slot = rules::slotOf(code), index = i;
+        ASSERT_GE(slot, 0);
+        const Placement move = whole->place(slot, index, ms);
+        const Placement dropped = steps->drop(slot, index, ms);
+        ASSERT_TRUE(move.placed() && dropped.placed());
+        EXPECT_EQ(dropped.points(), move.points());
+        EXPECT_EQ(steps->tray().size(), whole->tray().size() - (move.delivered ? 3u : 0u));
+        EXPECT_EQ(steps->score(), whole->score() - (move.bonusWon ? kBonusPoints : 0));
+        const auto delivery = steps->deliverIfEmpty();
+        ASSERT_EQ(delivery.has_value(), move.delivered);
+        if (delivery) {
+            EXPECT_EQ(delivery->offers, move.delivery.offers);
+        }
+        const auto bonus = steps->winBonus(ms);
+        ASSERT_EQ(bonus.has_value(), move.bonusWon);
+        if (bonus) {
+            EXPECT_EQ(bonus->cells, move.bonus.cells);
+        }
+        deliveries += move.delivered;
+        bonuses += move.bonusWon;
+        ASSERT_EQ(codesOf(*steps), codesOf(*whole));
+        ASSERT_EQ(std::vector<unsigned>(steps->tray().begin(), steps->tray().end()),
+                  std::vector<unsigned>(whole->tray().begin(), whole->tray().end()));
+        ASSERT_EQ(steps->score(), whole->score());
+        ASSERT_EQ(steps->end(), whole->end());
+    }
+    EXPECT_GT(deliveries, 0);
+    EXPECT_GT(bonuses, 1);
+    EXPECT_GT(landings, 0);
+}
+
+TEST(Steps, TheOldestBonusLandsWhenTheScreenSays) {
+    std::array<int, 100> empty;
+    empty.fill(kEmptyCell);
+    auto game = BoardGame::resume(Mode::HardMode, [] { return 77u; },
+                                  {empty, {kLeft + 0, kMiddle + 0, kRight + 0}, 0});
+    ASSERT_TRUE(game);
+    const Placement first = game->place(0, 0, 0);
+    const Placement second = game->place(1, 99, 0);
+    ASSERT_TRUE(first.bonusWon && second.bonusWon);
+    EXPECT_TRUE(game->landOldestBonus());  // the first set, at time 0, long before it was due
+    for (int index : first.bonus.cells) EXPECT_EQ(game->cellCode(index), kOccupiedBit + 0);
+    EXPECT_EQ(game->bonusesDue(), 1);
+    EXPECT_TRUE(game->landOldestBonus());
+    EXPECT_EQ(game->bonusesDue(), 0);
+    EXPECT_FALSE(game->landOldestBonus());
+    EXPECT_EQ(game->timeMs(), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Refused moves change nothing.
 
