@@ -41,6 +41,12 @@ std::array<int, 100> cellsOf(const std::vector<std::string>& rowsFromTop) {
     return cells;
 }
 
+std::array<int, 100> emptyCells() {
+    std::array<int, 100> cells;
+    cells.fill(kEmptyCell);
+    return cells;
+}
+
 // The board as the golden games draw it: rows from the top, 'a' + the piece id.
 std::vector<std::string> boardText(const BoardGame& game) {
     std::vector<std::string> rowsFromTop;
@@ -237,8 +243,7 @@ TEST(HardModeBonus, BlocksLandTwoSecondsLaterAndCanEndTheGame) {
     // Eight of the nine cells that meet every 3 x 3 window, so that a 3 x 3 block fits only in
     // the top-right corner; a shuffle seed whose first 10 cells close that corner.
     const std::vector<int> blockers = {22, 25, 28, 52, 55, 58, 82, 85};
-    std::array<int, 100> cells;
-    cells.fill(kEmptyCell);
+    std::array<int, 100> cells = emptyCells();
     for (int index : blockers) cells[index] = 0;
     std::uint32_t seed = 0;
     for (;; ++seed) {
@@ -272,8 +277,7 @@ TEST(HardModeBonus, BlocksLandTwoSecondsLaterAndCanEndTheGame) {
 }
 
 TEST(HardModeBonus, APieceDroppedBeforeTheLandingIsOverwritten) {
-    std::array<int, 100> cells;
-    cells.fill(kEmptyCell);
+    std::array<int, 100> cells = emptyCells();
     auto game = BoardGame::resume(Mode::HardMode, [] { return 77u; },
                                   {cells, {kLeft + 0, kMiddle + 1, kRight + 3}, 0});
     ASSERT_TRUE(game);
@@ -292,9 +296,7 @@ TEST(HardModeBonus, APieceDroppedBeforeTheLandingIsOverwritten) {
 // A move played one step at a time is the whole move, and between the steps the game stands as a
 // screen saves it: the tray emptied before its delivery, the score without the bonus.
 TEST(Steps, MakeTheWholeMove) {
-    std::array<int, 100> empty;
-    empty.fill(kEmptyCell);
-    const Position start{empty, {kLeft + 0, kMiddle + 1, kRight + 3}, 0};
+    const Position start{emptyCells(), {kLeft + 0, kMiddle + 1, kRight + 3}, 0};
     Seeded wholeRandom(5), stepsRandom(5);
     auto whole = BoardGame::resume(Mode::HardMode, wholeRandom.source(), start);
     auto steps = BoardGame::resume(Mode::HardMode, stepsRandom.source(), start);
@@ -341,10 +343,8 @@ TEST(Steps, MakeTheWholeMove) {
 }
 
 TEST(Steps, TheOldestBonusLandsWhenTheScreenSays) {
-    std::array<int, 100> empty;
-    empty.fill(kEmptyCell);
     auto game = BoardGame::resume(Mode::HardMode, [] { return 77u; },
-                                  {empty, {kLeft + 0, kMiddle + 0, kRight + 0}, 0});
+                                  {emptyCells(), {kLeft + 0, kMiddle + 0, kRight + 0}, 0});
     ASSERT_TRUE(game);
     const Placement first = game->place(0, 0, 0);
     const Placement second = game->place(1, 99, 0);
@@ -389,8 +389,7 @@ TEST(Refusals, LeaveTheGameAsItWas) {
 }
 
 TEST(Resume, RefusesPositionsNoGameCanBeIn) {
-    std::array<int, 100> cells;
-    cells.fill(kEmptyCell);
+    std::array<int, 100> cells = emptyCells();
     const std::vector<Position> bad = {
         {cells, {kLeft + 19}, 0},            // no such piece
         {cells, {0x3000}, 0},                // two slot bits
@@ -406,8 +405,7 @@ TEST(Resume, RefusesPositionsNoGameCanBeIn) {
 }
 
 TEST(Resume, AnEmptyTrayIsDealtAndPiecesGoInSlotOrder) {
-    std::array<int, 100> cells;
-    cells.fill(kEmptyCell);
+    std::array<int, 100> cells = emptyCells();
     Seeded random(9);
     auto dealt = BoardGame::resume(Mode::OnePlayer, random.source(), {cells, {}, 0});
     ASSERT_TRUE(dealt);
