@@ -101,15 +101,21 @@ void BoardGame::testEnd() {
 int BoardGame::landBonuses(std::int64_t upToMs) {
     int landed = 0;
     while (!pendingBonuses_.empty() && pendingBonuses_.front().landsAtMs <= upToMs) {
-        for (int index : pendingBonuses_.front().cells) {
-            occupied_ |= bits::cell(index);
-            pieces_[index] = kSingleSquare;
-        }
-        pendingBonuses_.erase(pendingBonuses_.begin());
+        landOldestBonus();
         ++landed;
-        testEnd();
     }
     return landed;
+}
+
+bool BoardGame::landOldestBonus() {
+    if (pendingBonuses_.empty()) return false;
+    for (int index : pendingBonuses_.front().cells) {
+        occupied_ |= bits::cell(index);
+        pieces_[index] = kSingleSquare;
+    }
+    pendingBonuses_.erase(pendingBonuses_.begin());
+    testEnd();
+    return true;
 }
 
 Passage BoardGame::advance(std::int64_t atMs) {
@@ -146,6 +152,21 @@ Passage BoardGame::settle() {
 }
 
 Placement BoardGame::place(int slot, int index, std::int64_t atMs) {
+    Placement move = drop(slot, index, atMs);
+    if (!move.placed()) return move;
+    if (const auto delivery = deliverIfEmpty()) {
+        move.delivered = true;
+        move.delivery = *delivery;
+    }
+    if (const auto bonus = winBonus(atMs)) {
+        move.bonusWon = true;
+        move.bonus = *bonus;
+    }
+    move.end = end_;
+    return move;
+}
+
+Placement BoardGame::drop(int slot, int index, std::int64_t atMs) {
     Placement move;
     if (atMs < nowMs_) {
         move.refusal = Refusal::TimeBackwards;
@@ -196,23 +217,28 @@ Placement BoardGame::place(int slot, int index, std::int64_t atMs) {
     }
     score_ = addCapped(score_, move.points());
 
-    // The end test, a new delivery (tested too) and hard mode's bonus, in the board's order.
     testEnd();
-    if (trayCount_ == 0) {
-        move.delivered = true;
-        deliver(move.delivery);
-        testEnd();
-    }
-    if (mode_ == Mode::HardMode && bits::count(occupied_) <= kFewCellsLeft) {
-        move.bonusWon = true;
-        const auto shuffled = rules::cellPermutation(random_());
-        std::copy_n(shuffled.begin(), kBonusCells, move.bonus.cells.begin());
-        move.bonus.landsAtMs = atMs + kBonusLandingMs;
-        pendingBonuses_.push_back(move.bonus);
-        score_ = addCapped(score_, kBonusPoints);
-    }
     move.end = end_;
     return move;
+}
+
+std::optional<Delivery> BoardGame::deliverIfEmpty() {
+    if (trayCount_ != 0) return std::nullopt;
+    Delivery delivery;
+    deliver(delivery);
+    testEnd();
+    return delivery;
+}
+
+std::optional<Bonus> BoardGame::winBonus(std::int64_t atMs) {
+    if (mode_ != Mode::HardMode || bits::count(occupied_) > kFewCellsLeft) return std::nullopt;
+    Bonus bonus;
+    const auto shuffled = rules::cellPermutation(random_());
+    std::copy_n(shuffled.begin(), kBonusCells, bonus.cells.begin());
+    bonus.landsAtMs = atMs + kBonusLandingMs;
+    pendingBonuses_.push_back(bonus);
+    score_ = addCapped(score_, kBonusPoints);
+    return bonus;
 }
 
 const char* modeName(Mode mode) {

@@ -116,8 +116,21 @@ class BoardGame {
                                            const Position& position);
 
     // Drops the piece waiting in slot (0 left, 1 middle, 2 right) with its reference square on
-    // cell index, at the game's time atMs; first lets the time pass.
+    // cell index, at the game's time atMs; first lets the time pass. The whole move: drop, then
+    // deliverIfEmpty, then winBonus.
     Placement place(int slot, int index, std::int64_t atMs);
+
+    // The steps of a move one by one, for a screen that shows (and saves) the game between them.
+    // The piece goes in, its lines clear and score, and the end is tested; no delivery, no bonus.
+    Placement drop(int slot, int index, std::int64_t atMs);
+    // A new delivery, tested in its turn, when the tray is empty.
+    std::optional<Delivery> deliverIfEmpty();
+    // Hard mode's bonus when 10 or fewer cells are occupied: 100 points now, its blocks due at
+    // atMs + 2 s.
+    std::optional<Bonus> winBonus(std::int64_t atMs);
+    // Lands the oldest bonus set still due at once, whatever its time, then tests the end; false
+    // when none is due. For a screen that lands each set when its own animation ends.
+    bool landOldestBonus();
     // Lets the game's time run to atMs (the bonus blocks land, the clock ticks); earlier times
     // change nothing.
     Passage advance(std::int64_t atMs);

@@ -266,18 +266,13 @@ void GameLayer::hide() {
 void GameLayer::gameover_Restart() {
     GameData::fgameover = false;
     GameData::fgameRecorded = false;
-    for (BlockBtn* cell : _bgBtn) {
-        removeBonusBlocks(cell);
-        cell->setTag(rules::kEmptyCode);
-        cell->setBlock(GroupBoxSprite::groupPngName(rules::kEmptyCode));
+    for (int i = 0; i < rules::kCellCount; ++i) {
+        removeBonusBlocks(_bgBtn[i]);
+        showCell(i, rules::kEmptyCode);
     }
     if (playType() == kHardMode) {
         const auto cellsTaken = rules::cellPermutation(kiln::Random::next());
-        for (int i = 0; i < kPrefillCells; ++i) {
-            BlockBtn* cell = _bgBtn[cellsTaken[i]];
-            cell->setTag(rules::kOccupiedBit);
-            cell->setBlock(kSquarePicture);
-        }
+        for (int i = 0; i < kPrefillCells; ++i) showCell(cellsTaken[i], rules::kOccupiedBit);
     }
     fhighestScoresLbl->setText(std::to_string(bestScore(playType())));
     fcurScoresLbl->setText("0");
@@ -449,6 +444,22 @@ void GameLayer::changeBgBtnColor() {
 
 // --- moves and rules over the cells -------------------------------------------------------------
 
+void GameLayer::showCell(int index, int code) {
+    _bgBtn[index]->setTag(code);
+    changeBtnFixedPng(index, rules::isOccupied(code) ? code & 0xFF : rules::kEmptyCode);
+}
+
+void GameLayer::arrangeCells(const rules::Cells& codes) {
+    for (int i = 0; i < rules::kCellCount; ++i) showCell(i, codes[i]);
+}
+
+void GameLayer::arrangeTray(const std::array<int, 3>& ids) {
+    removeWaitingPieces();
+    for (int slot = 0; slot < 3; ++slot)
+        if (ids[slot] >= 0)
+            offerPiece(static_cast<unsigned>(ids[slot]) + rules::kSlotBits[slot], slot);
+}
+
 rules::Cells GameLayer::cells() {
     rules::Cells tags{};
     for (int i = 0; i < rules::kCellCount; ++i) tags[i] = _bgBtn[i]->tag();
@@ -473,10 +484,7 @@ bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::P
     std::vector<int> fitList;
     if (points.empty() || !dropTarget(points.front(), id, fitList)) return false;
     position = GameData::fplacePos = centreOf(_bgBtn[fitList.front()]);
-    for (int index : fitList) {
-        _bgBtn[index]->setTag(rules::kOccupiedBit + id);
-        changeBtnFixedPng(index, id);
-    }
+    for (int index : fitList) showCell(index, rules::kOccupiedBit + id);
     increaseScores(code);
     std::erase(fgroupBoxeslist, code);
     remove10x10();
@@ -753,8 +761,7 @@ void GameLayer::landBonusBlock(kiln::Node* block) {
     const int index = block->tag();
     block->removeFromParent();
     if (index < 0 || index >= rules::kCellCount) return;
-    _bgBtn[index]->setTag(rules::kOccupiedBit);
-    _bgBtn[index]->setBlock(kSquarePicture);
+    showCell(index, rules::kOccupiedBit);
 }
 
 bool GameLayer::bonusBlocksPending() {
@@ -800,9 +807,7 @@ void GameLayer::restoreRestore() {
             offerPiece(static_cast<unsigned>(s.groupBox[slot]), slot);
     for (int i = 0; i < rules::kCellCount; ++i) {
         const int stored = s.restoreGroupID[i];
-        const bool piece = stored < rules::kPieceCount;
-        _bgBtn[i]->setTag(piece ? rules::kOccupiedBit + stored : rules::kEmptyCode);
-        _bgBtn[i]->setBlock(GroupBoxSprite::groupPngName(piece ? stored : rules::kEmptyCode));
+        showCell(i, stored < rules::kPieceCount ? rules::kOccupiedBit + stored : rules::kEmptyCode);
     }
     // A stored game always has something to play with, and ends at once when none of it fits.
     if (fgroupBoxeslist.empty())

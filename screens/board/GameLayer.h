@@ -3,6 +3,7 @@
 #pragma once
 
 // standard library
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -99,6 +100,10 @@ class GameLayer : public baseLayer,
     static int filledCount();
     static int getRandomGroupBox();
     static rules::Cells cells();  // the cell tags as they are now
+    // Sets up a position, for tests and tools: every cell's code (20 empty, 0x1000 + the piece
+    // id), drawn as play draws it, and the tray's pieces by id (-1 an empty slot) in their slots.
+    static void arrangeCells(const rules::Cells& codes);
+    void arrangeTray(const std::array<int, 3>& ids);
     void previewDrop(const GroupBoxSprite* piece) override;
 
     // Read by the state dump and tests.
@@ -118,6 +123,7 @@ class GameLayer : public baseLayer,
     void stopTimers();
     void startClock();
     static void setClockText(unsigned seconds);
+    static void showCell(int index, int code);  // the cell's code and its picture
     static void removeWaitingPieces();
     static void freezeWaitingPieces();
     static void removeBonusBlocks(BlockBtn* cell);

@@ -78,29 +78,16 @@ class BoardTest : public GameTest, public HostChannel {
     }
     // Occupies the cells marked '#' (rows from the top, as drawn; '.' is empty) with id 0.
     static void setBoard(const std::vector<std::string>& rowsFromTop) {
+        rules::Cells codes{};
         for (int row = 0; row < 10; ++row)
-            for (int column = 0; column < 10; ++column) {
-                const bool full = rowsFromTop[9 - row][column] == '#';
-                cell(column, row)->setTag(full ? rules::kOccupiedBit : rules::kEmptyCode);
-                cell(column, row)->setBlock(full ? "1x1.png" : "1x1bg.png");
-            }
+            for (int column = 0; column < 10; ++column)
+                codes[column * 10 + row] =
+                    rowsFromTop[9 - row][column] == '#' ? rules::kOccupiedBit : rules::kEmptyCode;
+        GameLayer::arrangeCells(codes);
     }
     // Replaces the tray with pieces of the given ids (-1: an empty slot), resting in their slots.
     void offer(std::vector<int> ids) {
-        for (unsigned code : GameLayer::fgroupBoxeslist)
-            if (GroupBoxSprite* piece = GameLayer::fpgroupbox[rules::slotOf(code)]) piece->flush();
-        GameLayer::fgroupBoxeslist.clear();
-        for (int slot = 0; slot < 3; ++slot) {
-            if (ids[slot] < 0) continue;
-            const unsigned code = static_cast<unsigned>(ids[slot]) + rules::kSlotBits[slot];
-            GroupBoxSprite* piece =
-                GroupBoxSprite::create(code, GameLayer::fslotPoint[slot], *GameLayer::pfinstance);
-            GameLayer::_layer->addChild(piece, GroupBoxSprite::kTrayZ);
-            piece->retain();
-            if (GameLayer::fpgroupbox[slot]) GameLayer::fpgroupbox[slot]->release();
-            GameLayer::fpgroupbox[slot] = piece;
-            GameLayer::fgroupBoxeslist.push_back(code);
-        }
+        GameLayer::pfinstance->arrangeTray({ids[0], ids[1], ids[2]});
         seconds(0.4);
     }
     // Picks up the piece of a slot, waits, moves its reference square onto a cell and lets go.

@@ -46,9 +46,11 @@ TEST_F(BoardGameOver, TheSearchAgreesWithTryingEveryFreeCellOnRandomBoards) {
     for (int board = 0; board < 300; ++board) {
         // From loose to nearly full, so that every piece is sometimes blocked.
         std::bernoulli_distribution occupied(0.4 + 0.58 * (board % 30) / 29.0);
-        for (BlockBtn* c : GameLayer::_bgBtn)
-            c->setTag(occupied(dice) ? 0x1000 + static_cast<int>(dice() % rules::kPieceCount) : 20);
-        GameLayer::_bgBtn[dice() % 100]->setTag(20);  // a full board cannot remain
+        rules::Cells codes;
+        for (int& code : codes)
+            code = occupied(dice) ? 0x1000 + static_cast<int>(dice() % rules::kPieceCount) : 20;
+        codes[dice() % 100] = 20;  // a full board cannot remain
+        GameLayer::arrangeCells(codes);
         for (int id = 0; id < rules::kPieceCount; ++id) {
             bool fitsSomewhere = false;
             for (int index = 0; index < rules::kCellCount && !fitsSomewhere; ++index) {
@@ -79,8 +81,10 @@ TEST_F(BoardGameOver, TheLargeCornerFitsWhereOnlyItsOwnFiveCellsAreFree) {
     const int base = 34;
     const std::vector<int> own = {base + 2, base + 12, base + 20, base + 21, base + 22};
     auto fillAllBut = [](const std::vector<int>& freeCells) {
-        for (BlockBtn* c : GameLayer::_bgBtn) c->setTag(0x1000);
-        for (int index : freeCells) GameLayer::_bgBtn[index]->setTag(20);
+        rules::Cells codes;
+        codes.fill(0x1000);
+        for (int index : freeCells) codes[index] = 20;
+        GameLayer::arrangeCells(codes);
     };
     fillAllBut(own);
     EXPECT_FALSE(rules::fitsNowhere(GameLayer::cells(), 13));

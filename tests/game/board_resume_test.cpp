@@ -313,10 +313,10 @@ TEST_F(BonusBlocks, EndTheGameWhenTheyLeaveNothingThatFits) {
     winTheBonus();
     const int landing = landingCells().front();
     const int neighbour = landing % 10 < 9 ? landing + 1 : landing - 1;  // the cell above or below
-    for (int i = 0; i < rules::kCellCount; ++i) {
-        const bool free = i == landing || i == neighbour;
-        GameLayer::_bgBtn[i]->setTag(free ? rules::kEmptyCode : rules::kOccupiedBit);
-    }
+    rules::Cells codes;
+    for (int i = 0; i < rules::kCellCount; ++i)
+        codes[i] = i == landing || i == neighbour ? rules::kEmptyCode : rules::kOccupiedBit;
+    GameLayer::arrangeCells(codes);
     offer({2, -1, -1});  // a standing domino: it fits only there
     ASSERT_FALSE(GameData::fgameover);
     seconds(2.1);

@@ -41,6 +41,12 @@ std::array<int, 100> cellsOf(const std::vector<std::string>& rowsFromTop) {
     return cells;
 }
 
+std::array<int, 100> emptyCells() {
+    std::array<int, 100> cells;
+    cells.fill(kEmptyCell);
+    return cells;
+}
+
 // The board as the golden games draw it: rows from the top, 'a' + the piece id.
 std::vector<std::string> boardText(const BoardGame& game) {
     std::vector<std::string> rowsFromTop;
@@ -237,8 +243,7 @@ TEST(HardModeBonus, BlocksLandTwoSecondsLaterAndCanEndTheGame) {
     // Eight of the nine cells that meet every 3 x 3 window, so that a 3 x 3 block fits only in
     // the top-right corner; a shuffle seed whose first 10 cells close that corner.
     const std::vector<int> blockers = {22, 25, 28, 52, 55, 58, 82, 85};
-    std::array<int, 100> cells;
-    cells.fill(kEmptyCell);
+    std::array<int, 100> cells = emptyCells();
     for (int index : blockers) cells[index] = 0;
     std::uint32_t seed = 0;
     for (;; ++seed) {
@@ -272,8 +277,7 @@ TEST(HardModeBonus, BlocksLandTwoSecondsLaterAndCanEndTheGame) {
 }
 
 TEST(HardModeBonus, APieceDroppedBeforeTheLandingIsOverwritten) {
-    std::array<int, 100> cells;
-    cells.fill(kEmptyCell);
+    std::array<int, 100> cells = emptyCells();
     auto game = BoardGame::resume(Mode::HardMode, [] { return 77u; },
                                   {cells, {kLeft + 0, kMiddle + 1, kRight + 3}, 0});
     ASSERT_TRUE(game);
@@ -287,6 +291,71 @@ TEST(HardModeBonus, APieceDroppedBeforeTheLandingIsOverwritten) {
     EXPECT_EQ(game->cellCode(target), kOccupiedBit + 1);
     EXPECT_FALSE(game->place(2, target, 2000).placed());  // landed: the cell is taken
     EXPECT_EQ(game->cellCode(target), kOccupiedBit + 0);
+}
+
+// A move played one step at a time is the whole move, and between the steps the game stands as a
+// screen saves it: the tray emptied before its delivery, the score without the bonus.
+TEST(Steps, MakeTheWholeMove) {
+    const Position start{emptyCells(), {kLeft + 0, kMiddle + 1, kRight + 3}, 0};
+    Seeded wholeRandom(5), stepsRandom(5);
+    auto whole = BoardGame::resume(Mode::HardMode, wholeRandom.source(), start);
+    auto steps = BoardGame::resume(Mode::HardMode, stepsRandom.source(), start);
+    ASSERT_TRUE(whole && steps);
+    int deliveries = 0, bonuses = 0, landings = 0;
+    for (std::int64_t ms = 0; ms < 100000; ms += 700) {
+        landings += whole->advance(ms).landings;  // the blocks due land before the move
+        steps->advance(ms);
+        if (whole->over()) break;
+        int slot = -1, index = -1;  // the first piece that fits, on its first cell
+        for (unsigned code : whole->tray())
+            for (int i = 0; i < 100 && slot < 0; ++i)
+                if (!rules::isOccupied(codesOf(*whole)[i]) &&
+                    rules::fits(codesOf(*whole), static_cast<int>(code & 0xFF), i, nullptr))
+                    slot = rules::slotOf(code), index = i;
+        ASSERT_GE(slot, 0);
+        const Placement move = whole->place(slot, index, ms);
+        const Placement dropped = steps->drop(slot, index, ms);
+        ASSERT_TRUE(move.placed() && dropped.placed());
+        EXPECT_EQ(dropped.points(), move.points());
+        EXPECT_EQ(steps->tray().size(), whole->tray().size() - (move.delivered ? 3u : 0u));
+        EXPECT_EQ(steps->score(), whole->score() - (move.bonusWon ? kBonusPoints : 0));
+        const auto delivery = steps->deliverIfEmpty();
+        ASSERT_EQ(delivery.has_value(), move.delivered);
+        if (delivery) {
+            EXPECT_EQ(delivery->offers, move.delivery.offers);
+        }
+        const auto bonus = steps->winBonus(ms);
+        ASSERT_EQ(bonus.has_value(), move.bonusWon);
+        if (bonus) {
+            EXPECT_EQ(bonus->cells, move.bonus.cells);
+        }
+        deliveries += move.delivered;
+        bonuses += move.bonusWon;
+        ASSERT_EQ(codesOf(*steps), codesOf(*whole));
+        ASSERT_EQ(std::vector<unsigned>(steps->tray().begin(), steps->tray().end()),
+                  std::vector<unsigned>(whole->tray().begin(), whole->tray().end()));
+        ASSERT_EQ(steps->score(), whole->score());
+        ASSERT_EQ(steps->end(), whole->end());
+    }
+    EXPECT_GT(deliveries, 0);
+    EXPECT_GT(bonuses, 1);
+    EXPECT_GT(landings, 0);
+}
+
+TEST(Steps, TheOldestBonusLandsWhenTheScreenSays) {
+    auto game = BoardGame::resume(Mode::HardMode, [] { return 77u; },
+                                  {emptyCells(), {kLeft + 0, kMiddle + 0, kRight + 0}, 0});
+    ASSERT_TRUE(game);
+    const Placement first = game->place(0, 0, 0);
+    const Placement second = game->place(1, 99, 0);
+    ASSERT_TRUE(first.bonusWon && second.bonusWon);
+    EXPECT_TRUE(game->landOldestBonus());  // the first set, at time 0, long before it was due
+    for (int index : first.bonus.cells) EXPECT_EQ(game->cellCode(index), kOccupiedBit + 0);
+    EXPECT_EQ(game->bonusesDue(), 1);
+    EXPECT_TRUE(game->landOldestBonus());
+    EXPECT_EQ(game->bonusesDue(), 0);
+    EXPECT_FALSE(game->landOldestBonus());
+    EXPECT_EQ(game->timeMs(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -320,8 +389,7 @@ TEST(Refusals, LeaveTheGameAsItWas) {
 }
 
 TEST(Resume, RefusesPositionsNoGameCanBeIn) {
-    std::array<int, 100> cells;
-    cells.fill(kEmptyCell);
+    std::array<int, 100> cells = emptyCells();
     const std::vector<Position> bad = {
         {cells, {kLeft + 19}, 0},            // no such piece
         {cells, {0x3000}, 0},                // two slot bits
@@ -337,8 +405,7 @@ TEST(Resume, RefusesPositionsNoGameCanBeIn) {
 }
 
 TEST(Resume, AnEmptyTrayIsDealtAndPiecesGoInSlotOrder) {
-    std::array<int, 100> cells;
-    cells.fill(kEmptyCell);
+    std::array<int, 100> cells = emptyCells();
     Seeded random(9);
     auto dealt = BoardGame::resume(Mode::OnePlayer, random.source(), {cells, {}, 0});
     ASSERT_TRUE(dealt);
