@@ -103,6 +103,15 @@ inline std::vector<Json> parseDumps(const std::string& out) {
     return dumps;
 }
 
+// The score of a run that wrote exactly one dump (its game's fcurScore), or -1 when it did not.
+inline json_int_t scoreOfOneDump(const std::string& out) {
+    std::vector<Json> dumps = parseDumps(out);
+    EXPECT_EQ(dumps.size(), 1u);
+    if (dumps.size() != 1) return -1;
+    return json_integer_value(
+        json_object_get(json_object_get(dumps[0].get(), "game"), "fcurScore"));
+}
+
 // How many of the dump's host messages call method.
 inline int hostCalls(json_t* dump, const std::string& method) {
     json_t* messages = json_object_get(dump, "host_messages");

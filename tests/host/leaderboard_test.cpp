@@ -66,10 +66,7 @@ TEST_F(LeaderboardTest, TheHostSignsInAtLaunchUnlessToldNotToAnswer) {
 TEST_F(LeaderboardTest, TheLeaderboardScreenShowsTheOwnScoresOfTheServiceInsideTheGame) {
     Outcome game = quorvex(headless("--seed 2024"), scenario("one_player.txt") + "dump -\n");
     ASSERT_EQ(game.status, 0) << game.err;
-    std::vector<Json> end = parseDumps(game.out);
-    ASSERT_EQ(end.size(), 1u);
-    const json_int_t score =
-        json_integer_value(json_object_get(json_object_get(end[0].get(), "game"), "fcurScore"));
+    const json_int_t score = scoreOfOneDump(game.out);
     ASSERT_GT(score, 0);
 
     Outcome run = quorvex(headless(),

@@ -163,10 +163,7 @@ TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace
 
     Outcome played = game("a", scenario("one_player.txt") + "dump -\n");
     ASSERT_EQ(played.status, 0) << played.err;
-    std::vector<Json> end = parseDumps(played.out);
-    ASSERT_EQ(end.size(), 1u);
-    const json_int_t score =
-        json_integer_value(json_object_get(json_object_get(end[0].get(), "game"), "fcurScore"));
+    const json_int_t score = scoreOfOneDump(played.out);
     ASSERT_GT(score, 0);
 
     Outcome looked = game("b",
