@@ -16,10 +16,10 @@ namespace {
 
 using StringTable = std::array<const char*, LanguageManager::kTableSize>;
 
-constexpr LanguageType kEnglish = 0;
-constexpr LanguageType kSimplified = 1;
-constexpr LanguageType kRussian = 7;
-constexpr LanguageType kTraditional = 19;
+constexpr LanguageType kEnglish = LanguageManager::kEnglish;
+constexpr LanguageType kSimplified = LanguageManager::kSimplified;
+constexpr LanguageType kRussian = LanguageManager::kRussian;
+constexpr LanguageType kTraditional = LanguageManager::kTraditional;
 
 // Reserved keys hold a neutral mark, so that even a stray lookup draws something sensible.
 constexpr const char* kReserved = "---";

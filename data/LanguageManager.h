@@ -88,13 +88,17 @@ enum LANG_KEY_ENUM : int {
 class LanguageManager {
   public:
     static constexpr LanguageType kAutomatic = 20;  // follow the device
-    static constexpr int kTableSize = 68;           // keys 0 to 67, end markers included
-    static constexpr const char* kNoText = "-NA-";  // the text of a key outside 1 to 66
+    static constexpr LanguageType kEnglish = 0;
+    static constexpr LanguageType kSimplified = 1;  // simplified Chinese
+    static constexpr LanguageType kRussian = 7;
+    static constexpr LanguageType kTraditional = 19;  // traditional Chinese
+    static constexpr int kTableSize = 68;             // keys 0 to 67, end markers included
+    static constexpr const char* kNoText = "-NA-";    // the text of a key outside 1 to 66
 
     // The languages the game offers, in the order the language dialog shows them.
     static constexpr int MAX_SUPPORT_LANG = 5;
-    static constexpr std::array<LanguageType, MAX_SUPPORT_LANG> SUPPORT_LANG{0, 1, 7, 19,
-                                                                             kAutomatic};
+    static constexpr std::array<LanguageType, MAX_SUPPORT_LANG> SUPPORT_LANG{
+        kEnglish, kSimplified, kRussian, kTraditional, kAutomatic};
 
     // The stored languageType, as it is, supported or not.
     static LanguageType getLang();

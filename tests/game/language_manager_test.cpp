@@ -1,5 +1,5 @@
-// The language in effect from the device and the stored choice, and the four string tables: every
-// text present, with its placeholders, and drawable in its language's font.
+// The language in effect from the device and the stored choice, and the four languages' texts:
+// every text present, with its placeholders, and drawable in its language's font.
 #include "data/LanguageManager.h"
 
 // standard library
@@ -15,6 +15,7 @@
 
 // game
 #include "data/NonVolSettings.h"
+#include "data/PlayTexts.h"
 
 // tests
 #include "GameFixture.h"
@@ -154,21 +155,30 @@ std::vector<std::string> directives(std::string_view text) {
     return found;
 }
 
+// Every text of the string tables and of the play texts, in every language: present, with the
+// English text's placeholders, and drawable in the language's font.
 TEST_F(LanguageManagerTest, EveryTextIsPresentKeepsItsPlaceholdersAndHasGlyphsInItsFont) {
     freshRecordOn("en_US");
-    std::vector<std::string> english;
-    for (int key = LANG_NAME; key < LANG_END; ++key)
-        english.emplace_back(text(static_cast<LANG_KEY_ENUM>(key)));
+    const auto allTexts = [] {
+        std::vector<std::string> texts;
+        for (int key = LANG_NAME; key < LANG_END; ++key)
+            texts.emplace_back(text(static_cast<LANG_KEY_ENUM>(key)));
+        for (int key = 0; key < static_cast<int>(PlayText::Count); ++key)
+            texts.emplace_back(playText(static_cast<PlayText>(key)));
+        return texts;
+    };
+    const std::vector<std::string> english = allTexts();
     kiln::FontResolver& fonts = kiln::FontResolver::shared();
     for (LanguageType language : {kEnglish, kSimplified, kRussian, kTraditional}) {
         LanguageManager::setLang(language);
         const kiln::FontChain chain = fonts.resolve(LanguageManager::getFont(), engine.files());
-        for (int key = LANG_NAME; key < LANG_END; ++key) {
-            const std::string t = text(static_cast<LANG_KEY_ENUM>(key));
+        const std::vector<std::string> texts = allTexts();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::string& t = texts[i];
             SCOPED_TRACE(::testing::Message()
-                         << "language " << language << ", key " << key << ": \"" << t << "\"");
+                         << "language " << language << ", text " << i << ": \"" << t << "\"");
             EXPECT_FALSE(t.empty());
-            EXPECT_EQ(directives(t), directives(english[static_cast<std::size_t>(key - 1)]));
+            EXPECT_EQ(directives(t), directives(english[i]));
             for (const kiln::Utf8Char& ch : kiln::decodeUtf8(t)) {
                 if (ch.codepoint == U'\n') continue;
                 const bool drawn = std::any_of(

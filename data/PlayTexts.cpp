@@ -1,0 +1,64 @@
+// The game's own words around play, one table per language.
+#include "data/PlayTexts.h"
+
+// standard library
+#include <array>
+#include <cstddef>
+
+// game
+#include "data/LanguageManager.h"
+
+namespace quorvex {
+
+namespace {
+
+using PlayTable = std::array<const char*, static_cast<std::size_t>(PlayText::Count)>;
+
+constexpr PlayTable kEnglish{
+    "No more moves", "Time's up", "Best: %d",   "New best!", "Game over – tap to see your result",
+    "Good!",         "Great!",    "Excellent!", "Amazing!",  "Drag a piece onto the board",
+};
+
+constexpr PlayTable kSimplified{
+    "没有可走的步了", "时间到", "最高分：%d", "新纪录！", "游戏结束 – 点击查看成绩",
+    "不错！",         "很棒！", "太棒了！",   "了不起！", "把方块拖到棋盘上",
+};
+
+constexpr PlayTable kRussian{
+    "Ходов больше нет",
+    "Время вышло",
+    "Рекорд: %d",
+    "Новый рекорд!",
+    "Игра окончена – коснитесь, чтобы увидеть результат",
+    "Хорошо!",
+    "Отлично!",
+    "Превосходно!",
+    "Потрясающе!",
+    "Перетащите фигуру на поле",
+};
+
+constexpr PlayTable kTraditional{
+    "沒有可走的步了", "時間到", "最高分：%d", "新紀錄！", "遊戲結束 – 點擊查看成績",
+    "不錯！",         "很棒！", "太棒了！",   "了不起！", "把方塊拖到棋盤上",
+};
+
+const PlayTable& tableOf(LanguageType language) {
+    switch (language) {
+        case LanguageManager::kSimplified:
+            return kSimplified;
+        case LanguageManager::kRussian:
+            return kRussian;
+        case LanguageManager::kTraditional:
+            return kTraditional;
+        default:
+            return kEnglish;
+    }
+}
+
+}  // namespace
+
+const char* playText(PlayText key) {
+    return tableOf(LanguageManager::getLangType())[static_cast<std::size_t>(key)];
+}
+
+}  // namespace quorvex
