@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 // standard library
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -90,18 +91,30 @@ class BoardBench {
     long commits_ = 0;
 };
 
+rules::Cells emptyBoard() {
+    rules::Cells codes{};
+    codes.fill(rules::kEmptyCode);
+    return codes;
+}
+
 kiln::Point cellCentre(int index) {
     const kiln::Rect box = GameLayer::_bgBtn[index]->boundingBox();
     return {box.midX(), box.midY()};
 }
 
-// Single squares dropped column by column, so that every tenth move clears a column; the two
-// other waiting pieces stay listed, so every game-over check scans them too. A durable move ends
-// at the engine's commit point that follows it (the end of its frame), where its saves commit.
+// The tray the placements play from: a single square on the left, two pieces that stay waiting,
+// so every game-over check scans them too.
+constexpr std::array<int, 3> kTray{0, 14, 17};
+
+// Single squares dropped column by column, so that every tenth move clears a column. After each
+// move the square is offered again through the board's position hook, outside the timing. A
+// durable move ends at the engine's commit point that follows it (the end of its frame), where
+// its saves commit.
 void placeSquares(benchmark::State& state, Store store) {
     BoardBench bench(store);
     const unsigned square = rules::kSlotBits[0];
-    GameLayer::fgroupBoxeslist = {square, rules::kSlotBits[1] + 14, rules::kSlotBits[2] + 17};
+    GameLayer::arrangeCells(emptyBoard());
+    GameLayer::pfinstance->arrangeTray(kTray);
     int index = 0, moves = 0;
     const long syncsBefore = syncs.load(), commitsBefore = bench.commits();
     for (auto _ : state) {
@@ -109,7 +122,9 @@ void placeSquares(benchmark::State& state, Store store) {
         benchmark::DoNotOptimize(
             GameLayer::pfinstance->groupBoxTouchEnd({cellCentre(index)}, at, square, 0));
         if (store != Store::inMemory) bench.engine().store().flushIfAsked();
-        GameLayer::fgroupBoxeslist.insert(GameLayer::fgroupBoxeslist.begin(), square);
+        state.PauseTiming();
+        GameLayer::pfinstance->arrangeTray(kTray);
+        state.ResumeTiming();
         index = (index + 1) % rules::kCellCount;
         if (++moves % 64 == 0) bench.frames(1);  // lets the clearing actions and the pool move on
     }
@@ -135,11 +150,17 @@ void BM_PlacementDurableStoreAsBefore(benchmark::State& state) {
 }
 BENCHMARK(BM_PlacementDurableStoreAsBefore)->Unit(benchmark::kMicrosecond);
 
-// Fills row 0 and clears it, so that ten cells are always shrinking away.
+// Row 0 set up but for its last cell, which a square dropped through the whole path then fills,
+// so that ten cells are always shrinking away.
 void clearRowZero() {
-    for (int column = 0; column < rules::kColumns; ++column)
-        GameLayer::_bgBtn[column * rules::kRows]->setTag(rules::kOccupiedBit);
-    GameLayer::remove10x10();
+    rules::Cells codes = emptyBoard();
+    for (int column = 0; column + 1 < rules::kColumns; ++column)
+        codes[column * rules::kRows] = rules::kOccupiedBit;
+    GameLayer::arrangeCells(codes);
+    GameLayer::pfinstance->arrangeTray(kTray);
+    kiln::Point at;
+    GameLayer::pfinstance->groupBoxTouchEnd({cellCentre((rules::kColumns - 1) * rules::kRows)}, at,
+                                            rules::kSlotBits[0], 0);
 }
 
 void boardFrames(benchmark::State& state, kiln::Canvas* canvas, BoardBench& bench) {

@@ -95,11 +95,11 @@ class Row:
 # benchmark name -> (figure, unit of the table, goal in that unit)
 BENCHMARKS = {
     "BM_EngineFrame300Nodes": ("engine frame, 300 nodes, no drawing", "us", 50),
-    "BM_BoardFrameHeadless": ("board frame with a line clearing, no drawing", "us", 50),
+    "BM_BoardFrameHeadless": ("board frame with a line clearing, no drawing (a row played every 30 frames)", "us", 50),
     "BM_BoardFrameDrawnOffscreen": ("board frame drawn offscreen, 1080x1920", "ms", 2),
     "BM_OffscreenFrame300Sprites20Labels": ("300 sprites and 20 labels drawn offscreen, 1080x1920", "ms", None),
-    "BM_PlacementInMemoryStore": ("one placement, whole path, in-memory store", "us", 20),
-    "BM_PlacementDurableStore": ("one placement, whole path, durable store", "ms", 0.4),
+    "BM_PlacementInMemoryStore": ("one placement, whole path, in-memory store (tray re-set untimed)", "us", 20),
+    "BM_PlacementDurableStore": ("one placement, whole path, durable store (tray re-set untimed)", "ms", 0.4),
     "BM_LaunchToFirstFrame_mean": ("launch to first frame, headless, in process", "ms", 40),
     "BM_GameOverSearch19_Cells": ("game-over search of 19 ids, cell codes, 2048 boards", "ns", None),
     "BM_GameOverSearch19_Bits": ("game-over search of 19 ids, 128-bit board, 2048 boards", "ns", 100),

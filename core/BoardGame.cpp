@@ -20,13 +20,12 @@ std::uint32_t addCapped(std::uint32_t value, std::uint32_t more) {
     return more > kScoreCap - value ? kScoreCap : value + more;
 }
 
-// A waiting piece's code: a piece id plus exactly one slot bit.
-bool validOffer(unsigned code) {
+}  // namespace
+
+bool isOffer(unsigned code) {
     return (code & 0xFF) < static_cast<unsigned>(rules::kPieceCount) && rules::slotOf(code) >= 0 &&
            (code & ~0xFFu) == rules::kSlotBits[rules::slotOf(code)];
 }
-
-}  // namespace
 
 BoardGame::BoardGame(Mode mode, RandomSource random, Empty)
     : mode_(mode), random_(std::move(random)) {
@@ -48,34 +47,61 @@ BoardGame::BoardGame(Mode mode, RandomSource random) : BoardGame(mode, std::move
 
 std::optional<BoardGame> BoardGame::resume(Mode mode, RandomSource random,
                                            const Position& position) {
-    if (position.score > kScoreCap || position.tray.size() > 3) return std::nullopt;
+    std::optional<BoardGame> game = arranged(mode, std::move(random), position);
+    if (!game) return std::nullopt;
+    if (game->trayCount_ == 0) {
+        Delivery delivery;
+        game->deliver(delivery);
+    }
+    game->testEnd();
+    return game;
+}
+
+std::optional<BoardGame> BoardGame::arranged(Mode mode, RandomSource random,
+                                             const Position& position) {
     BoardGame game(mode, std::move(random), Empty{});
+    if (!game.arrange(position)) return std::nullopt;
+    return game;
+}
+
+bool BoardGame::arrange(const Position& position) {
+    if (position.score > kScoreCap || position.tray.size() > 3) return false;
+    bits::Board occupied = 0;
+    std::array<std::uint8_t, bits::kCellCount> pieces{};
     for (int i = 0; i < bits::kCellCount; ++i) {
         const int code = position.cells[i];
         if (code == kEmptyCell) continue;
-        if (code < 0 || code >= rules::kPieceCount) return std::nullopt;
-        game.occupied_ |= bits::cell(i);
-        game.pieces_[i] = static_cast<std::uint8_t>(code);
+        if (code < 0 || code >= rules::kPieceCount) return false;
+        occupied |= bits::cell(i);
+        pieces[i] = static_cast<std::uint8_t>(code);
     }
     std::array<unsigned, 3> bySlot{};
     for (unsigned code : position.tray) {
-        if (!validOffer(code) || bySlot[rules::slotOf(code)] != 0) return std::nullopt;
+        if (!isOffer(code) || bySlot[rules::slotOf(code)] != 0) return false;
         bySlot[rules::slotOf(code)] = code;
     }
+    occupied_ = occupied;
+    pieces_ = pieces;
+    trayCount_ = 0;
     for (unsigned code : bySlot)
-        if (code != 0) game.tray_[game.trayCount_++] = code;
-    game.score_ = position.score;
-    if (game.trayCount_ == 0) {
-        Delivery delivery;
-        game.deliver(delivery);
-    }
-    game.testEnd();
-    return game;
+        if (code != 0) tray_[trayCount_++] = code;
+    score_ = position.score;
+    end_ = End::None;
+    return true;
 }
 
 int BoardGame::cellCode(int index) const {
     if (index < 0 || index >= bits::kCellCount) return kEmptyCell;
     return (occupied_ & bits::cell(index)) != 0 ? kOccupiedBit + pieces_[index] : kEmptyCell;
+}
+
+Position BoardGame::position() const {
+    Position position;
+    for (int i = 0; i < bits::kCellCount; ++i)
+        position.cells[i] = (occupied_ & bits::cell(i)) != 0 ? pieces_[i] : kEmptyCell;
+    position.tray.assign(tray_.begin(), tray_.begin() + static_cast<std::ptrdiff_t>(trayCount_));
+    position.score = score_;
+    return position;
 }
 
 void BoardGame::deliver(Delivery& delivery) {

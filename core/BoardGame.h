@@ -114,6 +114,14 @@ class BoardGame {
     // offers in one slot, a score above the cap.
     static std::optional<BoardGame> resume(Mode mode, RandomSource random,
                                            const Position& position);
+    // A game set up in a position at time 0, for a screen that shows a stored game or a test's
+    // position: nothing drawn and no end test. Nothing when the position is not valid.
+    static std::optional<BoardGame> arranged(Mode mode, RandomSource random,
+                                             const Position& position);
+    // Sets the cells, the tray and the score of a game in play, which goes on from there: the
+    // bonus sets still due and the clock stay, the end is cleared until the next test, nothing is
+    // drawn. False, changing nothing, when the position is not valid.
+    bool arrange(const Position& position);
 
     // Drops the piece waiting in slot (0 left, 1 middle, 2 right) with its reference square on
     // cell index, at the game's time atMs; first lets the time pass. The whole move: drop, then
@@ -142,6 +150,7 @@ class BoardGame {
     Mode mode() const { return mode_; }
     // The cell's code as the board's tags have it: 20 empty, 0x1000 + the piece id occupied.
     int cellCode(int index) const;
+    Position position() const;  // the cells, the offers waiting and the score
     bits::Board occupied() const { return occupied_; }
     // The offer codes still waiting, in delivery order.
     std::span<const unsigned> tray() const { return {tray_.data(), trayCount_}; }
@@ -174,6 +183,9 @@ class BoardGame {
     std::uint32_t clockLength_ = 0, clockElapsed_ = 0;
     std::vector<Bonus> pendingBonuses_;
 };
+
+// A waiting piece's code: a piece id plus exactly one slot bit.
+bool isOffer(unsigned code);
 
 const char* modeName(Mode mode);  // "time_play", "one_player", "hard_mode"
 const char* endName(End end);     // "none", "blocked", "time_up"

@@ -11,6 +11,7 @@
 // standard library
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 
 // engine
@@ -56,7 +57,7 @@ static_assert(kStoredSlotBits[0] == rules::kSlotBits[0] &&
 namespace {
 
 constexpr unsigned kTimePlaySeconds = 120;
-constexpr int kPrefillCells = 20, kBonusCells = 10, kBonusPoints = 100;
+constexpr int kBonusPoints = 100;
 constexpr int kFewCellsLeft = 10;
 constexpr float kClockTick = 1, kCountUpStep = 0.01f;
 constexpr double kBonusFadeIn = 2, kFlyingTextMove = 1, kFlyingTextFade = 0.5;
@@ -92,6 +93,10 @@ void play(const char* sound) {
 }
 void post(const char* event) {
     kiln::Engine::get().notices().post(event);
+}
+// The game's random numbers: the engine's, in the order the board draws them.
+std::uint32_t drawRandom() {
+    return kiln::Random::next();
 }
 
 std::uint32_t bestScore(int type) {
@@ -266,13 +271,11 @@ void GameLayer::hide() {
 void GameLayer::gameover_Restart() {
     GameData::fgameover = false;
     GameData::fgameRecorded = false;
+    fgame.emplace(mode(), drawRandom);  // hard mode's prefill, then the first delivery
+    fbonusBlocksLanded = 0;
     for (int i = 0; i < rules::kCellCount; ++i) {
         removeBonusBlocks(_bgBtn[i]);
-        showCell(i, rules::kEmptyCode);
-    }
-    if (playType() == kHardMode) {
-        const auto cellsTaken = rules::cellPermutation(kiln::Random::next());
-        for (int i = 0; i < kPrefillCells; ++i) showCell(cellsTaken[i], rules::kOccupiedBit);
+        showCell(i, fgame->cellCode(i));
     }
     fhighestScoresLbl->setText(std::to_string(bestScore(playType())));
     fcurScoresLbl->setText("0");
@@ -291,10 +294,10 @@ void GameLayer::gameover_Restart() {
     GameData::fhasBlinkForHighestScores = false;
 }
 
+// The tray on the screen is empty: the game's pieces (a new delivery when it has none) come in.
 void GameLayer::deliverGroupBoxes() {
-    GroupBoxSprite::f3x3 = false;
-    for (int slot = 0; slot < 3; ++slot)
-        offerPiece(static_cast<unsigned>(getRandomGroupBox()) + rules::kSlotBits[slot], slot);
+    fgame->deliverIfEmpty();
+    for (unsigned code : fgame->tray()) offerPiece(code, rules::slotOf(code));
     checkAfterChange();
 }
 
@@ -449,21 +452,49 @@ void GameLayer::showCell(int index, int code) {
     changeBtnFixedPng(index, rules::isOccupied(code) ? code & 0xFF : rules::kEmptyCode);
 }
 
-void GameLayer::arrangeCells(const rules::Cells& codes) {
-    for (int i = 0; i < rules::kCellCount; ++i) showCell(i, codes[i]);
+model::Mode GameLayer::mode() const {
+    return static_cast<model::Mode>(playType());
 }
 
-void GameLayer::arrangeTray(const std::array<int, 3>& ids) {
-    removeWaitingPieces();
+bool GameLayer::arrange(const model::Position& position) {
+    if (fgame && fgame->mode() == mode()) return fgame->arrange(position);
+    std::optional<model::BoardGame> game = model::BoardGame::arranged(mode(), drawRandom, position);
+    if (!game) return false;
+    fgame = std::move(game);
+    fbonusBlocksLanded = 0;
+    return true;
+}
+
+bool GameLayer::arrangeCells(const rules::Cells& codes) {
+    model::Position position =
+        pfinstance->fgame ? pfinstance->fgame->position() : model::Position{};
+    for (int i = 0; i < rules::kCellCount; ++i)
+        position.cells[i] =
+            rules::isOccupied(codes[i]) ? codes[i] & ~rules::kOccupiedBit : model::kEmptyCell;
+    if (!pfinstance->arrange(position)) return false;
+    for (int i = 0; i < rules::kCellCount; ++i) showCell(i, pfinstance->fgame->cellCode(i));
+    return true;
+}
+
+bool GameLayer::arrangeTray(const std::array<int, 3>& ids) {
+    model::Position position = fgame ? fgame->position() : model::Position{};
+    if (!fgame) position.cells.fill(model::kEmptyCell);
+    position.tray.clear();
     for (int slot = 0; slot < 3; ++slot)
         if (ids[slot] >= 0)
-            offerPiece(static_cast<unsigned>(ids[slot]) + rules::kSlotBits[slot], slot);
+            position.tray.push_back(static_cast<unsigned>(ids[slot]) + rules::kSlotBits[slot]);
+    if (!arrange(position)) return false;
+    removeWaitingPieces();
+    for (unsigned code : fgame->tray()) offerPiece(code, rules::slotOf(code));
+    return true;
 }
 
 rules::Cells GameLayer::cells() {
-    rules::Cells tags{};
-    for (int i = 0; i < rules::kCellCount; ++i) tags[i] = _bgBtn[i]->tag();
-    return tags;
+    rules::Cells codes{};
+    codes.fill(rules::kEmptyCode);
+    if (pfinstance && pfinstance->fgame)
+        for (int i = 0; i < rules::kCellCount; ++i) codes[i] = pfinstance->fgame->cellCode(i);
+    return codes;
 }
 
 int GameLayer::cellUnder(kiln::Point point) {
@@ -474,20 +505,23 @@ int GameLayer::cellUnder(kiln::Point point) {
 
 bool GameLayer::dropTarget(kiln::Point point, int id, std::vector<int>& fitList) {
     const int index = cellUnder(point);
-    if (index < 0 || rules::isOccupied(_bgBtn[index]->tag())) return false;
-    return checkCanBeFixByGroupID(id, index, fitList) == 1;
+    return index >= 0 && checkCanBeFixByGroupID(id, index, fitList) == 1;
 }
 
+// The game takes the move first; the screen then shows what became of it.
 bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::Point& position,
-                                 unsigned code, int id) {
+                                 unsigned code, int) {
     fpreview.clear();
-    std::vector<int> fitList;
-    if (points.empty() || !dropTarget(points.front(), id, fitList)) return false;
-    position = GameData::fplacePos = centreOf(_bgBtn[fitList.front()]);
-    for (int index : fitList) showCell(index, rules::kOccupiedBit + id);
+    const int index = points.empty() || !fgame ? -1 : cellUnder(points.front());
+    if (index < 0) return false;
+    const model::Placement move = fgame->drop(rules::slotOf(code), index, 0);
+    if (!move.placed()) return false;
+    position = GameData::fplacePos = centreOf(_bgBtn[index]);
+    for (int i = 0; i < move.squareCount; ++i)
+        showCell(move.cells[i], rules::kOccupiedBit + move.id);
     increaseScores(code);
     std::erase(fgroupBoxeslist, code);
-    remove10x10();
+    remove10x10(move);
     GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
     settings().setRestoreGame(kGameStored);
     afterMove();
@@ -513,21 +547,23 @@ void GameLayer::previewDrop(const GroupBoxSprite* piece) {
     fpreview.show(_layer, cells(), piece->fgroupType, fitList, centres);
 }
 
-void GameLayer::remove10x10() {
-    const rules::FullLines lines = rules::fullLines(cells());
-    GameData::faddScore =
-        GameData::cappedSum(GameData::faddScore, rules::linePoints(lines.count()));
-    const unsigned seconds = rules::triangle(lines.count());
+void GameLayer::remove10x10(const model::Placement& move) {
+    GameData::faddScore = GameData::cappedSum(GameData::faddScore, move.linePoints);
+    const unsigned seconds = rules::triangle(move.lineCount);
     if (playType() == kTimePlay && seconds != 0) {
         animationTimeIncrease(seconds, GameData::fplacePos);
         GameData::ftimeplay_time = GameData::cappedSum(GameData::ftimeplay_time, seconds);
     }
-    for (int column : lines.columns)
-        for (int k = 0; k < rules::kRows; ++k) BtnAnimation(column * rules::kRows + k, k);
-    if (!lines.columns.empty()) play(kColumnsSound);
-    for (int row : lines.rows)
-        for (int k = 0; k < rules::kColumns; ++k) BtnAnimation(k * rules::kRows + row, k);
-    if (!lines.rows.empty()) play(kRowsSound);
+    // The columns come first, then the rows, each kind with its sound.
+    const auto lines = std::span(move.lines).first(static_cast<std::size_t>(move.lineCount));
+    const auto rows =
+        std::find_if(lines.begin(), lines.end(), [](const model::Line& l) { return !l.column; });
+    for (auto column = lines.begin(); column != rows; ++column)
+        for (int k = 0; k < rules::kRows; ++k) BtnAnimation(column->number * rules::kRows + k, k);
+    if (rows != lines.begin()) play(kColumnsSound);
+    for (auto row = rows; row != lines.end(); ++row)
+        for (int k = 0; k < rules::kColumns; ++k) BtnAnimation(k * rules::kRows + row->number, k);
+    if (rows != lines.end()) play(kRowsSound);
 }
 
 void GameLayer::BtnAnimation(int index, int k) {
@@ -563,10 +599,6 @@ std::uint32_t GameLayer::increaseScores(unsigned code) {
 int GameLayer::filledCount() {
     const rules::Cells tags = cells();
     return static_cast<int>(std::count_if(tags.begin(), tags.end(), rules::isOccupied));
-}
-
-int GameLayer::getRandomGroupBox() {
-    return GroupBoxSprite::getRandomGroupIndex();
 }
 
 void GameLayer::updateCurrentScoreLabel() {
@@ -730,13 +762,14 @@ void GameLayer::animateScores(float) {
 
 void GameLayer::moreBlocks() {
     if (playType() != kHardMode) return;
-    const auto cellsTaken = rules::cellPermutation(kiln::Random::next());
-    for (int i = 0; i < kBonusCells; ++i) {
+    const std::optional<model::Bonus> bonus = fgame->winBonus(0);
+    if (!bonus) return;
+    for (int index : bonus->cells) {
         kiln::Sprite* block = kiln::Sprite::create(kSquarePicture);
         block->setAnchorPoint({0, 0});
         block->setOpacity(0);
-        block->setTag(cellsTaken[i]);
-        _bgBtn[cellsTaken[i]]->addChild(block, 0, kBonusBlockName);
+        block->setTag(index);
+        _bgBtn[index]->addChild(block, 0, kBonusBlockName);
         block->runAction(kiln::act::sequence(
             {kiln::act::fadeIn(kBonusFadeIn),
              kiln::act::callWithNode([this](kiln::Node* n) { removeSprite(n); })}));
@@ -757,10 +790,12 @@ void GameLayer::removeSprite(kiln::Node* node) {
     if (!bonusBlocksPending()) checkAfterChange();
 }
 
+// The game lands a whole set at once, at the first block of the set.
 void GameLayer::landBonusBlock(kiln::Node* block) {
     const int index = block->tag();
     block->removeFromParent();
     if (index < 0 || index >= rules::kCellCount) return;
+    if (fbonusBlocksLanded++ % model::kBonusCells == 0) fgame->landOldestBonus();
     showCell(index, rules::kOccupiedBit);
 }
 
@@ -801,14 +836,21 @@ void GameLayer::restoreRestore() {
     GameData::fgameEndScore = GameData::fcurScore;
     fcurScoresLbl->setText(std::to_string(GameData::fcurScore));
     fhighestScoresLbl->setText(std::to_string(bestScore(s.playType)));
-    fgroupBoxeslist.clear();
+    // What the record holds, as the game takes it: a cell without a piece id is empty, an offer
+    // that is not its slot's is left out.
+    model::Position stored;
+    for (int i = 0; i < rules::kCellCount; ++i)
+        stored.cells[i] =
+            s.restoreGroupID[i] < rules::kPieceCount ? s.restoreGroupID[i] : model::kEmptyCell;
     for (int slot = 0; slot < 3; ++slot)
-        if (s.groupBox[slot] != kEmptySlot)
-            offerPiece(static_cast<unsigned>(s.groupBox[slot]), slot);
-    for (int i = 0; i < rules::kCellCount; ++i) {
-        const int stored = s.restoreGroupID[i];
-        showCell(i, stored < rules::kPieceCount ? rules::kOccupiedBit + stored : rules::kEmptyCode);
-    }
+        if (const auto code = static_cast<unsigned>(s.groupBox[slot]);
+            model::isOffer(code) && rules::slotOf(code) == slot)
+            stored.tray.push_back(code);
+    stored.score = GameData::fcurScore;
+    arrange(stored);
+    fgroupBoxeslist.clear();
+    for (unsigned code : fgame->tray()) offerPiece(code, rules::slotOf(code));
+    for (int i = 0; i < rules::kCellCount; ++i) showCell(i, fgame->cellCode(i));
     // A stored game always has something to play with, and ends at once when none of it fits.
     if (fgroupBoxeslist.empty())
         deliverGroupBoxes();

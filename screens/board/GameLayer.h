@@ -17,6 +17,7 @@
 #include "engine/ui/Widget.h"
 
 // game
+#include "core/BoardGame.h"
 #include "core/BoardRules.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
@@ -93,17 +94,18 @@ class GameLayer : public baseLayer,
                           unsigned code, int id) override;
     static int checkCanBeFixByGroupID(int id, int index, std::vector<int>& list);
     static void changeBtnFixedPng(int index, int id);
-    static void remove10x10();
+    static void remove10x10(const model::Placement& move);  // the lines the move cleared
     static void BtnAnimation(int index, int k);
     static void animationTimeIncrease(unsigned seconds, kiln::Point point);
     static std::uint32_t increaseScores(unsigned code);
     static int filledCount();
-    static int getRandomGroupBox();
-    static rules::Cells cells();  // the cell tags as they are now
+    static rules::Cells cells();  // the game's cells as codes: 20 empty, 0x1000 + the piece id
     // Sets up a position, for tests and tools: every cell's code (20 empty, 0x1000 + the piece
     // id), drawn as play draws it, and the tray's pieces by id (-1 an empty slot) in their slots.
-    static void arrangeCells(const rules::Cells& codes);
-    void arrangeTray(const std::array<int, 3>& ids);
+    // The game goes on from there, with its bonus blocks still due. False, changing nothing, when
+    // a code names no piece.
+    static bool arrangeCells(const rules::Cells& codes);
+    bool arrangeTray(const std::array<int, 3>& ids);
     void previewDrop(const GroupBoxSprite* piece) override;
 
     // Read by the state dump and tests.
@@ -127,8 +129,8 @@ class GameLayer : public baseLayer,
     static void removeWaitingPieces();
     static void freezeWaitingPieces();
     static void removeBonusBlocks(BlockBtn* cell);
-    static void landBonusBlock(kiln::Node* block);  // its cell becomes a single square
-    static bool bonusBlocksPending();               // some are still fading in
+    void landBonusBlock(kiln::Node* block);  // its cell becomes a single square
+    static bool bonusBlocksPending();        // some are still fading in
     // The board's own steps after a change, each announced first ("event_gamelayer_..."), so
     // that other screens hear them in this order and see the board as it was before the step.
     void checkAfterChange();         // the game-over test, then the record saved
@@ -143,6 +145,15 @@ class GameLayer : public baseLayer,
                                kiln::Point to);
 
     static DropPreview fpreview;
+
+    model::Mode mode() const;  // the play type's
+    // The game in the play type set up in a position, keeping the bonus sets still due when it
+    // is the game in play already; false, changing nothing, when the position is not valid.
+    bool arrange(const model::Position& position);
+
+    // The game on the board, drawn from the engine's random numbers; the screen shows it.
+    std::optional<model::BoardGame> fgame;
+    int fbonusBlocksLanded = 0;  // in this game: the model lands a set at its first block
 
     double fclockLeft = 1;  // seconds of time play's current second still to run
     float fW = 0, fH = 0;

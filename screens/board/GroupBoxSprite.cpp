@@ -1,5 +1,5 @@
-// Pieces: the catalogue's pictures and squares, the random choice, the slide-in, and the touches
-// that pick a piece up, drag it and drop it or send it back.
+// Pieces: the catalogue's pictures and squares, the slide-in, and the touches that pick a piece
+// up, drag it and drop it or send it back.
 #include "screens/board/GroupBoxSprite.h"
 
 // standard library
@@ -8,7 +8,6 @@
 // engine
 #include "engine/action/Action.h"
 #include "engine/app/Engine.h"
-#include "engine/base/Random.h"
 
 // game
 #include "core/BoardRules.h"
@@ -17,8 +16,6 @@
 #include "screens/GameData.h"
 
 namespace quorvex {
-
-bool GroupBoxSprite::f3x3 = false;
 
 namespace {
 constexpr double kSlideInSeconds = 0.3, kPickUpSeconds = 0.1;
@@ -45,10 +42,6 @@ void GroupBoxSprite::getGroupPngName(int id, char* buffer, std::size_t size) {
     const std::size_t length = std::min(name.size(), size - 1);
     std::memcpy(buffer, name.data(), length);
     buffer[length] = '\0';
-}
-
-int GroupBoxSprite::getRandomGroupIndex() {
-    return rules::drawPieceId(&kiln::Random::next, f3x3);
 }
 
 GroupBoxSprite* GroupBoxSprite::create(unsigned code, kiln::Point position, PieceBoard& board) {

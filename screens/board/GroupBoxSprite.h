@@ -35,15 +35,12 @@ class GroupBoxSprite : public kiln::Sprite {
   public:
     static constexpr int kTrayZ = 112, kLiftedZ = 113, kPlacedZ = 110;
 
-    static bool f3x3;  // a 3 x 3 block has been drawn in the current delivery
-
     // A piece for an offer code resting at a tray slot position of a board, autoreleased; nullptr
     // when the code names no piece picture. The board must outlive the piece's touches.
     static GroupBoxSprite* create(unsigned code, kiln::Point position, PieceBoard& board);
     // The picture of a piece id (20: the theme's empty cell), cut to fit size bytes with its zero.
     static void getGroupPngName(int id, char* buffer, std::size_t size);
     static std::string groupPngName(int id);  // the same, as a value
-    static int getRandomGroupIndex();
 
     void initOptions(kiln::Point position, unsigned code);
     void addEvents();

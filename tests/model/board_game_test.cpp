@@ -417,6 +417,47 @@ TEST(Resume, AnEmptyTrayIsDealtAndPiecesGoInSlotOrder) {
               (std::vector<unsigned>{kLeft + 7, kRight + 4}));
 }
 
+// A screen sets up positions with arrange: the game goes on from them, nothing drawn, the bonus
+// sets still due kept, and an end reached before cleared until the next test.
+TEST(Arrange, GoesOnFromThePositionWithTheBonusSetsStillDue) {
+    int draws = 0;
+    auto game = BoardGame::resume(Mode::HardMode, [&draws] { return ++draws, 77u; },
+                                  {emptyCells(), {kLeft + 0, kMiddle + 14, kRight + 0}, 0});
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(game->place(0, 0, 0).bonusWon);
+    const int drawsBefore = draws;
+
+    std::array<int, 100> full;
+    full.fill(0);
+    full[99] = kEmptyCell;  // room for a single square only: the 3 x 3 block fits nowhere
+    const Position blocked{full, {kMiddle + 14}, 150};
+    ASSERT_TRUE(game->arrange(blocked));
+    EXPECT_EQ(game->position().cells, blocked.cells);
+    EXPECT_EQ(game->position().tray, blocked.tray);
+    EXPECT_EQ(game->score(), 150u);
+    EXPECT_EQ(game->bonusesDue(), 1) << "the set won before still lands";
+    EXPECT_FALSE(game->over()) << "no end test until the game asks for one";
+    EXPECT_TRUE(game->landOldestBonus());
+    EXPECT_EQ(game->end(), End::Blocked);
+
+    const Position open{emptyCells(), {kRight + 0, kLeft + 3}, 150};
+    EXPECT_FALSE(game->arrange({emptyCells(), {kLeft + 19}, 0})) << "no such piece";
+    EXPECT_EQ(game->position().cells, full) << "a refused position changes nothing";
+    ASSERT_TRUE(game->arrange(open));
+    EXPECT_FALSE(game->over());
+    EXPECT_EQ(game->position().tray, (std::vector<unsigned>{kLeft + 3, kRight + 0}))
+        << "in slot order";
+    EXPECT_EQ(draws, drawsBefore) << "arranging draws nothing";
+    EXPECT_TRUE(game->place(2, 50, 0).placed());
+
+    draws = 0;
+    auto arranged = BoardGame::arranged(Mode::OnePlayer, [&draws] { return ++draws, 5u; },
+                                        {emptyCells(), {}, 0});
+    ASSERT_TRUE(arranged);
+    EXPECT_TRUE(arranged->tray().empty()) << "not dealt, unlike a resumed game";
+    EXPECT_EQ(draws, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Many random games, every move checked against the cell-code rules.
 
