@@ -48,8 +48,8 @@ unsigned GameLayer::fcountdown = 0;
 int GameLayer::frollingScore = 0;
 DropPreview GameLayer::fpreview;
 
-// The record stores the board's own codes.
-static_assert(kStoredPieceIds == rules::kPieceCount && kStoredEmptyCell == rules::kEmptyCode);
+// The record stores the game's own codes.
+static_assert(kStoredPieceIds == rules::kPieceCount && kStoredEmptyCell == model::kEmptyCell);
 static_assert(kStoredSlotBits[0] == rules::kSlotBits[0] &&
               kStoredSlotBits[1] == rules::kSlotBits[1] &&
               kStoredSlotBits[2] == rules::kSlotBits[2]);
@@ -456,6 +456,13 @@ model::Mode GameLayer::mode() const {
     return static_cast<model::Mode>(playType());
 }
 
+model::Position GameLayer::position() const {
+    if (fgame) return fgame->position();
+    model::Position empty;
+    empty.cells.fill(model::kEmptyCell);
+    return empty;
+}
+
 bool GameLayer::arrange(const model::Position& position) {
     if (fgame && fgame->mode() == mode()) return fgame->arrange(position);
     std::optional<model::BoardGame> game = model::BoardGame::arranged(mode(), drawRandom, position);
@@ -466,8 +473,7 @@ bool GameLayer::arrange(const model::Position& position) {
 }
 
 bool GameLayer::arrangeCells(const rules::Cells& codes) {
-    model::Position position =
-        pfinstance->fgame ? pfinstance->fgame->position() : model::Position{};
+    model::Position position = pfinstance->position();
     for (int i = 0; i < rules::kCellCount; ++i)
         position.cells[i] =
             rules::isOccupied(codes[i]) ? codes[i] & ~rules::kOccupiedBit : model::kEmptyCell;
@@ -477,8 +483,7 @@ bool GameLayer::arrangeCells(const rules::Cells& codes) {
 }
 
 bool GameLayer::arrangeTray(const std::array<int, 3>& ids) {
-    model::Position position = fgame ? fgame->position() : model::Position{};
-    if (!fgame) position.cells.fill(model::kEmptyCell);
+    model::Position position = this->position();
     position.tray.clear();
     for (int slot = 0; slot < 3; ++slot)
         if (ids[slot] >= 0)
@@ -812,15 +817,16 @@ void GameLayer::removeBonusBlocks(BlockBtn* cell) {
 
 // --- the record ---------------------------------------------------------------------------------
 
+// The game's cells and tray, with the score the screen shows: between a move's end test and its
+// score step, the score before the move.
 void GameLayer::restoreBackup() {
     NonVolSettings& s = settings();
     s.setCurrentScores(static_cast<std::int32_t>(GameData::fcurScore));
+    const model::Position game = position();
     std::int32_t offers[3] = {kEmptySlot, kEmptySlot, kEmptySlot};
-    for (unsigned code : fgroupBoxeslist)
-        if (const int slot = rules::slotOf(code); slot >= 0)
-            offers[slot] = static_cast<std::int32_t>(code);
+    for (unsigned code : game.tray) offers[rules::slotOf(code)] = static_cast<std::int32_t>(code);
     for (int slot = 0; slot < 3; ++slot) s.setGroupBox(slot, offers[slot]);
-    for (int i = 0; i < rules::kCellCount; ++i) s.setRestoreGroupID(i, _bgBtn[i]->tag() & 0xFF);
+    for (int i = 0; i < rules::kCellCount; ++i) s.setRestoreGroupID(i, game.cells[i]);
     s.setGamePlayType(s.playType);
     s.write();
 }

@@ -146,7 +146,8 @@ class GameLayer : public baseLayer,
 
     static DropPreview fpreview;
 
-    model::Mode mode() const;  // the play type's
+    model::Mode mode() const;          // the play type's
+    model::Position position() const;  // the game's, or an empty board and tray before any
     // The game in the play type set up in a position, keeping the bonus sets still due when it
     // is the game in play already; false, changing nothing, when the position is not valid.
     bool arrange(const model::Position& position);
