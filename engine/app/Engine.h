@@ -85,7 +85,7 @@ class Engine {
     Application* app_ = nullptr;
     std::uint64_t frames_ = 0;
     // What scene and widget code reach of this engine while it runs.
-    RunningEngine parts_{files_, view_, timers_, actions_, input_, textures_};
+    RunningEngine parts_{files_, view_, timers_, actions_, input_, input_, textures_};
 };
 
 }  // namespace kiln
