@@ -15,7 +15,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/SoundPlayer.h"
 #include "engine/render/View.h"
-#include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/time/Timers.h"
 
 namespace kiln {
