@@ -23,8 +23,6 @@
 
 namespace quorvex {
 
-kiln::Size CombineScene::fcellSize;
-kiln::Size CombineScene::fthankCellSize;
 CombineScene* CombineScene::current_ = nullptr;
 
 namespace {
@@ -89,9 +87,7 @@ bool CombineScene::init() {
     const float s = GameData::fScaleFactorW;
     setContentSize({GameData::SCREEN_WIDTH, GameData::SCREEN_HEIGHT});
     paintBackground();
-    ftableSize = {GameData::SCREEN_WIDTH - 20 * s, GameData::SCREEN_HEIGHT - 200 * s};
-    fcellSize = {ftableSize.width, 120 * s};
-    fthankCellSize = {ftableSize.width, 200 * s};
+    ftableSize = {settingsRowWidth(), GameData::SCREEN_HEIGHT - 200 * s};
     buildPager();
     buildTabsHomeAndTitle();
     updateIdxTable();
@@ -328,9 +324,9 @@ kiln::Size CombineScene::cellSize(kiln::TableView* table, std::size_t) {
     switch (table->tag()) {
         case kSettingsTableTag:
         case kMorefunTableTag:
-            return fcellSize;
+            return cardCellSize();
         case kThanksTableTag:
-            return fthankCellSize;
+            return thanksCellSize();
         default:
             return {};
     }

@@ -39,10 +39,6 @@ class CombineScene : public kiln::Node,
     static constexpr const char* kTabPicture = "CombineScene/tableselect0.png";
     static constexpr const char* kTabSelectedPicture = "CombineScene/tableselect1.png";
 
-    // Row sizes of the settings and more-apps tables, and of the thanks table; set by each build.
-    static kiln::Size fcellSize;
-    static kiln::Size fthankCellSize;
-
     // A scene holding a new settings layer, or null when the layer cannot be built.
     static kiln::Scene* createScene();
     static CombineScene* create();

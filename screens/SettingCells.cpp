@@ -7,7 +7,6 @@
 // game
 #include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
-#include "screens/CombineScene.h"
 #include "screens/GameData.h"
 
 namespace quorvex {
@@ -57,6 +56,18 @@ constexpr std::array<LANG_KEY_ENUM, SETTINGS_TABLE_ROWS> kSettingKeys{
 
 }  // namespace
 
+float settingsRowWidth() {
+    return GameData::SCREEN_WIDTH - 20 * GameData::fScaleFactorW;
+}
+
+kiln::Size cardCellSize() {
+    return {settingsRowWidth(), 120 * GameData::fScaleFactorW};
+}
+
+kiln::Size thanksCellSize() {
+    return {settingsRowWidth(), 200 * GameData::fScaleFactorW};
+}
+
 const MoreApp& moreApp(MOREFUN_TABLE row) {
     return kMoreApps.at(row);
 }
@@ -101,8 +112,7 @@ CardCell::CardCell(std::string_view backgroundFile, float labelX, float iconX,
 
 kiln::Point CardCell::inBackground(float fractionOfWidth) const {
     // The background's height on screen is the row's, so half the row is half its own height.
-    return {CombineScene::fcellSize.width * fractionOfWidth / fbg->scale(),
-            fbg->contentSize().height / 2};
+    return {settingsRowWidth() * fractionOfWidth / fbg->scale(), fbg->contentSize().height / 2};
 }
 
 void CardCell::updateBg(std::string_view file) {
@@ -149,7 +159,7 @@ void MorefunCell::update(MOREFUN_TABLE row) {
 }
 
 ThankCell::ThankCell(THANK_TABLE row) {
-    const kiln::Size cell = CombineScene::fthankCellSize;
+    const kiln::Size cell = thanksCellSize();
     const float s = GameData::fScaleFactorW;
     flabel = kiln::Label::create("", LanguageManager::getFont(), kThanksFontSize * s,
                                  {cell.width * 0.9f, cell.height}, kiln::TextAlign::Left,

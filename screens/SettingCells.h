@@ -44,6 +44,12 @@ enum THANK_TABLE {
     THANK_TABLE_ROWS
 };
 
+// Row sizes of the settings scene's tables, from the screen's layout metrics: every row spans the
+// screen less a margin, and so do the tables; card rows are 120 units high, thanks rows 200.
+float settingsRowWidth();
+kiln::Size cardCellSize();
+kiln::Size thanksCellSize();
+
 // One other application of the maker, as its more-apps row shows it.
 struct MoreApp {
     const char* title;

@@ -5,16 +5,20 @@
 #include <memory>
 #include <vector>
 
+// engine
+#include "engine/scene/NodeRunners.h"
+
 namespace kiln {
 
 class Action;
 class Node;
 
-class ActionRunner {
+class ActionRunner final : public NodeActions {
   public:
-    void run(Node* target, Action* action);  // starts at once; first advanced in the next update
-    void stop(const Node* target, const Action* action);
-    void stopAll(const Node* target);
+    // starts at once; first advanced in the next update
+    void run(Node* target, Action* action) override;
+    void stop(const Node* target, const Action* action) override;
+    void stopAll(const Node* target) override;
     std::size_t size() const { return entries_.size(); }
 
     // Advances the actions of running nodes. An action's callback may remove its node, stop

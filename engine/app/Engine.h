@@ -15,7 +15,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/SoundPlayer.h"
 #include "engine/render/View.h"
-#include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/time/Timers.h"
 
 namespace kiln {
@@ -85,7 +85,7 @@ class Engine {
     Application* app_ = nullptr;
     std::uint64_t frames_ = 0;
     // What scene and widget code reach of this engine while it runs.
-    RunningEngine parts_{files_, view_, timers_, actions_, input_, textures_};
+    RunningEngine parts_{files_, view_, timers_, actions_, input_, input_, textures_};
 };
 
 }  // namespace kiln

@@ -12,6 +12,7 @@
 
 // engine
 #include "engine/base/Geometry.h"
+#include "engine/scene/NodeRunners.h"
 
 namespace kiln {
 
@@ -47,7 +48,7 @@ struct KeyListener {
 
 using ListenerId = std::uint64_t;
 
-class InputRouter {
+class InputRouter final : public NodeListeners {
   public:
     // Scene-graph priority: the listener's node decides the order (drawn on top comes first) and
     // the listener hears nothing while the node is outside the running scene.
@@ -59,7 +60,7 @@ class InputRouter {
     ListenerId addCustomListener(std::string_view name, std::function<void(void*)> callback,
                                  Node* owner = nullptr);
     void removeListener(ListenerId id);
-    void removeListenersOf(const Node* node);
+    void removeListenersOf(const Node* node) override;
     void setEnabled(ListenerId id, bool enabled);
 
     // Gives the scene roots searched for scene-graph order (running scene, then the overlay).

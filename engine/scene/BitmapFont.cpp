@@ -12,6 +12,7 @@
 #include "engine/base/Fatal.h"
 #include "engine/base/RunningEngine.h"
 #include "engine/io/Files.h"
+#include "engine/scene/TextureCache.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 
 // engine
 #include "engine/base/RefCounted.h"
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace kiln {
 

@@ -2,17 +2,13 @@
 #pragma once
 
 // standard library
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+
+// engine
+#include "engine/render/Texture.h"
 
 namespace kiln {
-
-struct DecodedImage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // straight (not premultiplied), rows from the top
-};
 
 struct ImageSize {
     int width = 0, height = 0;

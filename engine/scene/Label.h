@@ -9,10 +9,10 @@
 #include <vector>
 
 // engine
+#include "engine/render/Texture.h"
 #include "engine/scene/FontResolver.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TextLayout.h"
-#include "engine/scene/Texture.h"
 
 namespace kiln {
 

@@ -7,11 +7,9 @@
 #include <numbers>
 
 // engine
-#include "engine/action/ActionRunner.h"
 #include "engine/base/RunningEngine.h"
-#include "engine/event/InputRouter.h"
 #include "engine/render/Canvas.h"
-#include "engine/time/Timers.h"
+#include "engine/scene/NodeRunners.h"
 
 namespace kiln {
 
@@ -125,7 +123,7 @@ void Node::cleanup() {
     const RunningEngine& engine = runningEngine();
     if (actionCount_) engine.actions.stopAll(this);
     if (timerCount_) engine.timers.unscheduleAll(this);
-    if (listenerCount_) engine.input.removeListenersOf(this);
+    if (listenerCount_) engine.listeners.removeListenersOf(this);
     for (Node* child : children_) child->cleanup();
 }
 

@@ -7,7 +7,7 @@
 // engine
 #include "engine/base/RunningEngine.h"
 #include "engine/render/Canvas.h"
-#include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 
 namespace kiln {
 

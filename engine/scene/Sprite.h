@@ -5,8 +5,8 @@
 #include <string_view>
 
 // engine
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Texture.h"
 
 namespace kiln {
 

@@ -9,24 +9,21 @@
 #include <string_view>
 #include <vector>
 
+// engine
+#include "engine/scene/NodeRunners.h"
+
 namespace kiln {
 
 class Node;
 
-class Timers {
+class Timers final : public NodeTimers {
   public:
-    using Callback = std::function<void(float)>;
-
-    // repeat + 1 calls in all, or kRepeatForever. Scheduling a key that the node already has
-    // replaces that timer's callback and settings and starts its count afresh: one timer per key.
     void schedule(Node* target, std::string_view key, Callback callback, float interval,
-                  unsigned repeat, float delay);
-    void unschedule(const Node* target, std::string_view key);
-    void unscheduleAll(const Node* target);
-    bool isScheduled(const Node* target, std::string_view key) const;
-    // Seconds until the next call of one timer (its first delay, then its interval), or nullopt
-    // when the node has none under that key: what a paused timer must wait when scheduled again.
-    std::optional<double> dueIn(const Node* target, std::string_view key) const;
+                  unsigned repeat, float delay) override;
+    void unschedule(const Node* target, std::string_view key) override;
+    void unscheduleAll(const Node* target) override;
+    bool isScheduled(const Node* target, std::string_view key) const override;
+    std::optional<double> dueIn(const Node* target, std::string_view key) const override;
     std::size_t size() const { return timers_.size(); }
     // Seconds until the next call of a timer whose node is running (0 for a per-frame timer), or
     // nullopt when none will fire: how long a frame loop may sleep.

@@ -8,7 +8,7 @@
 #include <vector>
 
 // engine
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Widget.h"
 
 namespace kiln {

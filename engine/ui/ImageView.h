@@ -5,7 +5,7 @@
 #include <string_view>
 
 // engine
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Widget.h"
 
 namespace kiln {

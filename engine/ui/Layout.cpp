@@ -8,7 +8,7 @@
 #include "engine/base/Fatal.h"
 #include "engine/base/RunningEngine.h"
 #include "engine/io/Files.h"
-#include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/LayoutParser.h"
 
 namespace kiln {

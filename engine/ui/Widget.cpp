@@ -8,7 +8,7 @@
 #include "engine/base/RunningEngine.h"
 #include "engine/event/InputRouter.h"
 #include "engine/render/Canvas.h"
-#include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 
 namespace kiln {
 

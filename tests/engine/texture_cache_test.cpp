@@ -1,6 +1,6 @@
 // The texture cache: pictures decoded once, and unused ones dropped past the budget, least
 // recently asked for first, never one that something still holds.
-#include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 
 // GoogleTest
 #include <gtest/gtest.h>

@@ -7,8 +7,10 @@
 #            includes nothing of the project but itself (and libraries: jansson for its files);
 #            data/ (the record, strings, sound) includes nothing of core/;
 #            the online service (server/) includes nothing of the project but the game model;
-#            inside the engine nothing outside engine/app includes engine/app, which sits on top
-#            (scene and widget code find the running engine through engine/base/RunningEngine)
+#   floors   inside the engine a module includes only modules on floors below its own:
+#            base, io, render, scene, then action, event and time, then ui, then app on top
+#   circles  no units (a header and its source) of the engine, the game, the host or the server
+#            include each other in a circle
 #   sdl      SDL headers are included only in sdl/ folders (tests may use SDL for fixtures)
 # Prints "file:line: problem" for each violation and exits 1 when there is any.
 set -uo pipefail
@@ -38,7 +40,45 @@ function layer(path) {
     if (path ~ /^server\//) return "server"
     return ""
 }
+# The engine module of a path and its floor; a module includes only modules on lower floors.
+function module(path) {
+    if (path !~ /^engine\/[^\/]+\//) return ""
+    path = substr(path, 8)
+    return substr(path, 1, index(path, "/") - 1)
+}
+function floor(name) {
+    if (name == "base") return 1
+    if (name == "io") return 2
+    if (name == "render") return 3
+    if (name == "scene") return 4
+    if (name == "action" || name == "event" || name == "time") return 5
+    if (name == "ui") return 6
+    if (name == "app") return 7
+    return 0
+}
+function unit(path) { sub(/\.(h|cpp)$/, "", path); return path }
 function problem(text) { printf "%s:%d: %s\n", FILENAME, FNR, text; bad = 1 }
+# Depth first through the units from u; an include back into the path closes a circle.
+function visit(u,   i, v, j, k, circle) {
+    state[u] = 1
+    path[++depth] = u
+    for (i = 1; i <= outCount[u]; i++) {
+        v = out[u, i]
+        if (!(v in known)) continue
+        if (state[v] == 1) {
+            for (j = depth; path[j] != v; j--) {}
+            circle = v
+            for (k = j + 1; k <= depth; k++) circle = circle " -> " path[k]
+            printf "%s: units include each other in a circle: %s -> %s\n", at[u, v], circle, v
+            bad = 1
+        } else if (!state[v]) {
+            visit(v)
+        }
+    }
+    depth--
+    state[u] = 2
+}
+FNR == 1 && layer(FILENAME) != "" { known[unit(FILENAME)] = 1 }
 match($0, /^[ \t]*#[ \t]*include[ \t]*[<"][^>"]+[>"]/) {
     target = $0
     sub(/^[ \t]*#[ \t]*include[ \t]*[<"]/, "", target)
@@ -56,12 +96,23 @@ match($0, /^[ \t]*#[ \t]*include[ \t]*[<"][^>"]+[>"]/) {
         problem("the record and the strings include nothing of the board (" target ")")
     if (from == "server" && to != "" && to != "server" && target !~ model)
         problem("the server includes nothing of the project but the game model (" target ")")
-    if (from == "engine" && FILENAME !~ /^engine\/app\// && target ~ /^engine\/app\//)
-        problem("engine/app sits on top of the engine: nothing else of it includes it (" target ")")
+    if (from == "engine" && module(target) != "" && !floor(module(target)))
+        problem("engine/" module(target) " has no floor in the house checks (" target ")")
+    else if (from == "engine" && module(target) != "" && module(target) != module(FILENAME) &&
+        floor(module(target)) >= floor(module(FILENAME)))
+        problem("engine/" module(FILENAME) " includes only engine modules on floors below its own (" \
+                target ")")
+    if (from != "" && $0 ~ /"/ && unit(target) != unit(FILENAME) && !((unit(FILENAME), unit(target)) in at)) {
+        at[unit(FILENAME), unit(target)] = FILENAME ":" FNR
+        out[unit(FILENAME), ++outCount[unit(FILENAME)]] = unit(target)
+    }
     if (from != "" && FILENAME !~ /\/sdl\// && target ~ /^SDL/)
         problem("SDL is included only in sdl/ folders (" target ")")
 }
-END { exit bad }
+END {
+    for (u in known) if (!state[u]) visit(u)
+    exit bad
+}
 ' "${files[@]}" || status=1
 
 exit $status

@@ -12,7 +12,7 @@
 
 // engine
 #include "engine/base/Log.h"
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace kiln {
 
