@@ -139,6 +139,9 @@ class BoardGame {
     // Lands the oldest bonus set still due at once, whatever its time, then tests the end; false
     // when none is due. For a screen that lands each set when its own animation ends.
     bool landOldestBonus();
+    // The end test as the steps run it (nothing while the game is over or its tray empty), for a
+    // screen that has set up a position.
+    void testEnd();
     // Lets the game's time run to atMs (the bonus blocks land, the clock ticks); earlier times
     // change nothing.
     Passage advance(std::int64_t atMs);
@@ -168,7 +171,6 @@ class BoardGame {
     struct Empty {};
     BoardGame(Mode mode, RandomSource random, Empty);
     void deliver(Delivery& delivery);
-    void testEnd();
     int landBonuses(std::int64_t upToMs);
 
     Mode mode_ = Mode::OnePlayer;

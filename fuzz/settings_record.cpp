@@ -47,8 +47,7 @@ void resetProcessState() {
     HomeScene::fCurLayer = 0;
     *NonVolSettings::getInstance() = NonVolSettings{};
     GameData::fcurScore = GameData::faddScore = GameData::fgameEndScore = 0;
-    GameData::fgameover = GameData::fhasBlinkForHighestScores = GameData::fgameRecorded = false;
-    GameData::ftimeplay_time = 0;
+    GameData::fhasBlinkForHighestScores = GameData::fgameRecorded = false;
     kiln::Random::seed(1);  // the same bytes deal the same pieces
 }
 
@@ -95,7 +94,7 @@ bool scoreOrSnapshotBroken() {
     const NonVolSettings& record = *NonVolSettings::getInstance();
     if (GameLayer::fcurScoresLbl->text() != std::to_string(GameData::fcurScore)) return true;
     if (GameData::fcurScore > GameData::kMaxScore || record.currentScores < 0) return true;
-    if (record.restoreGame != kGameStored || GameData::fgameover) return false;
+    if (record.restoreGame != kGameStored || GameLayer::fgameover()) return false;
     // An unfinished game on the board is saved as it stands.
     if (record.currentScores != static_cast<std::int32_t>(GameData::fcurScore)) return true;
     const rules::Cells cells = GameLayer::cells();
@@ -135,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Nothing resumed: the record's mode starts, as its card on the menu would.
     if (HomeScene::fCurLayer != 1) engine->notices().post("event_mainlayer_start");
     run(*engine, 0.4);  // the pieces slide in
-    for (int move = 0; move < kMoves && !GameData::fgameover; ++move)
+    for (int move = 0; move < kMoves && !GameLayer::fgameover(); ++move)
         if (!playOneMove(*engine)) break;
     run(*engine, kSettleSeconds);
     if (storedRecordBroken(*engine) || desktop::checkCells(GameLayer::cells()) ||

@@ -408,7 +408,7 @@ Bot::Ran Bot::onBoard() {
         return ran;
     const bool placed = piece->fplaced;
     if (!placed) {
-        if (GameData::fgameover || GameOverLayer::sharedSettingsLayer())
+        if (GameLayer::fgameover() || GameOverLayer::sharedSettingsLayer())
             return Ran::Done;  // the clock ran out while the finger was down
         return broken("the piece " + std::to_string(best->id) + " in slot " +
                       std::to_string(best->slot) + " fits at cell " + std::to_string(best->index) +
@@ -541,7 +541,7 @@ bool Bot::gameEnded() {
         if (const GroupBoxSprite* piece = GameLayer::fpgroupbox[slot];
             piece && piece->fmoveDisabled)
             return true;
-    return GameData::fgameover;
+    return GameLayer::fgameover();
 }
 
 bool Bot::piecesReady() {

@@ -21,12 +21,6 @@ namespace quorvex::desktop {
 
 namespace {
 constexpr int kFramesPerSecond = 60;
-constexpr const char* kClockKey = "animateTimePlay";  // the board's clock timer
-
-bool clockScheduled() {
-    return GameLayer::_layer &&
-           kiln::Engine::get().timers().isScheduled(GameLayer::_layer, kClockKey);
-}
 }  // namespace
 
 GameRecorder::GameRecorder(std::string folder, std::uint32_t seed)
@@ -42,10 +36,10 @@ std::string GameRecorder::folderProblem(const std::string& folder) {
 }
 
 void GameRecorder::beforeFrame() {
-    const bool scheduled = clockScheduled();
+    const bool scheduled = GameLayer::clockRunning();
     // A clock started or resumed begins its second afresh, as the board's timer does.
     if (scheduled && !clockRuns_)
-        clockFrames_ = std::uint64_t{kFramesPerSecond} * GameLayer::fcountdown;
+        clockFrames_ = std::uint64_t{kFramesPerSecond} * GameLayer::fcountdown();
     clockRuns_ = scheduled;
     loopRuns_ = kiln::Engine::get().stage().isLoopRunning();
     lastInstant_ = {runFrames_, clockFrames_};
@@ -56,11 +50,11 @@ void GameRecorder::afterFrame() {
         ++runFrames_;
         if (clockRuns_) ++clockFrames_;
     }
-    if (GameLayer::fcountdown != lastCountdown_) {
-        lastCountdown_ = GameLayer::fcountdown;
+    if (GameLayer::fcountdown() != lastCountdown_) {
+        lastCountdown_ = GameLayer::fcountdown();
         clockFrames_ = std::uint64_t{kFramesPerSecond} * lastCountdown_;
     }
-    clockRuns_ = clockScheduled();
+    clockRuns_ = GameLayer::clockRunning();
 }
 
 void GameRecorder::stepBegins() {
@@ -80,11 +74,9 @@ void GameRecorder::beginGame(int playType, bool isNew) {
     origin_ = isNew ? runFramesAtStep_ : runFrames_;
     if (!isNew) {
         model::Position start;
-        const rules::Cells cells = GameLayer::cells();
-        for (int i = 0; i < rules::kCellCount; ++i)
-            start.cells[i] = rules::isOccupied(cells[i]) ? (cells[i] & 0xFF) : model::kEmptyCell;
-        start.tray = GameLayer::fgroupBoxeslist;
-        start.score = GameData::fcurScore;
+        start.cells.fill(model::kEmptyCell);
+        if (const model::BoardGame* board = GameLayer::game()) start = board->position();
+        start.score = GameData::fcurScore;  // the score shown, as the settings record has it
         record.start = start;
     }
     game_ = std::move(record);

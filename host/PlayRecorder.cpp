@@ -1,5 +1,5 @@
 // The board's own events tell the moves: each placement posts the game-over test with its piece
-// gone from the tray and the place of its reference square in GameData::fplacePos.
+// gone from the game's tray and the place of its reference square in GameData::fplacePos.
 #include "host/PlayRecorder.h"
 
 // standard library
@@ -37,6 +37,13 @@ int cellAt(kiln::Point point) {
     return -1;
 }
 
+// The offers of the game on the board still waiting.
+std::vector<unsigned> waitingOffers() {
+    const model::BoardGame* game = GameLayer::game();
+    if (!game) return {};
+    return {game->tray().begin(), game->tray().end()};
+}
+
 std::string readAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -66,11 +73,11 @@ void PlayRecorder::beforeFrame() {
 void PlayRecorder::afterFrame() {
     recorder_.afterFrame();
     const bool onBoard = HomeScene::fCurLayer == 1;
-    if (onBoard && wasOver_ && !GameData::fgameover && !begunThisFrame_)
+    if (onBoard && wasOver_ && !GameLayer::fgameover() && !begunThisFrame_)
         begin(NonVolSettings::getInstance()->playType);
-    wasOver_ = GameData::fgameover;
+    wasOver_ = GameLayer::fgameover();
     begunThisFrame_ = false;
-    tray_ = GameLayer::fgroupBoxeslist;
+    tray_ = waitingOffers();
     recorder_.stepBegins();
 }
 
@@ -79,11 +86,11 @@ void PlayRecorder::begin(int playType) {
     recorder_.beginGame(playType, true);
     playing_ = playType;
     begunThisFrame_ = true;
-    tray_ = GameLayer::fgroupBoxeslist;
+    tray_ = waitingOffers();
 }
 
 void PlayRecorder::moved() {
-    const std::vector<unsigned>& now = GameLayer::fgroupBoxeslist;
+    const std::vector<unsigned> now = waitingOffers();
     std::vector<unsigned> gone;
     for (unsigned code : tray_)
         if (std::find(now.begin(), now.end(), code) == now.end()) gone.push_back(code);

@@ -131,9 +131,9 @@ json_t* game() {
     json_object_set_new(g, "fcurScore", json_integer(GameData::fcurScore));
     json_object_set_new(g, "faddScore", json_integer(GameData::faddScore));
     json_object_set_new(g, "fgameEndScore", json_integer(GameData::fgameEndScore));
-    json_object_set_new(g, "fgameover", json_boolean(GameData::fgameover));
-    json_object_set_new(g, "ftimeplay_time", json_integer(GameData::ftimeplay_time));
-    json_object_set_new(g, "fcountdown", json_integer(GameLayer::fcountdown));
+    json_object_set_new(g, "fgameover", json_boolean(GameLayer::fgameover()));
+    json_object_set_new(g, "ftimeplay_time", json_integer(GameLayer::ftimeplay_time()));
+    json_object_set_new(g, "fcountdown", json_integer(GameLayer::fcountdown()));
     json_object_set_new(g, "fhasBlinkForHighestScores",
                         json_boolean(GameData::fhasBlinkForHighestScores));
     json_object_set_new(g, "score_label", json_string(labelText(GameLayer::fcurScoresLbl).c_str()));

@@ -27,8 +27,6 @@ std::string GameData::fCFBundleVersion;
 std::uint32_t GameData::fcurScore = 0;
 std::uint32_t GameData::faddScore = 0;
 std::uint32_t GameData::fgameEndScore = 0;
-bool GameData::fgameover = false;
-std::uint32_t GameData::ftimeplay_time = 0;
 kiln::Point GameData::fplacePos;
 bool GameData::fhasBlinkForHighestScores = false;
 bool GameData::fgameRecorded = false;

@@ -30,12 +30,11 @@ struct GameData {
     static std::int32_t forientation;
     static std::string fCFBundleVersion;
 
-    // the game in play
+    // the game in play, as the board shows it; its end and time play's clock are the board's
+    // game's own: GameLayer::fgameover() and GameLayer::ftimeplay_time()
     static std::uint32_t fcurScore;
     static std::uint32_t faddScore;
     static std::uint32_t fgameEndScore;
-    static bool fgameover;
-    static std::uint32_t ftimeplay_time;
     static kiln::Point fplacePos;
     static bool fhasBlinkForHighestScores;
     // The game-over dialog has counted the finished game; reopening it counts nothing again.

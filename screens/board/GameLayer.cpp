@@ -44,7 +44,6 @@ kiln::BitmapLabel* GameLayer::fhighestScoresLbl = nullptr;
 kiln::BitmapLabel* GameLayer::ftimePlaycountdownLbl = nullptr;
 kiln::Sprite* GameLayer::pfSprNextHigh = nullptr;
 std::vector<FacebookProfile> GameLayer::flstNextUser;
-unsigned GameLayer::fcountdown = 0;
 int GameLayer::frollingScore = 0;
 DropPreview GameLayer::fpreview;
 
@@ -56,7 +55,7 @@ static_assert(kStoredSlotBits[0] == rules::kSlotBits[0] &&
 
 namespace {
 
-constexpr unsigned kTimePlaySeconds = 120;
+constexpr unsigned kTimePlaySeconds = model::kTimePlaySeconds;
 constexpr int kBonusPoints = 100;
 constexpr int kFewCellsLeft = 10;
 constexpr float kClockTick = 1, kCountUpStep = 0.01f;
@@ -242,7 +241,6 @@ void GameLayer::show() {
     fcurScoresLbl->setFontFile(scoreFont(playType()));
     fhighestScoresLbl->setFontFile(scoreFont(playType()));
     if (playType() == kTimePlay) {
-        fcountdown = 0;
         setClockText(kTimePlaySeconds);
         ftimePlaycountdownLbl->setFontFile(scoreFont(kTimePlay));
         ftimePlaycountdownLbl->setVisible(true);
@@ -269,10 +267,10 @@ void GameLayer::hide() {
 // --- a game -------------------------------------------------------------------------------------
 
 void GameLayer::gameover_Restart() {
-    GameData::fgameover = false;
     GameData::fgameRecorded = false;
     fgame.emplace(mode(), drawRandom);  // hard mode's prefill, then the first delivery
     fbonusBlocksLanded = 0;
+    fendShown = false;
     for (int i = 0; i < rules::kCellCount; ++i) {
         removeBonusBlocks(_bgBtn[i]);
         showCell(i, fgame->cellCode(i));
@@ -283,11 +281,9 @@ void GameLayer::gameover_Restart() {
     removeWaitingPieces();
     deliverGroupBoxes();
     if (playType() == kTimePlay) {
-        fcountdown = 0;
         setClockText(kTimePlaySeconds);
         fclockLeft = kClockTick;
         startClock();
-        GameData::ftimeplay_time = kTimePlaySeconds;
     }
     settings().setRestoreGame(kNoStoredGame);
     settings().write();
@@ -363,12 +359,10 @@ void GameLayer::freezeWaitingPieces() {
 }
 
 void GameLayer::checkGameOver() {
-    if (GameData::fgameover) return;  // ended already: counted and shown once
-    const rules::Cells board = cells();
-    for (unsigned code : fgroupBoxeslist)
-        if (!rules::fitsNowhere(board, static_cast<int>(code & 0xFF))) return;
-    if (fgroupBoxeslist.empty()) return;
-    GameData::fgameover = true;
+    if (fendShown || !fgame) return;  // ended already: counted and shown once
+    fgame->testEnd();
+    if (!fgame->over()) return;
+    fendShown = true;
     stopTimers();
     play(playType() == kTimePlay ? kBlockedSoundTimePlay : kTimeUpSound);
     freezeWaitingPieces();
@@ -402,16 +396,17 @@ void GameLayer::setClockText(unsigned seconds) {
     ftimePlaycountdownLbl->setText(text);
 }
 
+// The game's clock runs one more second; it stops at its end, never passing it.
 void GameLayer::animateTimePlay(float) {
-    ++fcountdown;
-    // Never below zero: the clock can only reach its end, not pass it.
-    setClockText(fcountdown < GameData::ftimeplay_time ? GameData::ftimeplay_time - fcountdown : 0);
-    if (fcountdown < GameData::ftimeplay_time) return;
+    if (!fgame) return;
+    fgame->advance(1000 * (std::int64_t{fgame->clockElapsed()} + 1));
+    setClockText(fgame->clockLength() - fgame->clockElapsed());
+    if (fgame->end() != model::End::TimeUp) return;
     stopTimers();
     freezeWaitingPieces();
     play(kTimeUpSound);
     // The end by the clock is a game over too: pause then reopens the result, not the clock.
-    GameData::fgameover = true;
+    fendShown = true;
     openDialog(GameOverLayer::sharedSettingsLayer(this));
 }
 
@@ -422,7 +417,7 @@ void GameLayer::menuPauseCB() {
         fclockLeft = std::max(_layer->timeToNextCall(kClockKey).value_or(kClockTick), 1e-3);
         stopTimers();
     }
-    if (GameData::fgameover)
+    if (fgameover())
         openDialog(GameOverLayer::sharedSettingsLayer(this));
     else
         openDialog(GameOptionLayer::sharedSettingsLayer(this));
@@ -431,7 +426,7 @@ void GameLayer::menuPauseCB() {
 // The options dialog has left the board: the clock runs on, unless the board went back to the
 // menu meanwhile or a new game's clock already runs.
 void GameLayer::optionHide() {
-    if (playType() == kTimePlay && isShown(_layer) && !GameData::fgameover &&
+    if (playType() == kTimePlay && isShown(_layer) && !fgameover() &&
         !_layer->isScheduled(kClockKey))
         startClock();
 }
@@ -450,6 +445,26 @@ void GameLayer::changeBgBtnColor() {
 void GameLayer::showCell(int index, int code) {
     _bgBtn[index]->setTag(code);
     changeBtnFixedPng(index, rules::isOccupied(code) ? code & 0xFF : rules::kEmptyCode);
+}
+
+const model::BoardGame* GameLayer::game() {
+    return pfinstance && pfinstance->fgame ? &*pfinstance->fgame : nullptr;
+}
+
+bool GameLayer::fgameover() {
+    return game() && game()->over();
+}
+
+std::uint32_t GameLayer::ftimeplay_time() {
+    return game() ? game()->clockLength() : 0;
+}
+
+unsigned GameLayer::fcountdown() {
+    return game() ? game()->clockElapsed() : 0;
+}
+
+bool GameLayer::clockRunning() {
+    return _layer && _layer->isScheduled(kClockKey);
 }
 
 model::Mode GameLayer::mode() const {
@@ -519,7 +534,7 @@ bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::P
     fpreview.clear();
     const int index = points.empty() || !fgame ? -1 : cellUnder(points.front());
     if (index < 0) return false;
-    const model::Placement move = fgame->drop(rules::slotOf(code), index, 0);
+    const model::Placement move = fgame->drop(rules::slotOf(code), index, fgame->timeMs());
     if (!move.placed()) return false;
     position = GameData::fplacePos = centreOf(_bgBtn[index]);
     for (int i = 0; i < move.squareCount; ++i)
@@ -555,10 +570,8 @@ void GameLayer::previewDrop(const GroupBoxSprite* piece) {
 void GameLayer::remove10x10(const model::Placement& move) {
     GameData::faddScore = GameData::cappedSum(GameData::faddScore, move.linePoints);
     const unsigned seconds = rules::triangle(move.lineCount);
-    if (playType() == kTimePlay && seconds != 0) {
+    if (playType() == kTimePlay && seconds != 0)
         animationTimeIncrease(seconds, GameData::fplacePos);
-        GameData::ftimeplay_time = GameData::cappedSum(GameData::ftimeplay_time, seconds);
-    }
     // The columns come first, then the rows, each kind with its sound.
     const auto lines = std::span(move.lines).first(static_cast<std::size_t>(move.lineCount));
     const auto rows =
@@ -767,7 +780,7 @@ void GameLayer::animateScores(float) {
 
 void GameLayer::moreBlocks() {
     if (playType() != kHardMode) return;
-    const std::optional<model::Bonus> bonus = fgame->winBonus(0);
+    const std::optional<model::Bonus> bonus = fgame->winBonus(fgame->timeMs());
     if (!bonus) return;
     for (int index : bonus->cells) {
         kiln::Sprite* block = kiln::Sprite::create(kSquarePicture);
@@ -834,7 +847,6 @@ void GameLayer::restoreBackup() {
 void GameLayer::restoreRestore() {
     NonVolSettings& s = settings();
     if (s.restoreGame != kGameStored) return;
-    GameData::fgameover = false;
     GameData::fgameRecorded = false;
     GameData::fhasBlinkForHighestScores = false;
     GameData::fcurScore = static_cast<std::uint32_t>(std::max(s.currentScores, 0));
@@ -853,7 +865,8 @@ void GameLayer::restoreRestore() {
             model::isOffer(code) && rules::slotOf(code) == slot)
             stored.tray.push_back(code);
     stored.score = GameData::fcurScore;
-    arrange(stored);
+    arrange(stored);  // the end is tested below
+    fendShown = false;
     fgroupBoxeslist.clear();
     for (unsigned code : fgame->tray()) offerPiece(code, rules::slotOf(code));
     for (int i = 0; i < rules::kCellCount; ++i) showCell(i, fgame->cellCode(i));

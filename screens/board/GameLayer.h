@@ -53,11 +53,17 @@ class GameLayer : public baseLayer,
     // The friends still to pass in this game, highest score first: the last is the next one.
     static std::vector<FacebookProfile> flstNextUser;
     static constexpr int kInfoBoxTag = 768, kPortraitTag = 769, kRaceScoreTag = 770;
-    static unsigned fcountdown;  // seconds elapsed in time play
-    static int frollingScore;    // what the score label shows while counting up
+    static int frollingScore;  // what the score label shows while counting up
 
     GameLayer();
     ~GameLayer() override;
+
+    // --- the game on the board: false, 0 and nullptr before the first ---------------------------
+    static const model::BoardGame* game();
+    static bool fgameover();                // ended (blocked, or time play's clock ran out)
+    static std::uint32_t ftimeplay_time();  // time play's length in seconds: 120 + seconds won
+    static unsigned fcountdown();           // seconds elapsed in time play
+    static bool clockRunning();             // time play's clock ticks (not paused, not ended)
 
     // --- screen -------------------------------------------------------------------------------
     void show();
@@ -155,6 +161,7 @@ class GameLayer : public baseLayer,
     // The game on the board, drawn from the engine's random numbers; the screen shows it.
     std::optional<model::BoardGame> fgame;
     int fbonusBlocksLanded = 0;  // in this game: the model lands a set at its first block
+    bool fendShown = false;      // the game's end has been shown, and counted, once
 
     double fclockLeft = 1;  // seconds of time play's current second still to run
     float fW = 0, fH = 0;

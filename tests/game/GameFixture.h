@@ -38,8 +38,6 @@ inline void resetGameState() {
     GameData::fcurScore = 0;
     GameData::faddScore = 0;
     GameData::fgameEndScore = 0;
-    GameData::fgameover = false;
-    GameData::ftimeplay_time = 0;
     GameData::fplacePos = {};
     GameData::fhasBlinkForHighestScores = false;
     GameData::fgameRecorded = false;

@@ -100,10 +100,10 @@ TEST_F(BoardGameOver, TheLargeCornerFitsWhereOnlyItsOwnFiveCellsAreFree) {
     fillAllBut(own);
     offer({13, -1, -1});
     GameLayer::pfinstance->checkGameOver();
-    EXPECT_FALSE(GameData::fgameover);
+    EXPECT_FALSE(GameLayer::fgameover());
     place(0, (base + 20) / 10, (base + 20) % 10);
     EXPECT_EQ(GameLayer::filledCount(), 0) << "the full board clears every line";
-    EXPECT_FALSE(GameData::fgameover);
+    EXPECT_FALSE(GameLayer::fgameover());
 }
 
 struct WaitingCase {
@@ -121,7 +121,7 @@ TEST_P(BoardWaitingPieces, TheGameGoesOnWhileAnyOfThemFits) {
     setBoard(singleHoles());
     offer(GetParam().offer);
     GameLayer::pfinstance->checkGameOver();
-    EXPECT_EQ(GameData::fgameover, GetParam().over);
+    EXPECT_EQ(GameLayer::fgameover(), GetParam().over);
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer() != nullptr, GetParam().over);
 }
 
@@ -154,7 +154,7 @@ TEST_P(BoardBlockedEnd, FreezesTheTrayStopsTheClockAndOpensTheDialog) {
     forgetSounds();
     endByBlockedBoard();
 
-    EXPECT_TRUE(GameData::fgameover);
+    EXPECT_TRUE(GameLayer::fgameover());
     EXPECT_EQ(soundCount(c.sound), 1);
     EXPECT_EQ(soundCount(c.notSound), 0);
     expectGameOverDialogOpen();
@@ -163,10 +163,10 @@ TEST_P(BoardBlockedEnd, FreezesTheTrayStopsTheClockAndOpensTheDialog) {
         EXPECT_EQ(GameLayer::fpgroupbox[slot]->parent(), GameLayer::_layer) << "stays in the tray";
     }
     const std::string clock = GameLayer::ftimePlaycountdownLbl->text();
-    const unsigned elapsed = GameLayer::fcountdown;
+    const unsigned elapsed = GameLayer::fcountdown();
     seconds(3);
     EXPECT_EQ(GameLayer::ftimePlaycountdownLbl->text(), clock) << "the clock has stopped";
-    EXPECT_EQ(GameLayer::fcountdown, elapsed);
+    EXPECT_EQ(GameLayer::fcountdown(), elapsed);
 
     // With the dialog dismissed the frozen pieces still cannot be picked up.
     tapAt(kVeil);
@@ -200,7 +200,7 @@ TEST_F(BoardGameOver, EveryThirdBlockedGameAsksForAnInterstitial) {
         SCOPED_TRACE("game " + std::to_string(game));
         const int before = interstitials();
         endByBlockedBoard();
-        ASSERT_TRUE(GameData::fgameover);
+        ASSERT_TRUE(GameLayer::fgameover());
         EXPECT_EQ(interstitials() - before, game % 3 == 0 ? 1 : 0);
         EXPECT_EQ(storedRecord(store()).showAd, game % 3) << "what the next launch counts on";
         if (game == 2) {
@@ -210,7 +210,7 @@ TEST_F(BoardGameOver, EveryThirdBlockedGameAsksForAnInterstitial) {
         } else {
             tapGameOverButton("Button_restart");
         }
-        ASSERT_FALSE(GameData::fgameover);
+        ASSERT_FALSE(GameLayer::fgameover());
     }
 }
 

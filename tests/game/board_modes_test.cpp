@@ -120,7 +120,7 @@ TEST_P(TimeUpThenPause, ReopensTheResultWithTheClockStoppedAndCountsTheGameOnce)
     forgetSounds();
     seconds(120);
     ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
-    EXPECT_TRUE(GameData::fgameover);
+    EXPECT_TRUE(GameLayer::fgameover());
     EXPECT_EQ(record().showAd, 2) << "the clock's end is not counted for advertising";
     EXPECT_EQ(hostMessages("NDKshowInterstitial"), 0);
     seconds(0.7);  // the pop-in is over
@@ -270,7 +270,7 @@ TEST_P(BlockedBoardEnd, PlaysTheModesSoundAndOpensTheResult) {
     start(GetParam().playType);
     forgetSounds();
     endByBlockedBoard();
-    EXPECT_TRUE(GameData::fgameover);
+    EXPECT_TRUE(GameLayer::fgameover());
     ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
     EXPECT_EQ(soundCount(GetParam().sound), 1);
     EXPECT_EQ(soundCount(GetParam().otherSound), 0);

@@ -269,7 +269,7 @@ TEST_P(BoardMoveEvents, ComeInOrderAndTheGameIsSavedAfterEach) {
     ASSERT_EQ(tag(5, 5), 0x1000 + 3);
 
     EXPECT_EQ(heard, c.heard);
-    EXPECT_FALSE(GameData::fgameover);
+    EXPECT_FALSE(GameLayer::fgameover());
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr);
     // The check's save holds the new cells; the score is saved by the update's save.
     EXPECT_EQ(atScoreUpdate.restoreGroupID[44], 3);

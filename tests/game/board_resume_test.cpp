@@ -318,9 +318,9 @@ TEST_F(BonusBlocks, EndTheGameWhenTheyLeaveNothingThatFits) {
         codes[i] = i == landing || i == neighbour ? rules::kEmptyCode : rules::kOccupiedBit;
     GameLayer::arrangeCells(codes);
     offer({2, -1, -1});  // a standing domino: it fits only there
-    ASSERT_FALSE(GameData::fgameover);
+    ASSERT_FALSE(GameLayer::fgameover());
     seconds(2.1);
-    EXPECT_TRUE(GameData::fgameover);
+    EXPECT_TRUE(GameLayer::fgameover());
     EXPECT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
     EXPECT_EQ(storedRecord(store()).restoreGame, kNoStoredGame) << "no game left to resume";
 }
@@ -339,7 +339,7 @@ TEST_F(BoardResumeTest, AResumedTrayThatFitsNowhereEndsTheGameAtOnce) {
     });
     launch();
     ASSERT_TRUE(onBoard());
-    EXPECT_TRUE(GameData::fgameover);
+    EXPECT_TRUE(GameLayer::fgameover());
     ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer()->scoreLabel()->text(), "80");
     EXPECT_EQ(record().playTimes, 1);
@@ -449,7 +449,7 @@ TEST_P(DamagedRecord, LaunchesWithoutBrokenCellsAndNothingOverflows) {
     EXPECT_GE(record().hearts, NonVolSettings::kMaxHearts) << "a reward at the limit stays there";
 
     endByBlockedBoard();
-    ASSERT_TRUE(GameData::fgameover);
+    ASSERT_TRUE(GameLayer::fgameover());
     EXPECT_EQ(record().playTimes, kIntMax);
     EXPECT_GE(record().showAd, 0);
     EXPECT_LE(record().showAd, 2);

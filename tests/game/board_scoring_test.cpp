@@ -246,11 +246,11 @@ TEST_P(BoardTimeBonus, LinesBuySecondsInTimePlayOnly) {
     start(c.playType);
     setBoard(c.board);
     offer({c.id, 0, 0});
-    const unsigned timeBefore = GameData::ftimeplay_time;
+    const unsigned timeBefore = GameLayer::ftimeplay_time();
     dropOn(0, 5, 0);
     ASSERT_EQ(tag(5, 0), 20) << "the move cleared its lines";
 
-    EXPECT_EQ(GameData::ftimeplay_time, timeBefore + c.seconds);
+    EXPECT_EQ(GameLayer::ftimeplay_time(), timeBefore + c.seconds);
     auto texts = flyingTexts();
     if (!c.text) {
         EXPECT_TRUE(texts.empty()) << texts.begin()->first;

@@ -145,7 +145,7 @@ TEST_F(BoardSessionDialogs, AGameEndedAtTheDeliveryAfterAMoveShowsTheWholeScore)
     setBoard(singleHoles());
     offer({0, -1, -1});
     place(0, 0, 0);
-    ASSERT_TRUE(GameData::fgameover) << "the new set fits nowhere";
+    ASSERT_TRUE(GameLayer::fgameover()) << "the new set fits nowhere";
     seconds(1);
     EXPECT_EQ(GameLayer::fcurScoresLbl->text(), "1");
     EXPECT_EQ(GameData::fgameEndScore, 1u);
@@ -247,7 +247,7 @@ TEST_F(BoardSessionDialogs, RestartMakesANewGameBeforeTheResultShrinksAndKeepsTh
     ASSERT_EQ(GameOverLayer::sharedSettingsLayer(), result) << "still shrinking";
     EXPECT_GT(result->scale(), 0.9f);
     EXPECT_EQ(GameLayer::fcurScoresLbl->text(), "0");
-    EXPECT_FALSE(GameData::fgameover);
+    EXPECT_FALSE(GameLayer::fgameover());
     ASSERT_EQ(GameLayer::fgroupBoxeslist.size(), 3u);
     for (unsigned code : GameLayer::fgroupBoxeslist)
         EXPECT_FALSE(GameLayer::fpgroupbox[rules::slotOf(code)]->fmoveDisabled) << code;

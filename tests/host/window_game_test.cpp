@@ -166,8 +166,8 @@ TEST_F(WindowGameTest, AWholeGameIsPlayedWithTheMouseAndEndsInTheGameOverDialog)
     ASSERT_EQ(NonVolSettings::getInstance()->playType, 1);
 
     int moves = 0;
-    while (!GameData::fgameover && moves < 300 && playOneMove()) ++moves;
-    EXPECT_TRUE(GameData::fgameover) << "after " << moves << " moves";
+    while (!GameLayer::fgameover() && moves < 300 && playOneMove()) ++moves;
+    EXPECT_TRUE(GameLayer::fgameover()) << "after " << moves << " moves";
     EXPECT_GT(moves, 5);
     EXPECT_GT(GameData::fcurScore, 0u);
     frames(40);
