@@ -189,6 +189,8 @@ GameLayer::GameLayer() {
     cover.swallowTouches = true;
     cover.onBegan = [](const kiln::Touch&) { return isShown(_layer); };
     kiln::Engine::get().input().addTouchListener(_layer, cover);
+    ffrozenVeil = FrozenBoardVeil::create([this] { menuPauseCB(); });
+    _layer->addChild(ffrozenVeil, FrozenBoardVeil::kZ);
 
     GameData::fcurScore = GameData::faddScore = 0;
     orientation_Layer(GameData::forientation);
@@ -264,6 +266,7 @@ void GameLayer::hide() {
 // --- a game -------------------------------------------------------------------------------------
 
 void GameLayer::gameover_Restart() {
+    ffrozenVeil->uncover();
     GameData::fgameover = false;
     GameData::fgameRecorded = false;
     for (int i = 0; i < rules::kCellCount; ++i) {
@@ -289,6 +292,18 @@ void GameLayer::gameover_Restart() {
     settings().setRestoreGame(kNoStoredGame);
     settings().write();
     GameData::fhasBlinkForHighestScores = false;
+}
+
+void GameLayer::gameover_BestStored(std::uint32_t best) {
+    fhighestScoresLbl->setText(std::to_string(best));
+}
+
+// A finished board left in view after its result says so, and a tap on it brings the result back.
+void GameLayer::gameover_Closed() {
+    if (GameData::fgameover && isShown(_layer))
+        ffrozenVeil->cover(_bgBtn[0]->boundingBox().unitedWith(_bgBtn[99]->boundingBox()));
+    else
+        ffrozenVeil->uncover();
 }
 
 void GameLayer::deliverGroupBoxes() {
