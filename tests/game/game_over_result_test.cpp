@@ -5,6 +5,7 @@
 
 // standard library
 #include <string>
+#include <utility>
 #include <vector>
 
 // game
@@ -164,10 +165,21 @@ TEST_P(ResultLanguage, TheResultAndTheFrozenBoardSpeakTheLanguageInEffect) {
     start(kOnePlayer);
     endGame(false);
     EXPECT_EQ(resultTexts(), c.texts);
+    // Each text in the language's font, centred on its place and no wider (the title clear of
+    // the header's star and share button, the badge's words between its stars).
     const GameOverLayer* result = GameOverLayer::sharedSettingsLayer();
-    for (const kiln::Label* text :
-         {result->titleLabel(), result->bestLabel(), result->newBestLabel()})
+    const std::pair<const kiln::Label*, const char*> places[] = {
+        {result->titleLabel(), "Label_title"},
+        {result->bestLabel(), "Label_best"},
+        {result->newBestLabel(), "Label_newbest"}};
+    for (const auto& [text, name] : places) {
         EXPECT_EQ(text->fontName(), c.font) << text->text();
+        const kiln::Rect box = text->boundingBox();
+        const kiln::Rect place = dialogWidget(result, name)->boundingBox();
+        EXPECT_LE(box.size.width, place.size.width + 0.01f) << text->text();
+        EXPECT_NEAR(box.midX(), place.midX(), 0.01f) << text->text();
+        EXPECT_NEAR(box.midY(), place.midY(), 0.01f) << text->text();
+    }
     closeResult();
     ASSERT_TRUE(frozenShown());
     EXPECT_EQ(frozenVeil()->line()->text(), c.frozenLine);
