@@ -94,6 +94,7 @@ void GameOverLayer::placeTexts() {
 }
 
 void GameOverLayer::show() {
+    fdelegate->gameover_Opened();
     updateData();
     animationShow();
 }

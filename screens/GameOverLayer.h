@@ -21,6 +21,8 @@ class GameOverLayerDelegate {
   public:
     virtual ~GameOverLayerDelegate() = default;
     virtual void gameover_Restart() = 0;
+    // The dialog is about to show over the board.
+    virtual void gameover_Opened() {}
     // The finished game set the mode's best, which is stored now.
     virtual void gameover_BestStored(std::uint32_t best) { (void)best; }
     // The dialog has shrunk away and leaves the screen.

@@ -266,7 +266,6 @@ void GameLayer::hide() {
 // --- a game -------------------------------------------------------------------------------------
 
 void GameLayer::gameover_Restart() {
-    ffrozenVeil->uncover();
     GameData::fgameover = false;
     GameData::fgameRecorded = false;
     for (int i = 0; i < rules::kCellCount; ++i) {
@@ -292,6 +291,11 @@ void GameLayer::gameover_Restart() {
     settings().setRestoreGame(kNoStoredGame);
     settings().write();
     GameData::fhasBlinkForHighestScores = false;
+}
+
+// The result covers the board alone.
+void GameLayer::gameover_Opened() {
+    ffrozenVeil->uncover();
 }
 
 void GameLayer::gameover_BestStored(std::uint32_t best) {

@@ -66,6 +66,7 @@ class GameLayer : public baseLayer,
 
     // --- a game -------------------------------------------------------------------------------
     void gameover_Restart() override;
+    void gameover_Opened() override;
     void gameover_BestStored(std::uint32_t best) override;
     void gameover_Closed() override;
     void deliverGroupBoxes();

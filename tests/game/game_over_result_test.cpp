@@ -291,8 +291,9 @@ TEST_F(GameOverResult, TheTopBarStaysLiveOverAFrozenBoardAndANewGameIsNotFrozen)
     EXPECT_TRUE(sounds().empty());
 
     tapPause();
-    seconds(0.7);
     ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr) << "pause brings the result too";
+    EXPECT_FALSE(frozenShown()) << "the result covers the board alone";
+    seconds(0.7);
     tapWidget(dialogWidget(GameOverLayer::sharedSettingsLayer(), "Button_restart"));
     EXPECT_FALSE(frozenShown()) << "the new game is there at once";
     seconds(0.4);
