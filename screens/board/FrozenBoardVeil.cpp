@@ -37,6 +37,7 @@ bool FrozenBoardVeil::init() {
     fdim = kiln::ColorLayer::create();
     addChild(fdim, 0);
     fpanel = kiln::NineSliceSprite::create(kLinePanel);
+    fpanel->setAnchorPoint({0.5f, 0.5f});
     addChild(fpanel, 1);
     const float w = GameData::fScaleFactorW;
     fline = kiln::Label::create("", LanguageManager::getFont(), kLineSize * w, {},
@@ -53,15 +54,24 @@ bool FrozenBoardVeil::init() {
 }
 
 void FrozenBoardVeil::cover(kiln::Rect board) {
+    dim(board);
+    showLine({board.midX(), board.midY()});
+    setVisible(true);
+}
+
+// The theme's colour from the bottom of the screen to the board's top, across the whole width.
+void FrozenBoardVeil::dim(kiln::Rect board) {
     const float screenWidth = parent() ? parent()->contentSize().width : board.maxX();
     fdim->setColor(NonVolSettings::getInstance()->darkBright ? kiln::colors::black
                                                              : kiln::colors::white);
     fdim->setOpacity(kDimOpacity);
     fdim->setPosition(0, 0);
     fdim->setContentSize({screenWidth, std::max(board.maxY(), 0.f)});
+}
 
-    // One line as wide as its words; words too wide for the screen wrap into lines of about
-    // the same length, so that no word is left alone on the last.
+// One line as wide as its words; words too wide for the screen wrap into lines of about the same
+// length, so that no word is left alone on the last.
+void FrozenBoardVeil::showLine(kiln::Point centre) {
     const float w = GameData::fScaleFactorW;
     fline->setFontName(LanguageManager::getFont());
     fline->setDimensions({});
@@ -71,12 +81,9 @@ void FrozenBoardVeil::cover(kiln::Rect board) {
         fline->setDimensions({std::min(kLineWidth * w, width / lines * kWrapSlack), 0});
     }
     const kiln::Size text = fline->contentSize();
-    const kiln::Point centre{board.midX(), board.midY()};
     fline->setPosition(centre);
     fpanel->setContentSize({text.width + 2 * kPadX * w, text.height + 2 * kPadY * w});
-    fpanel->setAnchorPoint({0.5f, 0.5f});
     fpanel->setPosition(centre);
-    setVisible(true);
 }
 
 void FrozenBoardVeil::uncover() {

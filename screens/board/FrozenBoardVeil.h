@@ -36,6 +36,8 @@ class FrozenBoardVeil : public kiln::Node {
     kiln::Label* line() const { return fline; }
 
   private:
+    void dim(kiln::Rect board);
+    void showLine(kiln::Point centre);
     bool onTouchBegan(const kiln::Touch& touch) const;
     void onTouchEnded();
 
