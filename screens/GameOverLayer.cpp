@@ -3,15 +3,49 @@
 
 // standard library
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
 // game
+#include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
+#include "data/PlayTexts.h"
 #include "screens/ScoreFont.h"
+#include "screens/board/GameLayer.h"
 #include "services/AndroidGPG.h"
 
 namespace quorvex {
+
+namespace {
+
+// Text sizes in design units of the 768-wide layout.
+constexpr float kTitleSize = 44, kBestSize = 32, kBadgeSize = 28;
+constexpr kiln::Rgb kTitleShadow{120, 54, 0};  // the header band's dark tone
+constexpr kiln::Rgb kBestColor{90, 96, 112};
+
+kiln::Label* makeText(float size, kiln::Rgb color) {
+    kiln::Label* label =
+        kiln::Label::create("", LanguageManager::getFont(), size * GameData::fScaleFactorW);
+    label->setTextColor(color);
+    return label;
+}
+
+// Centres the label on its place in the layout, shrunk (never enlarged) to the place's width.
+void fitOnto(kiln::Label* label, const kiln::Widget* place) {
+    const float room = place->contentSize().width * place->scaleX();
+    const float width = label->contentSize().width;
+    label->setScale(width > room ? room / width : 1.f);
+    label->setPosition(place->position());
+}
+
+// Time play's clock ran out; any other end is a board where nothing fits.
+bool endedByTheClock() {
+    return NonVolSettings::getInstance()->playType == kTimePlay &&
+           GameLayer::fcountdown >= GameData::ftimeplay_time;
+}
+
+}  // namespace
 
 void GameOverLayer::initDialog() {
     beginDialog(kLayoutFile);
@@ -21,6 +55,10 @@ void GameOverLayer::initDialog() {
     fscoreBg = lookImage("Image_scorebg");
     fscorePlaceholder = lookWidget("AtlasLabel_score");
     fshareBtn = lookButton("Button_share", &GameOverLayer::menuShareToFBCB);
+    ftitlePlace = lookWidget("Label_title");
+    fbestPlace = lookWidget("Label_best");
+    fnewBestImg = lookImage("Image_newbest");
+    fnewBestPlace = lookWidget("Label_newbest");
 
     fscorePlaceholder->setVisible(false);
     const int playType = NonVolSettings::getInstance()->playType;
@@ -33,15 +71,30 @@ void GameOverLayer::initDialog() {
     fscoreLbl->setPosition(fscorePlaceholder->position());
     fscoreLbl->setScale(fscoreLbl->scale() * 0.5f * GameData::fScaleFactorW);
     addChild(fscoreLbl);
+
+    ftitleLbl = makeText(kTitleSize, kiln::colors::white);
+    ftitleLbl->enableShadow({kTitleShadow, {0, -3 * GameData::fScaleFactorW}, 255});
+    fbestLbl = makeText(kBestSize, kBestColor);
+    fnewBestLbl = makeText(kBadgeSize, kiln::colors::white);
+    for (kiln::Node* place : {ftitlePlace, fbestPlace, fnewBestPlace}) place->setVisible(false);
+    for (kiln::Node* text : {ftitleLbl, fbestLbl, fnewBestLbl}) addChild(text, 1);
     endDialog();
 }
 
 void GameOverLayer::orientation_Layer(int orientation) {
     DialogLayer::orientation_Layer(orientation);
     fscoreLbl->setPosition(fscorePlaceholder->position());
+    placeTexts();
+}
+
+void GameOverLayer::placeTexts() {
+    fitOnto(ftitleLbl, ftitlePlace);
+    fitOnto(fbestLbl, fbestPlace);
+    fitOnto(fnewBestLbl, fnewBestPlace);
 }
 
 void GameOverLayer::show() {
+    fdelegate->gameover_Opened();
     updateData();
     animationShow();
 }
@@ -52,12 +105,14 @@ void GameOverLayer::hide() {
 
 void GameOverLayer::updateData() {
     fscoreLbl->setText(std::to_string(GameData::fgameEndScore));
-    if (GameData::fgameRecorded) return;
-    GameData::fgameRecorded = true;
-    recordFinishedGame();
+    if (!GameData::fgameRecorded) {
+        GameData::fgameRecorded = true;
+        fgameSetBest = recordFinishedGame();
+    }
+    showResult();
 }
 
-void GameOverLayer::recordFinishedGame() {
+bool GameOverLayer::recordFinishedGame() {
     NonVolSettings* settings = NonVolSettings::getInstance();
     AndroidGPG* leaderboards = AndroidGPG::sharedSettingsLayer();
     settings->incPlayTimes(1);
@@ -68,13 +123,34 @@ void GameOverLayer::recordFinishedGame() {
 
     // A play type with no best-score entry (only a damaged record holds one) has no best to beat.
     const int playType = settings->playType;
-    if (playType < 0 || playType >= static_cast<int>(std::size(settings->highestScores))) return;
+    if (playType < 0 || playType >= static_cast<int>(std::size(settings->highestScores)))
+        return false;
     const std::uint32_t score = GameData::fgameEndScore;
-    if (static_cast<std::uint32_t>(settings->highestScores[playType]) >= score) return;
+    if (static_cast<std::uint32_t>(settings->highestScores[playType]) >= score) return false;
     settings->setHighestScores(playType, static_cast<std::int32_t>(score));
     settings->write();
     leaderboards->reportScores(playType, score);
     kiln::Engine::get().notices().post("event_facebook_report_scores");
+    fdelegate->gameover_BestStored(score);
+    return true;
+}
+
+void GameOverLayer::showResult() {
+    ftitleLbl->setText(playText(endedByTheClock() ? PlayText::TimesUp : PlayText::NoMoreMoves));
+    const NonVolSettings* settings = NonVolSettings::getInstance();
+    const int playType = settings->playType;
+    const bool hasBest =
+        playType >= 0 && playType < static_cast<int>(std::size(settings->highestScores));
+    char best[64] = "";
+    if (hasBest)
+        std::snprintf(best, sizeof best, playText(PlayText::Best),
+                      static_cast<int>(settings->highestScores[playType]));
+    fbestLbl->setText(best);
+    fbestLbl->setVisible(hasBest);
+    fnewBestLbl->setText(playText(PlayText::NewBest));
+    fnewBestImg->setVisible(fgameSetBest);
+    fnewBestLbl->setVisible(fgameSetBest);
+    placeTexts();
 }
 
 void GameOverLayer::menuRestartCB() {
@@ -99,6 +175,10 @@ void GameOverLayer::menuShareToFBCB() {
 
 void GameOverLayer::onTouchEnded(const kiln::Touch&) {
     animationHide();
+}
+
+void GameOverLayer::onHidden() {
+    fdelegate->gameover_Closed();
 }
 
 }  // namespace quorvex

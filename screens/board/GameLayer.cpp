@@ -193,6 +193,8 @@ GameLayer::GameLayer() {
     cover.swallowTouches = true;
     cover.onBegan = [](const kiln::Touch&) { return isShown(_layer); };
     kiln::Engine::get().input().addTouchListener(_layer, cover);
+    ffrozenVeil = FrozenBoardVeil::create([this] { menuPauseCB(); });
+    _layer->addChild(ffrozenVeil, FrozenBoardVeil::kZ);
 
     GameData::fcurScore = GameData::faddScore = 0;
     orientation_Layer(GameData::forientation);
@@ -288,6 +290,23 @@ void GameLayer::gameover_Restart() {
     settings().setRestoreGame(kNoStoredGame);
     settings().write();
     GameData::fhasBlinkForHighestScores = false;
+}
+
+// The result covers the board alone.
+void GameLayer::gameover_Opened() {
+    ffrozenVeil->uncover();
+}
+
+void GameLayer::gameover_BestStored(std::uint32_t best) {
+    fhighestScoresLbl->setText(std::to_string(best));
+}
+
+// A finished board left in view after its result says so, and a tap on it brings the result back.
+void GameLayer::gameover_Closed() {
+    if (GameData::fgameover && isShown(_layer))
+        ffrozenVeil->cover(_bgBtn[0]->boundingBox().unitedWith(_bgBtn[99]->boundingBox()));
+    else
+        ffrozenVeil->uncover();
 }
 
 // The tray on the screen is empty: the game's pieces (a new delivery when it has none) come in.

@@ -24,6 +24,7 @@
 #include "screens/baseLayer.h"
 #include "screens/board/BlockBtn.h"
 #include "screens/board/DropPreview.h"
+#include "screens/board/FrozenBoardVeil.h"
 #include "screens/board/GroupBoxSprite.h"
 #include "services/FacebookKit.h"
 
@@ -72,6 +73,9 @@ class GameLayer : public baseLayer,
 
     // --- a game -------------------------------------------------------------------------------
     void gameover_Restart() override;
+    void gameover_Opened() override;
+    void gameover_BestStored(std::uint32_t best) override;
+    void gameover_Closed() override;
     void deliverGroupBoxes();
     void checkGameOver();
     void updateCurrentScoreLabel();
@@ -168,6 +172,7 @@ class GameLayer : public baseLayer,
     kiln::Widget* froot = nullptr;
     kiln::Button* fpauseBtn = nullptr;
     kiln::Button* ftrophyBtn = nullptr;
+    FrozenBoardVeil* ffrozenVeil = nullptr;  // over a finished board whose result was closed
 };
 
 }  // namespace quorvex

@@ -37,6 +37,7 @@ const std::vector<std::string> kPictures = {
     "UI_mainlayer_1/fbconnect.png",
     "UI_mainlayer_1/BtnInfo.png",
     "UI_gamelayer_1/empty_info.png",
+    "UI_gameoverlayer_1/result_line.png",
     "UI_facebooklayer_1/fb-default.png",
     "UI_facebooklayer_1/fbshare.jpg",
     "UI_facebooklayer_1/fbinvite.png",
@@ -97,8 +98,8 @@ const std::vector<LayoutCase> kLayouts = {
      {}},
     {"UI_gameoverlayer_1/UI_gameoverlayer_1.json",
      {"Button_restart", "Button_home", "Button_trophy", "Button_share"},
-     {"Image_scorebg"},
-     {"AtlasLabel_score"}},
+     {"Image_scorebg", "Image_newbest"},
+     {"AtlasLabel_score", "Label_title", "Label_best", "Label_newbest"}},
 };
 
 class AssetsTest : public GameTest {

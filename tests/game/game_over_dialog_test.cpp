@@ -41,6 +41,9 @@ struct BoardStandIn : GameOverLayerDelegate {
         actionsAtRestart = dialog ? dialog->runningActionCount() : 0;
         log.push_back("gameover_Restart");
     }
+    void gameover_BestStored(std::uint32_t best) override {
+        log.push_back("gameover_BestStored " + std::to_string(best));
+    }
     std::vector<std::string>& log;
     std::size_t actionsAtRestart = 0;
 };
@@ -147,11 +150,18 @@ TEST_P(Bookkeeping, CountsTheGameStoresANewBestAndReportsIt) {
         leaderboardReport(AndroidGPG::kGamesPlayedIndex, std::to_string(playTimes + 1))};
     if (c.newBest) reports.push_back(leaderboardReport(c.playType, std::to_string(c.score)));
     EXPECT_EQ(host, reports);
-    if (c.playType >= 0 && c.playType < 4) {
+    const bool hasBest = c.playType >= 0 && c.playType < 4;
+    if (hasBest) {
         const std::int32_t best = c.newBest ? static_cast<std::int32_t>(c.score) : c.best;
         EXPECT_EQ(record.highestScores[c.playType], best);
+        EXPECT_EQ(dialog->bestLabel()->text(), "Best: " + std::to_string(best));
     }
-    EXPECT_EQ(log, c.newBest ? std::vector<std::string>{kReportEvent} : std::vector<std::string>{});
+    EXPECT_EQ(dialog->bestLabel()->isVisible(), hasBest);
+    EXPECT_EQ(dialog->newBestBadge()->isVisible(), c.newBest);
+    EXPECT_EQ(dialog->newBestLabel()->isVisible(), c.newBest);
+    const std::vector<std::string> told{kReportEvent,
+                                        "gameover_BestStored " + std::to_string(c.score)};
+    EXPECT_EQ(log, c.newBest ? told : std::vector<std::string>{}) << "the board hears a new best";
     EXPECT_TRUE(played().empty()) << "the dialog opens silently";
 }
 
@@ -198,6 +208,8 @@ TEST_P(Reopening, ShowsTheSameResultAndCountsTheGameOnce) {
         ASSERT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr) << "closed";
         openAndSettle();
         EXPECT_EQ(GameOverLayer::sharedSettingsLayer()->scoreLabel()->text(), "250");
+        EXPECT_TRUE(GameOverLayer::sharedSettingsLayer()->newBestBadge()->isVisible())
+            << "the game set the best, however often its result is seen";
         EXPECT_EQ(stored().playTimes, 1) << "reopening counted the game again";
         EXPECT_EQ(host, firstHost) << "reopening reported again";
         EXPECT_EQ(log, firstLog);
@@ -211,6 +223,7 @@ TEST_P(Reopening, ShowsTheSameResultAndCountsTheGameOnce) {
     GameData::fgameEndScore = 40;
     openAndSettle();
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer()->scoreLabel()->text(), "40");
+    EXPECT_FALSE(GameOverLayer::sharedSettingsLayer()->newBestBadge()->isVisible());
     EXPECT_EQ(stored().playTimes, 2);
     ASSERT_EQ(host.size(), firstHost.size() + 1);
     EXPECT_EQ(host.back(), leaderboardReport(AndroidGPG::kGamesPlayedIndex, "2"));

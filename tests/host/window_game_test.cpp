@@ -1,5 +1,6 @@
 // A whole game played with the mouse in the real window: SDL mouse events on a private Xvfb drag
-// the pieces from the tray onto the board until nothing fits, then the game-over dialog leads home.
+// the pieces from the tray onto the board until nothing fits; the result is closed, a click on the
+// frozen board brings it back, and it leads home.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -177,6 +178,20 @@ TEST_F(WindowGameTest, AWholeGameIsPlayedWithTheMouseAndEndsInTheGameOverDialog)
     EXPECT_EQ(NonVolSettings::getInstance()->playTimes, 1);
     EXPECT_EQ(static_cast<std::uint32_t>(NonVolSettings::getInstance()->highestScores[1]),
               GameData::fgameEndScore);
+    EXPECT_EQ(dialog->titleLabel()->text(), "No more moves");
+    EXPECT_TRUE(dialog->newBestBadge()->isVisible()) << "the first game sets the best";
+    EXPECT_EQ(GameLayer::fhighestScoresLbl->text(), std::to_string(GameData::fgameEndScore));
+
+    // A click on the veil closes the result; a click on the frozen board brings it back.
+    click({5, 5});
+    frames(30);
+    ASSERT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr) << "the veil closed the result";
+    click(centreOf(GameLayer::_bgBtn[45]));
+    frames(40);
+    dialog = GameOverLayer::sharedSettingsLayer();
+    ASSERT_NE(dialog, nullptr) << "the frozen board reopened the result";
+    EXPECT_EQ(dialog->scoreLabel()->text(), std::to_string(GameData::fgameEndScore));
+    EXPECT_EQ(NonVolSettings::getInstance()->playTimes, 1) << "counted once";
 
     click(centreOf(
         kiln::childButton(static_cast<kiln::Widget*>(dialog->childByTag(201)), "Button_home")));

@@ -10,7 +10,7 @@ PICTURES = BOARD_PICTURES + [
     "UI_mainlayer_1/trophy.png", "UI_mainlayer_1/leaderboard.png",
     "UI_mainlayer_1/leaderboard_unlogin.png", "UI_mainlayer_1/fbconnect.png",
     "UI_mainlayer_1/BtnInfo.png", "UI_mainlayer_1/title.png", "UI_mainlayer_1/best.png",
-    "UI_gamelayer_1/empty_info.png",
+    "UI_gamelayer_1/empty_info.png", "UI_gameoverlayer_1/result_line.png",
     "UI_facebooklayer_1/fb-default.png", "UI_facebooklayer_1/fbshare.jpg",
     "UI_facebooklayer_1/fbinvite.png", "UI_facebooklayer_1/fblogout.png",
     "UI_facebooklayer_1/arrow_down.png", "UI_facebooklayer_1/fb-friends.png",
@@ -78,6 +78,8 @@ LAYOUTS = {
     "UI_gameoverlayer_1/UI_gameoverlayer_1.json": {
         "Button_restart": "Button", "Button_home": "Button", "Button_trophy": "Button",
         "Button_share": "Button", "Image_scorebg": "Image", "AtlasLabel_score": "Widget",
+        "Label_title": "Widget", "Label_best": "Widget", "Image_newbest": "Image",
+        "Label_newbest": "Widget",
     },
 }
 

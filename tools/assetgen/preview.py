@@ -174,9 +174,20 @@ def gameover_dialog(out, assets, night, mode):
     screen = board_screen(out, assets, night, mode)
     screen.veil((255, 255, 255), 150)
     doc = _layout(assets, "UI_gameoverlayer_1/UI_gameoverlayer_1.json")
-    draw_layout(screen, doc, {"Button_share"} if mode != "1player" else set())
+    new_best = mode != "timeplay"
+    hidden = ({"Button_share"} if mode != "1player" else set()) | \
+        (set() if new_best else {"Image_newbest"})
+    draw_layout(screen, doc, hidden)
     x, y = _widget_position(doc, "AtlasLabel_score")
     screen.put(bmfont.render_text(Path(assets) / "fonts" / f"{mode}.fnt", "12480"), x, y, 0.5)
+    title = "Time's up" if mode == "timeplay" else "No more moves"
+    screen.text(title, "Marker Felt.ttf", 44, *_widget_position(doc, "Label_title"),
+                (255, 255, 255))
+    screen.text("Best: 12480" if new_best else "Best: 20160", "Marker Felt.ttf", 32,
+                *_widget_position(doc, "Label_best"), (90, 96, 112))
+    if new_best:
+        screen.text("New best!", "Marker Felt.ttf", 28, *_widget_position(doc, "Label_newbest"),
+                    (255, 255, 255))
     return screen
 
 
