@@ -109,6 +109,7 @@ class GameLayer : public baseLayer,
     // Read by the state dump and tests.
     kiln::Widget* layoutRoot() const { return froot; }
     kiln::Button* trophyWidget() const { return ftrophyBtn; }
+    static const DropPreview& dropPreview() { return fpreview; }
 
   private:
     static constexpr const char* kBonusBlockName = "bonus";
