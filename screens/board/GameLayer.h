@@ -142,6 +142,8 @@ class GameLayer : public baseLayer,
     static bool dropTarget(kiln::Point point, int id, std::vector<int>& fitList);
     static void showFlyingText(const std::string& text, kiln::Rgb color, kiln::Point from,
                                kiln::Point to);
+    static kiln::Label* flyingText(const std::string& text, kiln::Rgb color, kiln::Point at);
+    static void flyAndFade(kiln::Label* label, kiln::Point to);  // then it leaves the board
 
     static DropPreview fpreview;
 
