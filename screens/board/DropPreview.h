@@ -43,7 +43,6 @@ class DropPreview {
     void show(kiln::Node* layer, const rules::Cells& cells, int id, const std::vector<int>& fitList,
               const kiln::Point (&cellCentres)[rules::kCellCount]);
     void clear();
-    bool isShown() const { return flanding.has_value(); }
     // What is shown now; nothing while no dragged piece would fit where it is.
     const std::optional<DropLanding>& landing() const { return flanding; }
 
