@@ -45,6 +45,10 @@ json_t* intArray(const std::int32_t* values, int count) {
     return array;
 }
 
+json_t* intArray(const std::vector<int>& values) {
+    return intArray(values.data(), static_cast<int>(values.size()));
+}
+
 json_t* textArray(const std::vector<std::string>* texts) {
     json_t* array = json_array();
     if (texts)
@@ -168,6 +172,14 @@ json_t* slots() {
     json_t* points = json_array();
     for (kiln::Point p : GameLayer::fslotPoint) json_array_append_new(points, pair(p.x, p.y));
     return points;
+}
+
+// Where the dragged piece would land, or null while no dragged piece would fit where it is.
+json_t* preview() {
+    const auto& landing = GameLayer::dropPreview().landing();
+    if (!landing) return json_null();
+    return json_pack("{s:o,s:o,s:o}", "cells", intArray(landing->cells), "rows",
+                     intArray(landing->lines.rows), "columns", intArray(landing->lines.columns));
 }
 
 json_t* dialogs() {
@@ -326,6 +338,7 @@ std::string dumpState(const DumpSources& sources) {
     json_object_set_new(root, "tray", tray());
     json_object_set_new(root, "slots", slots());
     json_object_set_new(root, "game", game());
+    json_object_set_new(root, "preview", preview());
     json_object_set_new(root, "menu", menu());
     json_object_set_new(root, "dialogs", dialogs());
     json_object_set_new(root, "host_messages", textArray(sources.hostMessages));

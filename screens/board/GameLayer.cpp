@@ -27,6 +27,7 @@
 #include "screens/GameData.h"
 #include "screens/Orientation.h"
 #include "screens/ScoreFont.h"
+#include "screens/board/TimePlayClock.h"
 #include "services/AdverHelper.h"
 #include "services/AndroidGPG.h"
 #include "services/ProfilePicture.h"
@@ -219,8 +220,8 @@ void GameLayer::orientation_Layer(int orientation) {
          {static_cast<kiln::Node*>(fpauseBtn), static_cast<kiln::Node*>(ftrophyBtn),
           static_cast<kiln::Node*>(fcurScoresLbl), static_cast<kiln::Node*>(fhighestScoresLbl)})
         node->setPosition(node->position().x, top);
-    ftimePlaycountdownLbl->setPosition(ftrophyBtn->position().x,
-                                       ftrophyBtn->position().y + 62 * GameData::fretinaFactor);
+    ftimePlaycountdownLbl->setPosition(time_play_clock::clockPosition(
+        *_bgBtn[0], *_bgBtn[90], ftrophyBtn->position().y + 62 * GameData::fretinaFactor));
     placeNextHighPanel();
     placeSlots();
 }
@@ -611,16 +612,24 @@ void GameLayer::BtnAnimation(int index, int k) {
 }
 
 void GameLayer::animationTimeIncrease(unsigned seconds, kiln::Point point) {
-    showFlyingText("+" + std::to_string(seconds), {255, 0, 0}, point,
-                   ftimePlaycountdownLbl->position());
+    kiln::Label* bonus = flyingText("+" + std::to_string(seconds), {255, 0, 0}, point);
+    flyAndFade(bonus, time_play_clock::bonusLanding(*ftimePlaycountdownLbl, *bonus));
 }
 
 void GameLayer::showFlyingText(const std::string& text, kiln::Rgb color, kiln::Point from,
                                kiln::Point to) {
+    flyAndFade(flyingText(text, color, from), to);
+}
+
+kiln::Label* GameLayer::flyingText(const std::string& text, kiln::Rgb color, kiln::Point at) {
     kiln::Label* label = kiln::Label::create(text, kFlyingTextFont, 120 * GameData::fScaleFactorW);
     label->setTextColor(color);
-    label->setPosition(from);
+    label->setPosition(at);
     _layer->addChild(label, kFlyingTextZ);
+    return label;
+}
+
+void GameLayer::flyAndFade(kiln::Label* label, kiln::Point to) {
     label->runAction(kiln::act::sequence(
         {kiln::act::moveTo(kFlyingTextMove, to), kiln::act::fadeOut(kFlyingTextFade),
          kiln::act::callWithNode([](kiln::Node* n) { n->removeFromParent(); })}));

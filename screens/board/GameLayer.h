@@ -121,6 +121,7 @@ class GameLayer : public baseLayer,
     // Read by the state dump and tests.
     kiln::Widget* layoutRoot() const { return froot; }
     kiln::Button* trophyWidget() const { return ftrophyBtn; }
+    static const DropPreview& dropPreview() { return fpreview; }
 
   private:
     static constexpr const char* kBonusBlockName = "bonus";
@@ -153,6 +154,8 @@ class GameLayer : public baseLayer,
     static bool dropTarget(kiln::Point point, int id, std::vector<int>& fitList);
     static void showFlyingText(const std::string& text, kiln::Rgb color, kiln::Point from,
                                kiln::Point to);
+    static kiln::Label* flyingText(const std::string& text, kiln::Rgb color, kiln::Point at);
+    static void flyAndFade(kiln::Label* label, kiln::Point to);  // then it leaves the board
 
     static DropPreview fpreview;
 

@@ -114,6 +114,7 @@ void GroupBoxSprite::finalTouchPos(kiln::Node* node, kiln::Point point) {
 
 void GroupBoxSprite::animationDone(kiln::Node*) {
     freadyToDrop = true;
+    if (fheld) fboard->previewDrop(this);  // picked up over the board: show where it would land
 }
 
 void GroupBoxSprite::animationStart(kiln::Node* node, kiln::Point point) {

@@ -264,8 +264,8 @@ TEST_P(BoardTimeBonus, LinesBuySecondsInTimePlayOnly) {
     EXPECT_EQ(label->fontName(), "Optima-BoldItalic");
     EXPECT_EQ(label->textColor(), (kiln::Rgb{255, 0, 0}));
     seconds(1.05);
-    EXPECT_LT(label->position().distanceTo(GameLayer::ftimePlaycountdownLbl->position()), 0.5f)
-        << "it flies to the clock";
+    const kiln::Rect clock = GameLayer::ftimePlaycountdownLbl->boundingBox();
+    EXPECT_GT(label->boundingBox().minX(), clock.maxX()) << "it flies to rest beside the clock";
     seconds(0.6);
     EXPECT_TRUE(flyingTexts().empty()) << "then fades away";
 }

@@ -1,8 +1,12 @@
 # Every asset name the game loads, with the widgets it looks up: what a check holds the output to.
 
 # Pictures by the name the game asks for (looked up through the search folders).
-BOARD_PICTURES = ["1x1bg.png", "1x1bg_dark.png", "1x1.png", "2x1.png", "2x2.png", "3xl.png",
-                  "3x1.png", "5xl.png", "3x3.png", "4x1.png", "5x1.png"]
+PIECE_PICTURES = ["1x1.png", "2x1.png", "2x2.png", "3xl.png", "3x1.png", "5xl.png", "3x3.png",
+                  "4x1.png", "5x1.png"]
+# The board's cells and squares, and the drop preview's ghost and lit square of each piece colour.
+BOARD_PICTURES = ["1x1bg.png", "1x1bg_dark.png"] + PIECE_PICTURES + [
+    name.removesuffix(".png") + suffix for name in PIECE_PICTURES
+    for suffix in ("_ghost.png", "_lit.png")]
 BOARD_PICTURE_SIZE = (104, 104)
 
 PICTURES = BOARD_PICTURES + [

@@ -75,6 +75,34 @@ def bevel_square(colour, size=104):
     return c.finish()
 
 
+def ghost_square(colour, size=104):
+    """Where a dragged piece would land: a light face of the piece's colour inside a clear rim of
+    the colour itself, flat, so that it never reads as a placed square."""
+    c = Canvas(size, size)
+    r = 0.2 * size
+    c.fill(c.rounded_mask((2, 2, size - 2, size - 2), r), darker(colour, 0.2))
+    inset = 0.09 * size
+    c.fill(c.rounded_mask((inset, inset, size - inset, size - inset), r - inset / 2),
+           lighter(colour, 0.62))
+    return c.finish()
+
+
+def lit_square(colour, size=104):
+    """A cell of a line that the dragged piece would complete: the piece's colour at its
+    brightest, with a white glow ring inside a rim of the colour, on day and night cells alike."""
+    c = Canvas(size, size)
+    r = 0.2 * size
+    c.fill(c.rounded_mask((1, 1, size - 1, size - 1), r), darker(colour, 0.1))
+    ring = 0.05 * size
+    c.fill(c.rounded_mask((ring, ring, size - ring, size - ring), r - ring / 2), WHITE)
+    inset = 0.1 * size
+    face = c.rounded_mask((inset, inset, size - inset, size - inset), r - inset / 2)
+    c.fill_vertical(face, lighter(colour, 0.35), lighter(colour, 0.05), inset, size - inset)
+    gloss = c.rounded_mask((0.16 * size, 0.14 * size, 0.84 * size, 0.42 * size), 0.5 * r)
+    c.fill_vertical(gloss, WHITE + (110,), WHITE + (0,), 0.14 * size, 0.42 * size)
+    return c.finish()
+
+
 def empty_cell(face, edge, size=104):
     """A quiet flat rounded square for a free cell, with a hairline edge of a near colour."""
     c = Canvas(size, size)
