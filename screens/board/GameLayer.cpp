@@ -26,6 +26,7 @@
 #include "screens/GameData.h"
 #include "screens/Orientation.h"
 #include "screens/ScoreFont.h"
+#include "screens/board/ClearReward.h"
 #include "services/AdverHelper.h"
 #include "services/AndroidGPG.h"
 #include "services/ProfilePicture.h"
@@ -528,6 +529,8 @@ void GameLayer::remove10x10() {
     for (int row : lines.rows)
         for (int k = 0; k < rules::kColumns; ++k) BtnAnimation(k * rules::kRows + row, k);
     if (!lines.rows.empty()) play(kRowsSound);
+    ClearReward::show(_layer, lines, GameData::faddScore,
+                      [](int i) { return centreOf(_bgBtn[i]); });
 }
 
 void GameLayer::BtnAnimation(int index, int k) {
