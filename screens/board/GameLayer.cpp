@@ -27,6 +27,7 @@
 #include "screens/Orientation.h"
 #include "screens/ScoreFont.h"
 #include "screens/board/ClearReward.h"
+#include "screens/board/FirstGameHint.h"
 #include "services/AdverHelper.h"
 #include "services/AndroidGPG.h"
 #include "services/ProfilePicture.h"
@@ -290,6 +291,8 @@ void GameLayer::gameover_Restart() {
     settings().setRestoreGame(kNoStoredGame);
     settings().write();
     GameData::fhasBlinkForHighestScores = false;
+    FirstGameHint::gameStarted(_layer, cells(), fgroupBoxeslist, fslotPoint,
+                               [](int i) { return centreOf(_bgBtn[i]); });
 }
 
 void GameLayer::deliverGroupBoxes() {
@@ -492,6 +495,7 @@ bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::P
     GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
     settings().setRestoreGame(kGameStored);
     afterMove();
+    FirstGameHint::piecePlaced(_layer);
     return true;
 }
 

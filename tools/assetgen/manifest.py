@@ -10,7 +10,7 @@ PICTURES = BOARD_PICTURES + [
     "UI_mainlayer_1/trophy.png", "UI_mainlayer_1/leaderboard.png",
     "UI_mainlayer_1/leaderboard_unlogin.png", "UI_mainlayer_1/fbconnect.png",
     "UI_mainlayer_1/BtnInfo.png", "UI_mainlayer_1/title.png", "UI_mainlayer_1/best.png",
-    "UI_gamelayer_1/empty_info.png",
+    "UI_gamelayer_1/empty_info.png", "UI_gamelayer_1/hand.png",
     "UI_facebooklayer_1/fb-default.png", "UI_facebooklayer_1/fbshare.jpg",
     "UI_facebooklayer_1/fbinvite.png", "UI_facebooklayer_1/fblogout.png",
     "UI_facebooklayer_1/arrow_down.png", "UI_facebooklayer_1/fb-friends.png",
