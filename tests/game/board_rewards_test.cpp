@@ -30,45 +30,24 @@ void PrintTo(const RewardCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Row 0 waits for a single square on (5, 0); rows 0 and 1 for a 2 x 2 block on (4, 0); columns 3
+// to 6 for a lying bar of 4 on (4, 0), columns 3 to 7 for a lying bar of 5 on (5, 0).
+const std::vector<std::string> kOneRow = {kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,
+                                          kEmpty, kEmpty, kEmpty, kEmpty, "#####.####"};
+const std::vector<std::string> kTwoRows = {kEmpty, kEmpty, kEmpty, kEmpty,       kEmpty,
+                                           kEmpty, kEmpty, kEmpty, "####..####", "####..####"};
+const std::vector<std::string> kFourColumns = {
+    "...####...", "...####...", "...####...", "...####...", "...####...",
+    "...####...", "...####...", "...####...", "...####...", kEmpty};
+const std::vector<std::string> kFiveColumns = {
+    "...#####..", "...#####..", "...#####..", "...#####..", "...#####..",
+    "...#####..", "...#####..", "...#####..", "...#####..", kEmpty};
+
 const RewardCase kRewardCases[] = {
-    {"OneRow",
-     {kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, "#####.####"},
-     0,
-     5,
-     0,
-     "+11",
-     nullptr,
-     {},
-     {0}},
-    {"TwoRows",
-     {kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, "####..####", "####..####"},
-     3,
-     4,
-     0,
-     "+34",
-     "Good!",
-     {},
-     {0, 1}},
-    {"FourColumns",
-     {"...####...", "...####...", "...####...", "...####...", "...####...", "...####...",
-      "...####...", "...####...", "...####...", kEmpty},
-     15,
-     4,
-     0,
-     "+104",
-     "Excellent!",
-     {3, 4, 5, 6},
-     {}},
-    {"FiveColumns",
-     {"...#####..", "...#####..", "...#####..", "...#####..", "...#####..", "...#####..",
-      "...#####..", "...#####..", "...#####..", kEmpty},
-     17,
-     5,
-     0,
-     "+155",
-     "Amazing!",
-     {3, 4, 5, 6, 7},
-     {}},
+    {"OneRow", kOneRow, 0, 5, 0, "+11", nullptr, {}, {0}},
+    {"TwoRows", kTwoRows, 3, 4, 0, "+34", "Good!", {}, {0, 1}},
+    {"FourColumns", kFourColumns, 15, 4, 0, "+104", "Excellent!", {3, 4, 5, 6}, {}},
+    {"FiveColumns", kFiveColumns, 17, 5, 0, "+155", "Amazing!", {3, 4, 5, 6, 7}, {}},
 };
 
 class BoardRewards : public BoardTest {
@@ -179,27 +158,14 @@ TEST_F(BoardRewards, ThePraiseGrowsWithTheLines) {
 // Lines at an edge: the word stays on the board across, and its rise stays below the board's
 // top, clear of the score above it.
 TEST_F(BoardRewards, ARewardOverAnEdgeStaysWithinTheBoard) {
+    const std::vector<std::string> leftColumns = {
+        kEmpty,       "##........", "##........", "##........", "##........",
+        "##........", "##........", "##........", "##........", "##........"};
+    const std::vector<std::string> topRows = {"####..####", "####..####", kEmpty, kEmpty, kEmpty,
+                                              kEmpty,       kEmpty,       kEmpty, kEmpty, kEmpty};
     const RewardCase edges[] = {
-        {"LeftColumns",
-         {kEmpty, "##........", "##........", "##........", "##........", "##........",
-          "##........", "##........", "##........", "##........"},
-         1,
-         0,
-         9,
-         "+32",
-         "Good!",
-         {0, 1},
-         {}},
-        {"TopRows",
-         {"####..####", "####..####", kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,
-          kEmpty},
-         3,
-         4,
-         8,
-         "+34",
-         "Good!",
-         {},
-         {8, 9}},
+        {"LeftColumns", leftColumns, 1, 0, 9, "+32", "Good!", {0, 1}, {}},
+        {"TopRows", topRows, 3, 4, 8, "+34", "Good!", {}, {8, 9}},
     };
     const kiln::Rect board = boardBox();
     const float edge = 1.5f;  // the board reaches half the gap between cells beyond its cells
