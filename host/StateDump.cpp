@@ -29,6 +29,7 @@
 // host
 #include "host/LeaderboardScreen.h"
 #include "host/NamedWidgets.h"
+#include "host/PlayFeedbackDump.h"
 #include "host/SocialDump.h"
 
 namespace quorvex::desktop {
@@ -355,6 +356,9 @@ std::string dumpState(const DumpSources& sources) {
     if (json_t* screen = leaderboardScreen())
         json_object_set_new(root, "leaderboard_screen", screen);
     json_object_set_new(root, "opened_urls", textArray(sources.openedUrls));
+    json_object_set_new(root, "rewards", rewardsSection());
+    json_object_set_new(root, "first_game_hint", firstGameHintSection());
+    json_object_set_new(root, "first_game_seen", firstGameSeenSection());
     char* text = json_dumps(root, JSON_INDENT(1) | JSON_PRESERVE_ORDER);
     json_decref(root);
     std::string result = text ? text : "{}";

@@ -11,7 +11,6 @@
 // standard library
 #include <algorithm>
 #include <cstdio>
-#include <span>
 #include <string>
 
 // engine
@@ -27,6 +26,8 @@
 #include "screens/GameData.h"
 #include "screens/Orientation.h"
 #include "screens/ScoreFont.h"
+#include "screens/board/ClearReward.h"
+#include "screens/board/FirstGameHint.h"
 #include "screens/board/TimePlayClock.h"
 #include "services/AdverHelper.h"
 #include "services/AndroidGPG.h"
@@ -97,6 +98,14 @@ void post(const char* event) {
 // The game's random numbers: the engine's, in the order the board draws them.
 std::uint32_t drawRandom() {
     return kiln::Random::next();
+}
+
+// A move's cleared lines as columns and rows, in their clearing order.
+rules::FullLines linesOf(const model::Placement& move) {
+    rules::FullLines lines;
+    for (int i = 0; i < move.lineCount; ++i)
+        (move.lines[i].column ? lines.columns : lines.rows).push_back(move.lines[i].number);
+    return lines;
 }
 
 std::uint32_t bestScore(int type) {
@@ -291,6 +300,8 @@ void GameLayer::gameover_Restart() {
     settings().setRestoreGame(kNoStoredGame);
     settings().write();
     GameData::fhasBlinkForHighestScores = false;
+    FirstGameHint::gameStarted(_layer, cells(), fgroupBoxeslist, fslotPoint,
+                               [](int i) { return centreOf(_bgBtn[i]); });
 }
 
 // The result covers the board alone.
@@ -565,6 +576,7 @@ bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::P
     GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
     settings().setRestoreGame(kGameStored);
     afterMove();
+    FirstGameHint::piecePlaced(_layer);
     return true;
 }
 
@@ -593,15 +605,15 @@ void GameLayer::remove10x10(const model::Placement& move) {
     if (playType() == kTimePlay && seconds != 0)
         animationTimeIncrease(seconds, GameData::fplacePos);
     // The columns come first, then the rows, each kind with its sound.
-    const auto lines = std::span(move.lines).first(static_cast<std::size_t>(move.lineCount));
-    const auto rows =
-        std::find_if(lines.begin(), lines.end(), [](const model::Line& l) { return !l.column; });
-    for (auto column = lines.begin(); column != rows; ++column)
-        for (int k = 0; k < rules::kRows; ++k) BtnAnimation(column->number * rules::kRows + k, k);
-    if (rows != lines.begin()) play(kColumnsSound);
-    for (auto row = rows; row != lines.end(); ++row)
-        for (int k = 0; k < rules::kColumns; ++k) BtnAnimation(k * rules::kRows + row->number, k);
-    if (rows != lines.end()) play(kRowsSound);
+    const rules::FullLines lines = linesOf(move);
+    for (int column : lines.columns)
+        for (int k = 0; k < rules::kRows; ++k) BtnAnimation(column * rules::kRows + k, k);
+    if (!lines.columns.empty()) play(kColumnsSound);
+    for (int row : lines.rows)
+        for (int k = 0; k < rules::kColumns; ++k) BtnAnimation(k * rules::kRows + row, k);
+    if (!lines.rows.empty()) play(kRowsSound);
+    ClearReward::show(_layer, lines, GameData::faddScore,
+                      [](int i) { return centreOf(_bgBtn[i]); });
 }
 
 void GameLayer::BtnAnimation(int index, int k) {

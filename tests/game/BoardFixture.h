@@ -4,6 +4,7 @@
 
 // standard library
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,26 @@ class BoardTest : public GameTest, public HostChannel {
         ASSERT_TRUE(engine.launch(app));
         host_entry::orientationChanged(1);
         frames(1);
+    }
+    // A new process on the same data folder (wiped first with freshData: a new device). The
+    // engine is replaced where it stands, so every helper of the fixture works on the new one;
+    // the statics a new process starts with are put back first, and nothing unsaved survives: the
+    // record is read again from the store.
+    void relaunch(bool freshData = false) {
+        std::destroy_at(&engine);
+        if (freshData) {
+            std::filesystem::remove_all(dataDir);
+            std::filesystem::create_directories(dataDir);
+        }
+        std::construct_at(&engine);
+        engine.files().setWritableDir(dataDir);
+        engine.device().setLocale("en_US");
+        auto player = std::make_unique<kiln::SoundRecorder>();
+        soundPlayer = player.get();
+        engine.setSoundPlayer(std::move(player));
+        resetGameState();
+        host.clear();
+        launch();
     }
     // Chooses a mode from the menu as its button would, and lets the pieces slide in.
     void start(int playType) {

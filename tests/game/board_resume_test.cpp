@@ -34,21 +34,6 @@ struct Position {
 
 class BoardResumeTest : public BoardSessionTest {
   protected:
-    // A new process on the same data folder. The engine is replaced where it stands, so every
-    // helper of the fixture works on the new one; the statics a new process starts with are put
-    // back first, and nothing unsaved survives: the record is read again from the store.
-    void relaunch() {
-        std::destroy_at(&engine);
-        std::construct_at(&engine);
-        engine.files().setWritableDir(dataDir);
-        engine.device().setLocale("en_US");
-        auto player = std::make_unique<kiln::SoundRecorder>();
-        soundPlayer = player.get();
-        engine.setSoundPlayer(std::move(player));
-        resetGameState();
-        host.clear();
-        launch();
-    }
     // Stores a record as a damaged or hand-edited one would lie in the store, sealed with its CRC.
     void storeRecord(const std::function<void(NonVolSettings&)>& edit) {
         NonVolSettings record;
