@@ -11,8 +11,8 @@
 #include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
 #include "data/PlayTexts.h"
+#include "screens/GameData.h"
 #include "screens/ScoreFont.h"
-#include "screens/board/GameLayer.h"
 #include "services/AndroidGPG.h"
 
 namespace quorvex {
@@ -37,12 +37,6 @@ void fitOnto(kiln::Label* label, const kiln::Widget* place) {
     const float width = label->contentSize().width;
     label->setScale(width > room ? room / width : 1.f);
     label->setPosition(place->position());
-}
-
-// Time play's clock ran out; any other end is a board where nothing fits.
-bool endedByTheClock() {
-    return NonVolSettings::getInstance()->playType == kTimePlay &&
-           GameLayer::fcountdown >= GameData::ftimeplay_time;
 }
 
 }  // namespace
@@ -136,7 +130,9 @@ bool GameOverLayer::recordFinishedGame() {
 }
 
 void GameOverLayer::showResult() {
-    ftitleLbl->setText(playText(endedByTheClock() ? PlayText::TimesUp : PlayText::NoMoreMoves));
+    ftitleLbl->setText(playText(fdelegate && fdelegate->gameover_EndedByTheClock()
+                                    ? PlayText::TimesUp
+                                    : PlayText::NoMoreMoves));
     const NonVolSettings* settings = NonVolSettings::getInstance();
     const int playType = settings->playType;
     const bool hasBest =

@@ -21,6 +21,8 @@ class GameOverLayerDelegate {
   public:
     virtual ~GameOverLayerDelegate() = default;
     virtual void gameover_Restart() = 0;
+    // Whether the finished game ended by time play's clock rather than on a blocked board.
+    virtual bool gameover_EndedByTheClock() const = 0;
     // The dialog is about to show over the board.
     virtual void gameover_Opened() {}
     // The finished game set the mode's best, which is stored now.

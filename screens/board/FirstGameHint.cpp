@@ -69,9 +69,9 @@ void removeFrom(kiln::Node* layer) {
 
 void FirstGameHint::gameStarted(kiln::ColorLayer* layer, const rules::Cells& cells,
                                 const std::vector<unsigned>& offers, const kiln::Point (&slots)[3],
-                                const CellCentre& cellCentre) {
+                                const CellCentre& cellCentre, GameOver gameOver) {
     removeFrom(layer);
-    if (first_game::seen() || GameData::fgameover) return;
+    if (first_game::seen() || gameOver()) return;
     for (unsigned code : offers) {
         const int slot = rules::slotOf(code), id = static_cast<int>(code & 0xFF);
         if (slot < 0) continue;
@@ -80,6 +80,7 @@ void FirstGameHint::gameStarted(kiln::ColorLayer* layer, const rules::Cells& cel
         auto* hint = kiln::make<FirstGameHint>();
         hint->fslot = slot;
         hint->flanding = std::move(landing);
+        hint->fgameOver = std::move(gameOver);
         hint->build(layer, id, slots[slot], cellCentre);
         return;
     }
@@ -166,7 +167,7 @@ void FirstGameHint::playLoop() {
 // A game that ended, or a board that was left, takes its hint with it; the theme may change
 // under it (the pause dialog).
 void FirstGameHint::watch(const kiln::ColorLayer* layer) {
-    if (GameData::fgameover || !baseLayer::isShown(layer)) {
+    if (fgameOver() || !baseLayer::isShown(layer)) {
         removeFromParent();
         return;
     }

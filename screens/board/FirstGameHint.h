@@ -27,14 +27,15 @@ class FirstGameHint : public kiln::Node {
     static constexpr double kLoopSeconds = 2.65;  // one drag, from rest to rest
 
     using CellCentre = std::function<kiln::Point(int index)>;
+    using GameOver = std::function<bool()>;
 
     // A game has begun with its pieces dealt (offers: the waiting offer codes in order, slots:
     // the tray's slot positions): on the first game ever the hint starts over the board's layer,
     // with the first waiting piece that fits somewhere. It goes by itself when the game ends or
-    // the board is hidden.
+    // the board is hidden (gameOver: whether the game has ended, asked every frame).
     static void gameStarted(kiln::ColorLayer* layer, const rules::Cells& cells,
                             const std::vector<unsigned>& offers, const kiln::Point (&slots)[3],
-                            const CellCentre& cellCentre);
+                            const CellCentre& cellCentre, GameOver gameOver);
     // A piece was placed: the first game is seen from now on, and the hint goes.
     static void piecePlaced(kiln::Node* layer);
     // The hint shown over the layer, or nullptr.
@@ -51,6 +52,7 @@ class FirstGameHint : public kiln::Node {
     void playLoop();  // the drag again and again: rest, touch, lift, carry, hold, let go
     void watch(const kiln::ColorLayer* layer);
 
+    GameOver fgameOver;
     int fslot = -1;
     std::vector<int> flanding;
     kiln::Point fslotPoint, ffingerAtLanding;

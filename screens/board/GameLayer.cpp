@@ -300,8 +300,14 @@ void GameLayer::gameover_Restart() {
     settings().setRestoreGame(kNoStoredGame);
     settings().write();
     GameData::fhasBlinkForHighestScores = false;
-    FirstGameHint::gameStarted(_layer, cells(), fgroupBoxeslist, fslotPoint,
-                               [](int i) { return centreOf(_bgBtn[i]); });
+    FirstGameHint::gameStarted(
+        _layer, cells(), fgroupBoxeslist, fslotPoint, [](int i) { return centreOf(_bgBtn[i]); },
+        fgameover);
+}
+
+// Time play's clock ran out; any other end is a board where nothing fits.
+bool GameLayer::gameover_EndedByTheClock() const {
+    return playType() == kTimePlay && fcountdown() >= ftimeplay_time();
 }
 
 // The result covers the board alone.
@@ -315,7 +321,7 @@ void GameLayer::gameover_BestStored(std::uint32_t best) {
 
 // A finished board left in view after its result says so, and a tap on it brings the result back.
 void GameLayer::gameover_Closed() {
-    if (GameData::fgameover && isShown(_layer))
+    if (fgameover() && isShown(_layer))
         ffrozenVeil->cover(_bgBtn[0]->boundingBox().unitedWith(_bgBtn[99]->boundingBox()));
     else
         ffrozenVeil->uncover();
@@ -556,7 +562,8 @@ int GameLayer::cellUnder(kiln::Point point) {
 
 bool GameLayer::dropTarget(kiln::Point point, int id, std::vector<int>& fitList) {
     const int index = cellUnder(point);
-    return index >= 0 && checkCanBeFixByGroupID(id, index, fitList) == 1;
+    if (index < 0 || rules::isOccupied(cells()[index])) return false;
+    return checkCanBeFixByGroupID(id, index, fitList) == 1;
 }
 
 // The game takes the move first; the screen then shows what became of it.

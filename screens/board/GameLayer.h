@@ -73,6 +73,7 @@ class GameLayer : public baseLayer,
 
     // --- a game -------------------------------------------------------------------------------
     void gameover_Restart() override;
+    bool gameover_EndedByTheClock() const override;
     void gameover_Opened() override;
     void gameover_BestStored(std::uint32_t best) override;
     void gameover_Closed() override;

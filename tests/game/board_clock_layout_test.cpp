@@ -75,7 +75,7 @@ TEST_P(TimePlayClockLayout, TheClockIsCentredAndTheBonusRestsBesideItsText) {
     setBoard(board);
     offer({0, 0, 0});
     placeThroughTheView(0, 0);
-    ASSERT_EQ(GameData::ftimeplay_time, 121u);
+    ASSERT_EQ(GameLayer::ftimeplay_time(), 121u);
     ASSERT_EQ(flyingTexts("+1").size(), 1u);
     const kiln::Label* bonus = flyingTexts("+1").front();
 

@@ -120,7 +120,7 @@ TEST_F(FirstGame, AGameLeftOrEndedBeforeAPlacementTakesItsHintAlong) {
     start(kTimePlay);
     ASSERT_NE(hint(), nullptr) << "no piece was placed: the next game is still the first";
     seconds(121);  // the clock runs out
-    ASSERT_TRUE(GameData::fgameover);
+    ASSERT_TRUE(GameLayer::fgameover());
     EXPECT_EQ(hint(), nullptr);
     EXPECT_FALSE(flagStored());
 }

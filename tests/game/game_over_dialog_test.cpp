@@ -41,6 +41,7 @@ struct BoardStandIn : GameOverLayerDelegate {
         actionsAtRestart = dialog ? dialog->runningActionCount() : 0;
         log.push_back("gameover_Restart");
     }
+    bool gameover_EndedByTheClock() const override { return false; }
     void gameover_BestStored(std::uint32_t best) override {
         log.push_back("gameover_BestStored " + std::to_string(best));
     }

@@ -298,7 +298,7 @@ TEST_F(GameOverResult, TheTopBarStaysLiveOverAFrozenBoardAndANewGameIsNotFrozen)
     EXPECT_FALSE(frozenShown()) << "the new game is there at once";
     seconds(0.4);
     EXPECT_FALSE(frozenShown());
-    EXPECT_FALSE(GameData::fgameover);
+    EXPECT_FALSE(GameLayer::fgameover());
 
     // The new game takes touches on the board as any game does.
     setBoard(kEmptyBoard);
