@@ -21,9 +21,11 @@
 #include "data/NonVolSettings.h"
 #include "screens/CombineScene.h"
 #include "screens/GameData.h"
+#include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
 #include "screens/Notification.h"
 #include "screens/SettingCells.h"
+#include "screens/board/FrozenBoardVeil.h"
 #include "screens/board/GameLayer.h"
 
 // host
@@ -150,6 +152,23 @@ json_t* game() {
                         json_boolean(GameLayer::ftimePlaycountdownLbl &&
                                      GameLayer::ftimePlaycountdownLbl->isShownInTree()));
     return g;
+}
+
+// The game-over dialog's words, while it lives.
+json_t* gameOverDialog() {
+    const GameOverLayer* dialog = GameOverLayer::sharedSettingsLayer();
+    if (!dialog) return nullptr;
+    const kiln::Label* best = dialog->bestLabel();
+    return json_pack("{s:s,s:o,s:b}", "title", dialog->titleLabel()->text().c_str(), "best",
+                     best->isVisible() ? json_string(best->text().c_str()) : json_null(),
+                     "new_best", dialog->newBestBadge()->isVisible());
+}
+
+// The finished board's veil, while it covers the board.
+json_t* frozenBoard() {
+    const FrozenBoardVeil* veil = FrozenBoardVeil::on(GameLayer::_layer);
+    if (!veil || !veil->isCovering()) return nullptr;
+    return json_pack("{s:s}", "line", veil->line()->text().c_str());
 }
 
 // The cell tags, or null while the board has not been built.
@@ -352,6 +371,8 @@ std::string dumpState(const DumpSources& sources) {
     if (json_t* screen = facebookScreenSection())
         json_object_set_new(root, "facebook_screen", screen);
     if (json_t* dialog = languageDialog()) json_object_set_new(root, "language_dialog", dialog);
+    if (json_t* dialog = gameOverDialog()) json_object_set_new(root, "game_over_dialog", dialog);
+    if (json_t* veil = frozenBoard()) json_object_set_new(root, "frozen_board", veil);
     if (json_t* scene = settingsScene()) json_object_set_new(root, "settings_scene", scene);
     if (json_t* screen = leaderboardScreen())
         json_object_set_new(root, "leaderboard_screen", screen);

@@ -33,6 +33,13 @@ FrozenBoardVeil* FrozenBoardVeil::create(std::function<void()> reopen) {
     return createInitialized(veil);
 }
 
+FrozenBoardVeil* FrozenBoardVeil::on(const kiln::Node* layer) {
+    if (!layer) return nullptr;
+    for (kiln::Node* child : layer->children())
+        if (auto* veil = dynamic_cast<FrozenBoardVeil*>(child)) return veil;
+    return nullptr;
+}
+
 bool FrozenBoardVeil::init() {
     fdim = kiln::ColorLayer::create();
     addChild(fdim, 0);

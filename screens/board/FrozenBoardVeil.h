@@ -23,6 +23,8 @@ class FrozenBoardVeil : public kiln::Node {
 
     // reopen: what a tap on the covered part of the screen does.
     static FrozenBoardVeil* create(std::function<void()> reopen);
+    // The veil among the children of a screen's layer, or null.
+    static FrozenBoardVeil* on(const kiln::Node* layer);
     bool init() override;
 
     // Covers the board (its cells' box in the parent's space), everything below it and the tray

@@ -49,11 +49,7 @@ class GameOverResult : public BoardSessionTest {
         seconds(0.4);
         ASSERT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr) << "the result closed";
     }
-    static FrozenBoardVeil* frozenVeil() {
-        for (kiln::Node* child : GameLayer::_layer->children())
-            if (auto* veil = dynamic_cast<FrozenBoardVeil*>(child)) return veil;
-        return nullptr;
-    }
+    static FrozenBoardVeil* frozenVeil() { return FrozenBoardVeil::on(GameLayer::_layer); }
     static bool frozenShown() {
         const FrozenBoardVeil* veil = frozenVeil();
         return veil && veil->isCovering();

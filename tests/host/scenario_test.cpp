@@ -393,8 +393,9 @@ TEST_F(ScenarioTest, PlaceAimsThroughTheLandscapeView) {
 struct WholeGame {
     const char* script;  // in tests/host/scenarios, made by generate.py with seed 2024
     int playType;
-    int bestSlot;     // the best-score slot of the mode
-    int restoreGame;  // 1: nothing to resume after a finished game
+    int bestSlot;       // the best-score slot of the mode
+    int restoreGame;    // 1: nothing to resume after a finished game
+    const char* title;  // why the game ended
 };
 
 class WholeGameScript : public ScenarioTest, public ::testing::WithParamInterface<WholeGame> {};
@@ -404,10 +405,14 @@ TEST_P(WholeGameScript, EndsInTheGameOverDialogRecordedOnce) {
     std::ifstream file(fs::path(QX_TEST_DIR) / "host" / "scenarios" / g.script);
     ASSERT_TRUE(file) << g.script;
     std::string script(std::istreambuf_iterator<char>(file), {});
-    Outcome run = quorvex(headless("--seed 2024"), script + "dump -\n");
+    // The result, then the board once the result's veil is tapped, then the result again after
+    // a tap on the middle of the board.
+    Outcome run =
+        quorvex(headless("--seed 2024"),
+                script + "dump -\ntap 5 5\nwait 0.5\ndump -\ntap 540 960\nwait 0.7\ndump -\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<Json> dumps = parseDumps(run.out);
-    ASSERT_EQ(dumps.size(), 1u);
+    ASSERT_EQ(dumps.size(), 3u);
     json_t* end = dumps[0].get();
     json_t* dialogs = json_object_get(end, "dialogs");
     ASSERT_EQ(json_array_size(dialogs), 1u);
@@ -426,12 +431,32 @@ TEST_P(WholeGameScript, EndsInTheGameOverDialogRecordedOnce) {
         score)
         << "a first game's score is the best";
     EXPECT_EQ(hostCalls(end, "NDKupdateLeaderboard"), 2) << "games played and the mode's best";
+
+    json_t* result = json_object_get(end, "game_over_dialog");
+    EXPECT_EQ(json_string_value(json_object_get(result, "title")), std::string(g.title));
+    EXPECT_EQ(json_string_value(json_object_get(result, "best")), "Best: " + std::to_string(score));
+    EXPECT_TRUE(json_is_true(json_object_get(result, "new_best")));
+    EXPECT_EQ(json_object_get(end, "frozen_board"), nullptr) << "not under the result";
+    EXPECT_EQ(json_string_value(json_object_get(game, "best_label")), std::to_string(score));
+
+    json_t* frozen = dumps[1].get();
+    EXPECT_EQ(json_array_size(json_object_get(frozen, "dialogs")), 0u);
+    EXPECT_EQ(json_object_get(frozen, "game_over_dialog"), nullptr);
+    EXPECT_EQ(json_string_value(json_object_get(json_object_get(frozen, "frozen_board"), "line")),
+              std::string("Game over – tap to see your result"));
+
+    json_t* again = dumps[2].get();
+    EXPECT_EQ(json_object_get(again, "frozen_board"), nullptr);
+    EXPECT_TRUE(json_equal(json_object_get(again, "game_over_dialog"), result))
+        << "the same result";
+    EXPECT_EQ(json_integer_value(json_object_get(json_object_get(again, "settings"), "playTimes")),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WholeGameScript,
-                         ::testing::Values(WholeGame{"one_player.txt", 1, 1, 1},
-                                           WholeGame{"hard_mode.txt", 2, 2, 1},
-                                           WholeGame{"time_play.txt", 0, 0, 1}),
+                         ::testing::Values(WholeGame{"one_player.txt", 1, 1, 1, "No more moves"},
+                                           WholeGame{"hard_mode.txt", 2, 2, 1, "No more moves"},
+                                           WholeGame{"time_play.txt", 0, 0, 1, "Time's up"}),
                          [](const auto& test) {
                              std::string name = test.param.script;
                              name = name.substr(0, name.find('.'));
