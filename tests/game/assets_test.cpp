@@ -37,6 +37,7 @@ const std::vector<std::string> kPictures = {
     "UI_mainlayer_1/fbconnect.png",
     "UI_mainlayer_1/BtnInfo.png",
     "UI_gamelayer_1/empty_info.png",
+    "UI_gamelayer_1/hand.png",
     "UI_facebooklayer_1/fb-default.png",
     "UI_facebooklayer_1/fbshare.jpg",
     "UI_facebooklayer_1/fbinvite.png",
