@@ -38,6 +38,7 @@ const std::vector<std::string> kPictures = {
     "UI_mainlayer_1/BtnInfo.png",
     "UI_gamelayer_1/empty_info.png",
     "UI_gameoverlayer_1/result_line.png",
+    "UI_gamelayer_1/hand.png",
     "UI_facebooklayer_1/fb-default.png",
     "UI_facebooklayer_1/fbshare.jpg",
     "UI_facebooklayer_1/fbinvite.png",
