@@ -56,10 +56,8 @@ kiln::Point middleOf(const rules::FullLines& lines, const ClearReward::CellCentr
 }  // namespace
 
 const char* ClearReward::praiseFor(int lines) {
+    if (lines < 2) return nullptr;
     switch (lines) {
-        case 0:
-        case 1:
-            return nullptr;
         case 2:
             return playText(PlayText::PraiseTwoLines);
         case 3:
@@ -67,7 +65,7 @@ const char* ClearReward::praiseFor(int lines) {
         case 4:
             return playText(PlayText::PraiseFourLines);
         default:
-            return lines < 0 ? nullptr : playText(PlayText::PraiseFiveLinesOrMore);
+            return playText(PlayText::PraiseFiveLinesOrMore);
     }
 }
 
