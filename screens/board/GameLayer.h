@@ -45,7 +45,7 @@ class GameLayer : public baseLayer,
     static GameLayer* pfinstance;                // the one board
     static BlockBtn* _bgBtn[rules::kCellCount];  // the cells, index = column * 10 + row
     static GroupBoxSprite* fpgroupbox[3];  // the latest piece of each slot (set after placing)
-    static std::vector<unsigned> fgroupBoxeslist;  // offer codes still waiting, in delivery order
+    static std::vector<unsigned> fgroupBoxeslist;  // the pieces shown waiting: the game's tray
     static kiln::Point fslotPoint[3];              // the tray slot positions: left, middle, right
     static kiln::BitmapLabel* fcurScoresLbl;
     static kiln::BitmapLabel* fhighestScoresLbl;
