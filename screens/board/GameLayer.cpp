@@ -862,6 +862,13 @@ void GameLayer::landBonusBlock(kiln::Node* block) {
     if (index < 0 || index >= rules::kCellCount) return;
     if (fbonusBlocksLanded++ % model::kBonusCells == 0) fgame->landOldestBonus();
     showCell(index, rules::kOccupiedBit);
+    refreshPreview();
+}
+
+void GameLayer::refreshPreview() {
+    for (unsigned code : fgroupBoxeslist)
+        if (GroupBoxSprite* piece = waitingPiece(code); piece && piece->heldReady())
+            previewDrop(piece);
 }
 
 bool GameLayer::bonusBlocksPending() {

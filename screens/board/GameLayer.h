@@ -142,7 +142,9 @@ class GameLayer : public baseLayer,
     static void freezeWaitingPieces();
     static void removeBonusBlocks(BlockBtn* cell);
     void landBonusBlock(kiln::Node* block);  // its cell becomes a single square
-    static bool bonusBlocksPending();        // some are still fading in
+    // The board changed under a piece in the hand without the finger moving: its preview follows.
+    void refreshPreview();
+    static bool bonusBlocksPending();  // some are still fading in
     // The board's own steps after a change, each announced first ("event_gamelayer_..."), so
     // that other screens hear them in this order and see the board as it was before the step.
     void checkAfterChange();         // the game-over test, then the record saved

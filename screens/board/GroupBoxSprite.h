@@ -57,6 +57,8 @@ class GroupBoxSprite : public kiln::Sprite {
     void flush();
     // The game has ended: refuse every touch from now on, and send a piece in the hand back.
     void freeze();
+    // In the hand and ready to drop: the piece whose landing the preview shows.
+    bool heldReady() const { return fheld && freadyToDrop; }
 
     kiln::Point fstartPoint, fdragPoint, fhiddenPoint;
     bool fplaced = false;

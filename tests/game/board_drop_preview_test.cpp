@@ -206,6 +206,26 @@ TEST_F(DropPreviewMoments, OnlyWhileAReadyPieceIsHeldWhereItFits) {
     EXPECT_EQ(shown(), std::nullopt) << "time is up";
 }
 
+// Hard mode's bonus blocks landing under a held piece take their cells out of its preview at once.
+TEST_F(DropPreviewMoments, FollowsBonusBlocksLandingUnderTheHeldPiece) {
+    launch();
+    start(kHardMode);
+    setBoard(kEmptyBoard);
+    offer({3, -1, -1});
+    place(0, 4, 4);  // 4 cells left: 10 blocks fade in and land 2 s later
+    std::vector<int> landing;
+    for (int i = 0; i < rules::kCellCount; ++i)
+        if (GameLayer::_bgBtn[i]->childByName("bonus")) landing.push_back(i);
+    ASSERT_FALSE(landing.empty());
+    offer({0, -1, -1});
+    const int cell = landing.front();
+    holdOver(cell / 10, cell % 10);
+    ASSERT_EQ(shown(), (DropLanding{{cell}, {}})) << "still free";
+    seconds(2);
+    ASSERT_TRUE(rules::isOccupied(tag(cell / 10, cell % 10))) << "landed";
+    EXPECT_EQ(shown(), std::nullopt);
+}
+
 // Every piece colour has its ghost and lit square, drawn at a cell's size.
 TEST_F(DropPreviewMoments, EveryPieceHasItsPreviewPictures) {
     launch();
