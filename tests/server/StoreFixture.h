@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 // libraries
 #include <libpq-fe.h>
@@ -18,9 +19,14 @@
 
 namespace quorvex::server::testing {
 
-// The cluster's socket folder (tests/server/pg_cluster.sh, started by CTest as a fixture).
+// The cluster's socket folder (tests/server/pg_cluster.sh, started by CTest as a fixture): a link
+// in the build folder to the cluster's own folder, followed here so that the socket's path stays
+// short whatever the build folder's.
 inline std::string postgresUri(const std::string& extra = "") {
-    return std::string("postgresql:///quorvex?host=") + QX_PG_DIR + "&user=postgres" + extra;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(QX_PG_DIR, error);
+    return "postgresql:///quorvex?host=" + (error ? std::string(QX_PG_DIR) : folder.string()) +
+           "&user=postgres" + extra;
 }
 
 inline void runPostgres(const std::string& sql) {
