@@ -15,6 +15,7 @@
 
 // host
 #include "host/HostTexts.h"
+#include "host/OutsideFiles.h"
 
 namespace quorvex::desktop {
 
@@ -39,7 +40,8 @@ bool storePicture(const std::filesystem::path& source, const std::filesystem::pa
         std::filesystem::create_directory(folder, ec);
     if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, ec))) return false;
     std::string problem;
-    const std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(source, problem);
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        kiln::readRegularFile(source, kPictureLimit, problem);
     return bytes && kiln::replaceFile(target, *bytes, problem);
 }
 

@@ -4,12 +4,11 @@
 
 // standard library
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/io/Files.h"
 
 // game
 #include "app/HomeScene.h"
@@ -17,6 +16,9 @@
 #include "data/NonVolSettings.h"
 #include "screens/GameData.h"
 #include "screens/board/GameLayer.h"
+
+// host
+#include "host/OutsideFiles.h"
 
 namespace quorvex::desktop {
 
@@ -44,9 +46,10 @@ std::vector<unsigned> waitingOffers() {
     return {game->tray().begin(), game->tray().end()};
 }
 
+// A kept game, or "" when there is none to read.
 std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::string problem;
+    return kiln::readRegularText(file, kGameRecordLimit, problem).value_or("");
 }
 }  // namespace
 

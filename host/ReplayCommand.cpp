@@ -9,6 +9,7 @@
 #include "core/GameRecordFile.h"
 
 // host
+#include "host/OutsideFiles.h"
 #include "host/OutsideText.h"
 #include "host/StandardStreams.h"
 
@@ -21,7 +22,7 @@ constexpr int kReplayed = 0, kDidNotReplay = 1, kNotAGame = 2;
 int runReplay(const std::string& path) {
     const std::string name = "replay " + inQuotes(path) + ": ";
     std::string problem;
-    const auto bytes = kiln::readRegularFile(path, problem);
+    const auto bytes = kiln::readRegularFile(path, kGameRecordLimit, problem);
     if (!bytes) {
         kiln::logMessage(name + "cannot read it: " + problem);
         return kNotAGame;

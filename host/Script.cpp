@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
+// engine
+#include "engine/io/Files.h"
+
 // host
+#include "host/OutsideFiles.h"
 #include "host/OutsideText.h"
 
 namespace quorvex::desktop {
@@ -183,16 +185,13 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, st
         return script;
     }
     const std::string source = "the script " + inQuotes(path);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot read " + source + ": it is a folder, not a file";
+    std::string problem;
+    std::optional<std::string> text = kiln::readRegularText(path, kScriptLimit, problem);
+    if (!text) {
+        error = "cannot read " + source + ": " + problem;
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + source + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+    std::istringstream in(std::move(*text));
     return parseLines(in, error, source);
 }
 

@@ -14,6 +14,9 @@
 // engine
 #include "engine/io/Files.h"
 
+// host
+#include "host/OutsideFiles.h"
+
 namespace quorvex::desktop {
 
 namespace {
@@ -92,7 +95,8 @@ class Reader {
         if (path.find('\0') != std::string::npos) return fail(field, "holds a NUL byte");
         out = file_.parent_path() / path;
         std::string problem;
-        std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(out, problem);
+        std::optional<std::vector<std::uint8_t>> bytes =
+            kiln::readRegularFile(out, kPictureLimit, problem);
         if (!bytes) return fail(field, "cannot read " + out.string() + ": " + problem);
         if (bytes->size() < kPngSignature.size() ||
             !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes->begin()))
@@ -210,7 +214,8 @@ std::optional<SocialNetwork> loadSocialNetwork(const std::filesystem::path& file
                                                std::string& error) {
     // Read as a regular file only: a pipe or a device in its place would hold the launch.
     std::string problem;
-    std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(file, problem);
+    std::optional<std::vector<std::uint8_t>> bytes =
+        kiln::readRegularFile(file, kSocialNetworkLimit, problem);
     if (!bytes) {
         error = file.string() + ": " + problem;
         return std::nullopt;

@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 // libraries
 #include <jansson.h>
 
 // engine
 #include "engine/io/Files.h"
+
+// host
+#include "host/OutsideFiles.h"
 
 namespace quorvex::desktop {
 
@@ -36,7 +40,11 @@ SocialNetworkRecord SocialNetworkRecord::load(const std::filesystem::path& folde
     SocialNetworkRecord record;
     record.file_ = folder / kFileName;
     record.playerId_ = playerId;
-    json_t* root = json_load_file(record.file_.c_str(), JSON_ALLOW_NUL, nullptr);
+    // Read as a regular file only: a pipe in its place would hold the launch.
+    std::string problem;
+    const std::optional<std::string> text =
+        kiln::readRegularText(record.file_, kSocialNetworkLimit, problem);
+    json_t* root = text ? json_loadb(text->data(), text->size(), JSON_ALLOW_NUL, nullptr) : nullptr;
     if (!root) return record;
     if (textOf(json_object_get(root, "player")) == playerId) {
         json_t* scores = json_object_get(root, "posted_scores");

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 // system
 #include <fcntl.h>
@@ -26,7 +27,8 @@ namespace {
 // its place would block the open until a writer came) and examined through the opened handle, so
 // what is read is what was checked.
 template <class Container>
-std::optional<Container> readWhole(const fs::path& path, std::string& problem) {
+std::optional<Container> readWhole(const fs::path& path, std::uintmax_t limit,
+                                   std::string& problem) {
     if (path.empty()) {
         problem = "no file name";
         return std::nullopt;
@@ -44,6 +46,9 @@ std::optional<Container> readWhole(const fs::path& path, std::string& problem) {
         problem = "is a folder, not a file";
     } else if (!S_ISREG(info.st_mode)) {
         problem = "is not a regular file";
+    } else if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        problem = "is " + sizeText(static_cast<std::uintmax_t>(info.st_size)) + ", more than the " +
+                  sizeText(limit) + " such a file may hold";
     } else {
         content.emplace(static_cast<std::size_t>(info.st_size), typename Container::value_type{});
         std::size_t done = 0;
@@ -65,7 +70,7 @@ std::optional<Container> readWhole(const fs::path& path, std::string& problem) {
 template <class Container>
 std::optional<Container> readWhole(const fs::path& path) {
     std::string problem;
-    return readWhole<Container>(path, problem);
+    return readWhole<Container>(path, kResourceLimit, problem);
 }
 
 // Writes every byte to fd; false with the reason when the file took fewer.
@@ -85,13 +90,13 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes, std::string& problem)
 
 // A new file beside path, under a name of its own: created here, so never a link or anything
 // else that was there before. -1 with the reason when none can be made.
-int createBeside(const fs::path& path, fs::path& created, std::string& problem) {
+int createBeside(const fs::path& path, unsigned mode, fs::path& created, std::string& problem) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const std::string stem = "." + path.filename().string() + ".new-" + std::to_string(::getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
         created = folder / (stem + "-" + std::to_string(attempt));
         const int fd =
-            ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             if (fd < 0) problem = std::strerror(errno);
             return fd;
@@ -165,12 +170,26 @@ void Files::setWritableDir(fs::path dir) {
     writableDirReady_ = false;
 }
 
-std::optional<std::vector<std::uint8_t>> readRegularFile(const fs::path& path,
+std::optional<std::vector<std::uint8_t>> readRegularFile(const fs::path& path, std::uintmax_t limit,
                                                          std::string& problem) {
-    return readWhole<std::vector<std::uint8_t>>(path, problem);
+    return readWhole<std::vector<std::uint8_t>>(path, limit, problem);
 }
 
-bool replaceFile(const fs::path& path, std::span<const std::uint8_t> bytes, std::string& problem) {
+std::optional<std::string> readRegularText(const fs::path& path, std::uintmax_t limit,
+                                           std::string& problem) {
+    return readWhole<std::string>(path, limit, problem);
+}
+
+std::string sizeText(std::uintmax_t bytes) {
+    for (auto [shift, unit] : {std::pair{30, " GB"}, {20, " MB"}, {10, " KB"}}) {
+        const std::uintmax_t whole = std::uintmax_t{1} << shift;
+        if (bytes >= whole && bytes % whole == 0) return std::to_string(bytes >> shift) + unit;
+    }
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+bool replaceFile(const fs::path& path, std::span<const std::uint8_t> bytes, std::string& problem,
+                 unsigned mode) {
     if (!path.has_filename()) {
         problem = "no file name";
         return false;
@@ -181,7 +200,7 @@ bool replaceFile(const fs::path& path, std::span<const std::uint8_t> bytes, std:
         return false;
     }
     fs::path temporary;
-    const int fd = createBeside(path, temporary, problem);
+    const int fd = createBeside(path, mode, temporary, problem);
     if (fd < 0) return false;
     bool whole = writeAll(fd, bytes, problem);
     if (whole && ::fsync(fd) != 0) {

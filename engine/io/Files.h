@@ -43,18 +43,28 @@ class Files {
     mutable bool writableDirReady_ = false;      // created (or creation reported) already
 };
 
-// The whole content of a regular file, opened so that a pipe or a device in its place is refused
-// rather than waited on; nullopt with the reason in problem when it cannot be had.
+// The whole content of a file from outside the program, of at most limit bytes: opened so that a
+// pipe or a device in its place is refused rather than waited on, and its size checked before
+// anything is read. nullopt with the reason in problem (the limit named when it is over it) when
+// it cannot be had; the caller names the file.
 std::optional<std::vector<std::uint8_t>> readRegularFile(const std::filesystem::path& path,
+                                                         std::uintmax_t limit,
                                                          std::string& problem);
+std::optional<std::string> readRegularText(const std::filesystem::path& path, std::uintmax_t limit,
+                                           std::string& problem);
+// The most a resource of the search folders (a picture, a font, a layout) may hold.
+inline constexpr std::uintmax_t kResourceLimit = 64u << 20;
+// "4 MB", "1020 bytes": a limit as a message says it.
+std::string sizeText(std::uintmax_t bytes);
 
 // Writes a file of the data folder whole or not at all: the bytes go into a new file beside it,
 // are synced, and the new file is renamed over the name. A reader (or a crash) sees the old
 // content or the new, never a part of it, and whatever is under the name, a symbolic link
 // included, is replaced, never written through. A folder under the name is refused. False, with
 // the reason in problem, when the file could not be written whole; nothing is then left behind.
+// The new file is made with mode (less the umask): 0600 for a secret.
 bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                 std::string& problem);
+                 std::string& problem, unsigned mode = 0666);
 
 // Writes a file the user named (a screenshot, a dump, an export) whole or not at all. A device or
 // a pipe under the name (or at the end of its link) is written straight, every byte checked; a

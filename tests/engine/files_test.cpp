@@ -84,12 +84,36 @@ TEST_F(FilesTest, NamesFoundNowhereGiveNothing) {
         EXPECT_EQ(files.readBytes(name), std::nullopt);
         EXPECT_EQ(files.readText(name), std::nullopt);
         std::string problem;
-        EXPECT_EQ(kiln::readRegularFile(second() / name, problem), std::nullopt);
+        EXPECT_EQ(kiln::readRegularFile(second() / name, 1024, problem), std::nullopt);
         EXPECT_FALSE(problem.empty());
     }
     std::string problem;
-    EXPECT_EQ(kiln::readRegularFile(second() / "only-second.txt", problem),
+    EXPECT_EQ(kiln::readRegularFile(second() / "only-second.txt", 1024, problem),
               std::vector<std::uint8_t>({'s', 'e', 'c', 'o', 'n', 'd', ' ', 'o', 'n', 'l', 'y'}));
+}
+
+TEST_F(FilesTest, AFileOverItsLimitIsRefusedBeforeItIsRead) {
+    // 8 GB that take no room on the disk: reading them would fill the memory.
+    const fs::path sparse = second() / "sparse.bin";
+    writeFile(sparse, "");
+    fs::resize_file(sparse, std::uintmax_t{8} << 30);
+    const fs::path exact = second() / "only-second.txt";  // 11 bytes
+    struct Case {
+        fs::path file;
+        std::uintmax_t limit;
+        const char* problem;  // "" when it is read
+    };
+    for (const Case& c :
+         {Case{sparse, 4u << 20, "is 8 GB, more than the 4 MB such a file may hold"},
+          Case{exact, 10, "is 11 bytes, more than the 10 bytes such a file may hold"},
+          Case{exact, 11, ""}}) {
+        SCOPED_TRACE(c.file.string() + " " + std::to_string(c.limit));
+        std::string problem;
+        EXPECT_EQ(kiln::readRegularFile(c.file, c.limit, problem).has_value(), !*c.problem);
+        EXPECT_EQ(problem, c.problem);
+        problem.clear();
+        EXPECT_EQ(kiln::readRegularText(c.file, c.limit, problem).has_value(), !*c.problem);
+    }
 }
 
 TEST_F(FilesTest, ReadsBinaryContentExactlyAndEmptyFilesAsEmpty) {

@@ -65,24 +65,31 @@ TEST_F(DamagedRecordTest, SaveImportRefusesWhatTheGameWouldReplaceAndStoresNothi
     flipped[9] = static_cast<char>(flipped[9] ^ 0x04);
     std::string noVersion = fresh;
     put32(noVersion, 0, 0x0FFF);
+    const std::string good = sealed([&] {
+        std::string r = fresh;
+        put32(r, 12, 500);
+        return r;
+    }());
+    const std::string file = "'" + (dir / "import.bin").string() + "'";
+    const std::string tooLong = "cannot read " + file + ": is ";
     struct Case {
         const char* label;
         std::string bytes;
-        std::string reason;  // "" when the game takes it
+        std::string reason;     // "" when the game takes it
+        std::string said = "";  // the message, when it is not "not a settings record"
     };
     const std::vector<Case> cases = {
-        {"a picture", contentOf(fs::path(QX_ASSET_DIR) / "UI_layers" / "fb-default.png"),
-         "fails its CRC check: it is damaged"},
+        {"a picture", contentOf(fs::path(QX_ASSET_DIR) / "UI_layers" / "fb-default.png"), "",
+         tooLong},
+        // Exactly one record is imported: what follows one would be kept, and loaded at every
+        // launch.
+        {"a good record and more", good + std::string(100'000, 'x'), "",
+         tooLong + "101020 bytes, more than the 1020 bytes such a file may hold"},
         {"a few bytes", "12345", "is 5 bytes long, shorter than a record (1020 bytes)"},
         {"an empty file", "", "is 0 bytes long, shorter than a record (1020 bytes)"},
         {"one flipped bit", flipped, "fails its CRC check: it is damaged"},
         {"a version no record has", sealed(noVersion), "has version 0xFFF, which no record"},
-        {"a good record with a best score", sealed([&] {
-             std::string r = fresh;
-             put32(r, 12, 500);
-             return r;
-         }()),
-         ""},
+        {"a good record with a best score", good, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -90,14 +97,15 @@ TEST_F(DamagedRecordTest, SaveImportRefusesWhatTheGameWouldReplaceAndStoresNothi
         std::ofstream(dir / "import.bin", std::ios::binary) << c.bytes;
         const Outcome run =
             quorvex(data() + " save import '" + (dir / "import.bin").string() + "'");
-        if (c.reason.empty()) {
+        if (c.reason.empty() && c.said.empty()) {
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(storedNow(), c.bytes);
         } else {
             EXPECT_EQ(run.status, 1) << run.err;
-            EXPECT_NE(run.err.find("not a settings record: '" + (dir / "import.bin").string() +
-                                   "' " + c.reason),
-                      std::string::npos)
+            EXPECT_NE(
+                run.err.find(c.said.empty() ? "not a settings record: " + file + " " + c.reason
+                                            : c.said),
+                std::string::npos)
                 << run.err;
             EXPECT_EQ(storedNow(), before) << "nothing stored";
         }
