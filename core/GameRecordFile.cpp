@@ -124,9 +124,12 @@ bool readMoveText(std::string_view text, Reader& read, std::vector<RecordedMove>
         if (!moves.empty() && *at++ != ' ') return fail("not after one space");
         long long fields[4] = {};
         for (int f = 0; f < 4; ++f) {
+            // A minus sign before a column or a row only: from_chars would take one anywhere.
             const bool separated = f == 0 || (at != end && *at++ == ',');
+            const char* digits = at + ((f == 1 || f == 2) && at != end && *at == '-');
+            const bool digit = digits < end && *digits >= '0' && *digits <= '9';
             const auto [next, problem] = std::from_chars(at, end, fields[f]);
-            if (!separated || problem != std::errc())
+            if (!separated || !digit || problem != std::errc())
                 return fail("not four whole numbers slot,column,row,time_ms");
             at = next;
         }
@@ -175,6 +178,10 @@ std::string dumped(const json_t* root) {
 }  // namespace
 
 std::optional<GameRecord> parseGameRecord(std::string_view text, std::string& error) {
+    if (text.empty()) {
+        error = "not JSON: it is empty";
+        return std::nullopt;
+    }
     json_error_t problem;
     Json root(json_loadb(text.data(), text.size(), JSON_REJECT_DUPLICATES, &problem));
     if (!root) {

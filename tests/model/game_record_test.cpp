@@ -146,7 +146,7 @@ TEST(GameRecordFile, SaysWhatIsWrongWithAFileThatIsNotAGame) {
     const struct {
         std::string text, problem;
     } cases[] = {
-        {"", "not JSON"},
+        {"", "not JSON: it is empty"},
         {"[1, 2]", "top level is not an object"},
         {R"({"seed": 1, )" + moves + "}", "\"mode\""},
         {R"({"mode": "two_player", "seed": 1, )" + moves + "}", "\"mode\""},
@@ -177,8 +177,11 @@ TEST(GameRecordFile, SaysWhatIsWrongWithAFileThatIsNotAGame) {
          "move 2: not four whole numbers"},
         {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,+1,2,0"})",
          "move 1: not four whole numbers"},
+        // A minus sign goes before a column or a row only.
         {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,1,2,0 1,1,2,-3"})",
-         "move 2: \"time_ms\" is -3"},
+         "move 2: not four whole numbers"},
+        {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "-1,0,0,0"})",
+         "move 1: not four whole numbers"},
         {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,2147483648,2,0"})",
          "move 1: 2147483648 is not within"},
         {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,1,2,99999999999999999999"})",
