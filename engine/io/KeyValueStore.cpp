@@ -16,6 +16,8 @@
 
 // standard library
 #include <algorithm>
+#include <cerrno>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -420,9 +422,10 @@ bool KeyValueStore::createFresh(std::string& problem) {
     // rolled into the new store.
     for (const char* suffix : kJournalSuffixes) fs::remove(withSuffix(file_, suffix), ec);
 
-    // Built under a temporary name and renamed into place, so that a crash never leaves an
-    // empty or half-made file under the store's name.
-    fs::path building = withSuffix(file_, ".new");
+    // Built under a temporary name of this process's own and put into place, so that a crash
+    // never leaves an empty or half-made file under the store's name and two first launches do
+    // not build in one file.
+    fs::path building = withSuffix(file_, ".new-" + std::to_string(::getpid()));
     auto removeBuilding = [&] {
         fs::remove(building, ec);
         for (const char* suffix : kJournalSuffixes) fs::remove(withSuffix(building, suffix), ec);
@@ -445,13 +448,17 @@ bool KeyValueStore::createFresh(std::string& problem) {
         return false;
     }
     sqlite3_close_v2(db);
-    fs::rename(building, file_, ec);
-    if (ec) {
-        problem = "cannot create the file: " + ec.message();
-        removeBuilding();
-        return false;
+    // Linked, not renamed: a store that another process put in place meanwhile is kept, and
+    // this one opens it. A file system without links (the page's) has one process only.
+    if (::link(building.c_str(), file_.c_str()) != 0 && errno != EEXIST) {
+        fs::rename(building, file_, ec);
+        if (ec) {
+            problem = "cannot create the file: " + ec.message();
+            removeBuilding();
+            return false;
+        }
     }
-    removeBuilding();  // the emptied journal
+    removeBuilding();  // the temporary name and the emptied journal
     syncFolder(file_);
     return true;
 }

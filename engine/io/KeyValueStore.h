@@ -90,6 +90,9 @@ class KeyValueStore {
     bool flushIfAsked();
 
     const std::filesystem::path& file() const { return file_; }
+    // True when the store could not use its file and works in memory only: nothing of it will be
+    // kept. A store made inMemory() on purpose is not one.
+    bool lostItsFile() const { return !file_.empty() && db_ == nullptr; }
 
     // Called with every value a flush writes, after it is written and just before the flush
     // commits: a journal kept this way tells a crash test that the file holds the last value
