@@ -5,17 +5,20 @@
 // standard library
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 // engine
 #include "engine/app/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/io/Files.h"
 
 // game
 #include "core/GameRecordFile.h"
 #include "screens/GameData.h"
 #include "screens/board/GameLayer.h"
+
+// host
+#include "host/OutsideText.h"
 
 namespace quorvex::desktop {
 
@@ -26,12 +29,20 @@ constexpr int kFramesPerSecond = 60;
 GameRecorder::GameRecorder(std::string folder, std::uint32_t seed)
     : folder_(std::move(folder)), seed_(seed) {}
 
+// The folder is tried with a file of its own, as the games will be written: a folder that
+// takes no file (read-only, full) is found before the first game rather than after it.
 std::string GameRecorder::folderProblem(const std::string& folder) {
+    const std::string prefix = "--record-games " + inQuotes(folder) + ": ";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder))
-        return "--record-games " + folder + ": cannot create the folder" +
-               (error ? ": " + error.message() : "");
+    if (error || !std::filesystem::is_directory(folder, error))
+        return prefix + "cannot create the folder" + (error ? ": " + error.message() : "");
+    const std::filesystem::path probe = std::filesystem::path(folder) / ".quorvex-write-test";
+    std::string problem;
+    static constexpr std::uint8_t kProbe[] = {'\n'};
+    if (!kiln::replaceFile(probe, kProbe, problem))
+        return prefix + "cannot write into the folder: " + problem;
+    std::filesystem::remove(probe, error);
     return {};
 }
 
@@ -103,11 +114,12 @@ bool GameRecorder::finishGame(int number, std::uint32_t score, std::string& prob
     game_->score = score;
     const std::filesystem::path file =
         std::filesystem::path(folder_) / ("game-" + std::to_string(number) + ".json");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << model::gameRecordJson(*game_);
+    const std::string text = model::gameRecordJson(*game_);
     game_.reset();
-    if (!out.flush()) {
-        problem = "cannot write " + file.string();
+    // Whole or not at all: a full disk leaves no game cut short under the name.
+    if (!kiln::replaceFile(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                           problem)) {
+        problem = "cannot write " + file.string() + ": " + problem;
         return false;
     }
     return true;
