@@ -211,6 +211,11 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             }
             o.mode = code ? Options::Mode::FriendCode : Options::Mode::AddFriend;
             if (add) o.friendCode = argv[i + 2];
+            if (add && firstUnreadableByte(o.friendCode) != std::string::npos) {
+                error = "friend add wants a friend code, got " + inQuotes(o.friendCode) +
+                        ", which is not text";
+                return std::nullopt;
+            }
             if (o.online.empty()) {
                 error = "friend needs the service: --online URL before it";
                 return std::nullopt;

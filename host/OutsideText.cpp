@@ -73,6 +73,23 @@ std::string inQuotes(std::string_view text) {
     return out;
 }
 
+std::string cleanedText(std::string_view text, std::size_t maxCharacters) {
+    std::string out;
+    for (std::size_t at = 0, characters = 0; at < text.size() && characters < maxCharacters;
+         ++characters) {
+        const std::size_t length = sequenceLength(text, at);
+        if (length == 0 || (length == 1 && (isControl(static_cast<unsigned char>(text[at])) ||
+                                            text[at] == '\t'))) {
+            out += '?';
+            ++at;
+        } else {
+            out.append(text.substr(at, length));
+            at += length;
+        }
+    }
+    return out;
+}
+
 bool isLocaleTag(std::string_view tag) {
     return !tag.empty() && tag.find_first_not_of(
                                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"

@@ -19,6 +19,11 @@ std::size_t firstUnreadableByte(std::string_view text);
 inline constexpr std::size_t kQuotedLength = 200;
 std::string inQuotes(std::string_view text);
 
+// Text from another program (the online service's names) made safe to print or draw: each
+// control character (tab included) and each byte that is not UTF-8 becomes '?', and the text is
+// cut after maxCharacters characters.
+std::string cleanedText(std::string_view text, std::size_t maxCharacters);
+
 // A locale tag as the environment writes one: letters, digits and _ - . @ (en_US, zh_Hant_TW,
 // de_DE.UTF-8, sr_RS@latin).
 bool isLocaleTag(std::string_view tag);

@@ -5,14 +5,39 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <system_error>
+#include <utility>
+
+// engine
+#include "engine/base/Log.h"
+#include "engine/io/Files.h"
+
+// host
+#include "host/OutsideFiles.h"
+#include "host/OutsideText.h"
+
+// the service
+#include "server/Secrets.h"
+#include "server/Text.h"
 
 namespace quorvex::desktop {
 
 namespace {
 constexpr std::size_t kKeyLength = 32;  // hex digits: 128 bits
+// What the service's players may hold (docs/online-api.md); a longer name is cut.
+constexpr std::size_t kMaxIdLength = 64, kMaxNameLength = server::kMaxNameChars;
+constexpr std::size_t kFriendCodeLength = 8;
+
+std::string textOf(json_t* value) {
+    return json_is_string(value) ? std::string(json_string_value(value), json_string_length(value))
+                                 : std::string();
+}
+
+bool isFriendCode(const std::string& code) {
+    return code.size() == kFriendCodeLength &&
+           code.find_first_not_of(server::kFriendCodeAlphabet) == std::string::npos;
+}
 
 bool isKey(const std::string& text) {
     return text.size() == kKeyLength &&
@@ -40,31 +65,44 @@ bool succeeded(const std::optional<ServiceResponse>& response) {
 }  // namespace
 
 std::optional<ServicePlayer> playerOf(json_t* object) {
-    const char* id = json_string_value(json_object_get(object, "id"));
-    if (!id) return std::nullopt;
-    const char* name = json_string_value(json_object_get(object, "name"));
-    const char* code = json_string_value(json_object_get(object, "friend_code"));
-    return ServicePlayer{id, name ? name : "", code ? code : "",
+    const std::string id = textOf(json_object_get(object, "id"));
+    // The id goes into request paths: letters, digits, - and _ only.
+    if (id.empty() || id.size() > kMaxIdLength ||
+        id.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") !=
+            std::string::npos)
+        return std::nullopt;
+    const std::string code = textOf(json_object_get(object, "friend_code"));
+    return ServicePlayer{id, cleanedText(textOf(json_object_get(object, "name")), kMaxNameLength),
+                         isFriendCode(code) ? code : "",
                          json_is_true(json_object_get(object, "portrait"))};
 }
 
 ServiceClient::ServiceClient(ServiceConnection& connection, std::filesystem::path keyFile)
     : connection_(connection), keyFile_(std::move(keyFile)) {}
 
-// A key that cannot be read back is made anew: the device then signs in as a new player.
-std::string ServiceClient::deviceKey() {
-    std::string key;
-    std::ifstream(keyFile_) >> key;
+// A key that cannot be read back is made anew: the device then signs in as a new player. A new
+// key that cannot be kept is not used: signing in with it would make a new player at every
+// launch. That is said once.
+std::optional<std::string> ServiceClient::deviceKey() {
+    std::string problem;
+    std::string key = kiln::readRegularText(keyFile_, kDeviceKeyLimit, problem).value_or("");
+    if (!key.empty() && key.back() == '\n') key.pop_back();
     if (isKey(key)) return key;
     key = newKey();
     std::error_code ec;
     std::filesystem::create_directories(keyFile_.parent_path(), ec);
-    // Readable by its owner alone before the key goes in, as a login's secret should be.
-    std::ofstream(keyFile_, std::ios::trunc).close();
-    std::filesystem::permissions(
-        keyFile_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
-    std::ofstream(keyFile_, std::ios::trunc) << key << "\n";
-    return key;
+    const std::string line = key + "\n";
+    // Readable by its owner alone, as a login's secret should be.
+    if (kiln::replaceFile(keyFile_,
+                          {reinterpret_cast<const std::uint8_t*>(line.data()), line.size()},
+                          problem, 0600))
+        return key;
+    static bool said = false;
+    if (!std::exchange(said, true))
+        kiln::logMessage("the player's online identity cannot be kept (cannot write " +
+                         keyFile_.string() + ": " + problem +
+                         "): the game plays without signing in");
+    return std::nullopt;
 }
 
 ServiceRequest ServiceClient::request(const std::string& method, const std::string& target) const {
@@ -83,9 +121,14 @@ void ServiceClient::signIn(std::function<void(bool)> done) {
     }
     if (done) waiting_.push_back(std::move(done));
     if (signingIn_) return;
+    const std::optional<std::string> key = deviceKey();
+    if (!key) {
+        signedInWith(std::nullopt);
+        return;
+    }
     signingIn_ = true;
     ServiceRequest r = request("POST", "/v1/sign-in");
-    JsonValue body(json_pack("{s:s}", "device_key", deviceKey().c_str()));
+    JsonValue body(json_pack("{s:s}", "device_key", key->c_str()));
     char* text = json_dumps(body.get(), JSON_COMPACT);
     r.body = text ? text : "{}";
     std::free(text);

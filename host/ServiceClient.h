@@ -61,7 +61,7 @@ class ServiceClient {
 
   private:
     ServiceRequest request(const std::string& method, const std::string& target) const;
-    std::string deviceKey();
+    std::optional<std::string> deviceKey();
     void signedInWith(std::optional<ServiceResponse> response);
 
     ServiceConnection& connection_;

@@ -2,16 +2,43 @@
 #include "host/ServicePlayServices.h"
 
 // standard library
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace quorvex::desktop {
 
 namespace {
 
-BoardEntry entryOf(json_t* entry, const std::string& myId) {
+// What a board's answer may hold: the service keeps scores within an int32 and ranks from 1; a
+// page shows at most kTopRows of the top and kMostFriends friends. An answer outside these is not
+// the service's and is refused whole.
+constexpr int kTopRows = 10;
+constexpr std::size_t kMostFriends = 1000;
+constexpr json_int_t kMostScore = std::numeric_limits<std::int32_t>::max();
+
+std::optional<std::int64_t> integerIn(json_t* value, json_int_t low, json_int_t high) {
+    if (!json_is_integer(value)) return std::nullopt;
+    const json_int_t n = json_integer_value(value);
+    if (n < low || n > high) return std::nullopt;
+    return n;
+}
+
+std::optional<std::int64_t> rankOf(json_t* entry) {
+    return integerIn(json_object_get(entry, "rank"), 1, std::numeric_limits<json_int_t>::max());
+}
+std::optional<std::int64_t> scoreOf(json_t* entry) {
+    return integerIn(json_object_get(entry, "score"), 0, kMostScore);
+}
+
+std::optional<BoardEntry> entryOf(json_t* entry, const std::string& myId) {
     BoardEntry e;
-    e.rank = json_integer_value(json_object_get(entry, "rank"));
-    e.score = json_integer_value(json_object_get(entry, "score"));
+    const std::optional<std::int64_t> rank = rankOf(entry), score = scoreOf(entry);
+    if (!rank || !score) return std::nullopt;
+    e.rank = *rank;
+    e.score = *score;
     e.verified = json_is_true(json_object_get(entry, "verified"));
     if (auto player = playerOf(json_object_get(entry, "player"))) {
         e.name = player->name;
@@ -20,10 +47,15 @@ BoardEntry entryOf(json_t* entry, const std::string& myId) {
     return e;
 }
 
-std::vector<BoardEntry> entriesOf(json_t* array, const std::string& myId) {
+std::optional<std::vector<BoardEntry>> entriesOf(json_t* array, const std::string& myId,
+                                                 std::size_t most) {
+    if (!json_is_array(array) || json_array_size(array) > most) return std::nullopt;
     std::vector<BoardEntry> entries;
-    for (std::size_t i = 0; i < json_array_size(array); ++i)
-        entries.push_back(entryOf(json_array_get(array, i), myId));
+    for (std::size_t i = 0; i < json_array_size(array); ++i) {
+        std::optional<BoardEntry> entry = entryOf(json_array_get(array, i), myId);
+        if (!entry) return std::nullopt;
+        entries.push_back(std::move(*entry));
+    }
     return entries;
 }
 
@@ -67,27 +99,32 @@ void ServicePlayServices::fetchBoard(const std::string& board,
         parts->done = done;
         const std::string me = client_.player()->id;
         const std::string b = ServiceClient::escaped(board);
-        client_.call(
-            "GET", "/v1/leaderboards/" + b + "?limit=10", nullptr, [parts, me](JsonValue answer) {
-                if (answer)
-                    parts->page.top = entriesOf(json_object_get(answer.get(), "entries"), me);
-                parts->arrived(answer != nullptr);
-            });
-        client_.call(
-            "GET", "/v1/leaderboards/" + b + "/players/{me}", nullptr, [parts](JsonValue answer) {
-                json_t* entry = answer ? json_object_get(answer.get(), "entry") : nullptr;
-                if (json_is_object(entry)) {
-                    parts->page.myRank = json_integer_value(json_object_get(entry, "rank"));
-                    parts->page.myBest = json_integer_value(json_object_get(entry, "score"));
-                }
-                parts->arrived(answer != nullptr);
-            });
+        client_.call("GET", "/v1/leaderboards/" + b + "?limit=" + std::to_string(kTopRows), nullptr,
+                     [parts, me](JsonValue answer) {
+                         auto top = answer ? entriesOf(json_object_get(answer.get(), "entries"), me,
+                                                       kTopRows)
+                                           : std::nullopt;
+                         if (top) parts->page.top = std::move(*top);
+                         parts->arrived(top.has_value());
+                     });
+        client_.call("GET", "/v1/leaderboards/" + b + "/players/{me}", nullptr,
+                     [parts](JsonValue answer) {
+                         json_t* entry = answer ? json_object_get(answer.get(), "entry") : nullptr;
+                         bool whole = answer != nullptr;
+                         if (json_is_object(entry)) {
+                             parts->page.myRank = rankOf(entry);
+                             parts->page.myBest = scoreOf(entry);
+                             whole = parts->page.myRank && parts->page.myBest;
+                         }
+                         parts->arrived(whole);
+                     });
         client_.call("GET", "/v1/players/{me}/leaderboards/" + b + "/friends", nullptr,
                      [parts, me](JsonValue answer) {
-                         if (answer)
-                             parts->page.friends =
-                                 entriesOf(json_object_get(answer.get(), "entries"), me);
-                         parts->arrived(answer != nullptr);
+                         auto friends = answer ? entriesOf(json_object_get(answer.get(), "entries"),
+                                                           me, kMostFriends)
+                                               : std::nullopt;
+                         if (friends) parts->page.friends = std::move(*friends);
+                         parts->arrived(friends.has_value());
                      });
     });
 }
