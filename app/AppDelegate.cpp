@@ -3,17 +3,30 @@
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/io/KeyValueStore.h"
 
 // game
 #include "app/HomeScene.h"
 #include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
+#include "data/StorageTexts.h"
 #include "screens/GameData.h"
 #include "screens/Notification.h"
 #include "services/AdverHelper.h"
 #include "services/FacebookKit.h"
 
 namespace quorvex {
+
+namespace {
+// A data folder that takes no file (read-only, say): the player is told that progress will not
+// be kept, as on a full disk.
+void warnIfNothingIsKept(kiln::Engine& engine) {
+    if (!engine.store().lostItsFile()) return;
+    Notification::getInstance({255, 0, 0})
+        ->show(storageText(StorageText::FolderUnwritable), 2, {0, 0},
+               NotificationAnchor::TopCentre);
+}
+}  // namespace
 
 bool AppDelegate::onLaunch() {
     kiln::Engine& engine = kiln::Engine::get();
@@ -37,6 +50,7 @@ bool AppDelegate::onLaunch() {
     engine.stage().setOverlay(Notification::getInstance({0, 255, 0}));
     AdverHelper::initAd(true);
     engine.stage().runScene(HomeScene::createScene());
+    warnIfNothingIsKept(engine);
     return true;
 }
 
