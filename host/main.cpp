@@ -17,6 +17,7 @@
 // engine
 #include "engine/app/Engine.h"
 #include "engine/app/sdl/FrameLoop.h"
+#include "engine/app/sdl/MessageBox.h"
 #include "engine/app/sdl/SdlInput.h"
 #include "engine/app/sdl/Window.h"
 #include "engine/base/Log.h"
@@ -34,6 +35,7 @@
 
 // host
 #include "host/Autoplay.h"
+#include "host/DataFolderLock.h"
 #include "host/GameRecorder.h"
 #include "host/GameSession.h"
 #include "host/Options.h"
@@ -96,7 +98,9 @@ int saveTool(const Options& o) {
         return kExitDone;
     }
     std::string problem;
-    std::optional<std::vector<std::uint8_t>> bytes = kiln::readRegularFile(o.saveFile, problem);
+    // Exactly one record: a file holding more is not a settings record.
+    std::optional<std::vector<std::uint8_t>> bytes =
+        kiln::readRegularFile(o.saveFile, sizeof(NonVolRecord), problem);
     if (!bytes) return fail(kExitFailure, "cannot read " + inQuotes(o.saveFile) + ": " + problem);
     // The game would put the defaults in place of what it refuses: nothing of it is stored.
     if (std::string why = NonVolSettings::refusal(*bytes); !why.empty())
@@ -107,9 +111,9 @@ int saveTool(const Options& o) {
 }
 
 // A --data folder that cannot hold the store would lose every save without a word: "" when it
-// is usable (created if missing), else the problem.
+// is usable (created if missing), else the problem. save export only reads it.
 std::string dataDirProblem(const Options& o) {
-    if (o.dataDir.empty()) return {};
+    if (o.dataDir.empty() || o.mode == Options::Mode::SaveExport) return {};
     kiln::Files files;
     files.setWritableDir(o.dataDir);
     std::string problem = files.prepareWritableDir();
@@ -142,7 +146,8 @@ std::string serviceError(const std::optional<ServiceResponse>& answer) {
     JsonValue root(json_loadb(answer->body.data(), answer->body.size(), 0, nullptr));
     const char* message =
         json_string_value(json_object_get(json_object_get(root.get(), "error"), "message"));
-    return message ? message : "the service answered " + std::to_string(answer->status);
+    return message ? cleanedText(message, kQuotedLength)
+                   : "the service answered " + std::to_string(answer->status);
 }
 
 // friend code: prints the player's friend code; friend add CODE: befriends that code's player.
@@ -159,8 +164,12 @@ int friendTool(const Options& o) {
     service.client().signIn([&](bool ok) { signedIn = ok; });
     settle();
     if (!signedIn) return fail(kExitFailure, "cannot sign in with the service at " + o.online);
-    if (o.mode == Options::Mode::FriendCode)
-        return printed(service.client().player()->friendCode + "\n");
+    if (o.mode == Options::Mode::FriendCode) {
+        const std::string& code = service.client().player()->friendCode;
+        if (code.empty())
+            return fail(kExitFailure, "the service at " + o.online + " gave no friend code");
+        return printed(code + "\n");
+    }
     std::optional<ServiceResponse> answer;
     service.client().send("POST", "/v1/players/{me}/friends",
                           json_pack("{s:s}", "code", o.friendCode.c_str()),
@@ -170,9 +179,30 @@ int friendTool(const Options& o) {
         return fail(kExitFailure,
                     "friend add " + inQuotes(o.friendCode) + ": " + serviceError(answer));
     JsonValue root(json_loadb(answer->body.data(), answer->body.size(), 0, nullptr));
-    const char* name = json_string_value(
-        json_object_get(json_object_get(json_object_get(root.get(), "friend"), "player"), "name"));
-    return printed(std::string("friends with ") + (name ? name : o.friendCode) + "\n");
+    const std::optional<ServicePlayer> player =
+        playerOf(json_object_get(json_object_get(root.get(), "friend"), "player"));
+    return printed("friends with " +
+                   (player && !player->name.empty() ? player->name : o.friendCode) + "\n");
+}
+
+// What plays or stores the settings record holds the data folder's lock for the whole run; what
+// only reads it (save export, replay) or only signs in (friend) does not, so that it can run
+// beside a game.
+bool needsDataFolderLock(Options::Mode mode) {
+    return mode == Options::Mode::Window || mode == Options::Mode::Headless ||
+           mode == Options::Mode::SaveImport;
+}
+
+// "" when this process may use the data folder, else the one line said (in a window, in a box
+// as well).
+std::string lockDataFolder(const Options& o, DataFolderLock& lock) {
+    if (!needsDataFolderLock(o.mode)) return {};
+    kiln::Files files;
+    if (!o.dataDir.empty()) files.setWritableDir(o.dataDir);
+    std::string problem = lock.take(files.writableDir());
+    if (!problem.empty() && o.mode == Options::Mode::Window && chooseDisplayDrivers())
+        kiln::showErrorBox("Quorvex", problem);
+    return problem;
 }
 
 int outcomeStatus(ScriptRunner::Outcome outcome, const std::string& error) {
@@ -328,6 +358,9 @@ int main(int argc, char** argv) {
         if (std::string problem = saveJournalProblem(options->saveJournal); !problem.empty())
             return fail(kExitUsage, problem);
     }
+    DataFolderLock lock;
+    if (std::string problem = lockDataFolder(*options, lock); !problem.empty())
+        return fail(kExitFailure, problem);
     switch (options->mode) {
         case Options::Mode::Help:
             return printed(kUsage);
