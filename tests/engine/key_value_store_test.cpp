@@ -471,6 +471,41 @@ TEST_F(KeyValueStoreTest, FileThatCannotBeUsedLeavesTheStoreInMemory) {
     EXPECT_EQ(store.text("key0"), std::string(700, 'a'));
 }
 
+// Two first launches at once build their stores side by side: neither is left in memory only.
+TEST_F(KeyValueStoreTest, StoresCreatedAtOnceByProcessesOnOneFileAllUseIt) {
+    constexpr int kRounds = 20, kProcesses = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path file = dir_ / std::to_string(round) / "store.sqlite";
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int p = 0; p < kProcesses; ++p) {
+            std::fflush(nullptr);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(start[1]);
+                char go;
+                (void)!read(start[0], &go, 1);  // all at once, when the parent closes the pipe
+                freopen("/dev/null", "w", stderr);
+                KeyValueStore store(file);
+                store.setText("key" + std::to_string(p), "value");
+                _exit(store.flush() && !store.lostItsFile() ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        close(start[0]);
+        close(start[1]);
+        for (pid_t pid : children) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        KeyValueStore store(file);
+        for (int p = 0; p < kProcesses; ++p)
+            EXPECT_EQ(store.text("key" + std::to_string(p)), "value") << "round " << round;
+    }
+}
+
 TEST_F(KeyValueStoreTest, ReadOnlyStoreIsReadAndLeftAlone) {
     const fs::path folder = dir_ / "read-only";
     const fs::path file = folder / "store.db";

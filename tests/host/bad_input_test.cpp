@@ -77,6 +77,12 @@ TEST_F(ScenarioTest, BadInputGetsOneClearLineAndAFailingStatus) {
     fs::create_directories(dir / "folder");
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     std::ofstream(dir / "file") << "not a folder";
+    // 8 GB that take no room on the disk: read whole, they would fill the memory.
+    std::ofstream(dir / "huge").close();
+    fs::resize_file(dir / "huge", std::uintmax_t{8} << 30);
+    std::ofstream(dir / "empty").close();
+    std::ofstream(dir / "minus") << R"({"version": 2, "mode": "one_player", "seed": 1, )"
+                                 << R"("moves": "-1,0,0,0"})";
     // The game's pictures with a pipe in place of one that the main menu shows at launch.
     fs::copy(QX_ASSET_DIR, dir / "assets", fs::copy_options::recursive);
     const fs::path picture = dir / "assets" / "UI_layers" / "UI_mainlayer_1" / "1player.png";
@@ -138,6 +144,22 @@ TEST_F(ScenarioTest, BadInputGetsOneClearLineAndAFailingStatus) {
          1,
          "missing or broken picture \"UI_mainlayer_1/1player.png\"",
          {{"QUORVEX_ASSETS", (dir / "assets").string()}}},
+        // files read from outside: each has a limit of its kind, said before it is read
+        {"replay of a huge file", "replay " + path("huge"), "", 2,
+         "huge': cannot read it: is 8 GB, more than the 4 MB such a file may hold"},
+        {"save import of a huge file", data() + " save import " + path("huge"), "", 1,
+         "is 8 GB, more than the 1020 bytes such a file may hold"},
+        {"social network that is huge", headless("--social " + path("huge")), "", 2,
+         "huge: is 8 GB, more than the 1 MB such a file may hold"},
+        {"script that is huge", headless() + " --script " + path("huge"), "", 2,
+         "huge': is 8 GB, more than the 4 MB such a file may hold"},
+        {"replay of an empty file", "replay " + path("empty"), "", 2,
+         "empty': not a game: not JSON: it is empty"},
+        {"replay with a minus before a slot", "replay " + path("minus"), "", 2,
+         "not a game: move 1: not four whole numbers"},
+        {"friend code that is not text",
+         "--online http://127.0.0.1:1 friend add \"$(printf '\\377')\"", "", 2,
+         "friend add wants a friend code, got '\\xff', which is not text"},
         // the script
         {"wait that overflows the frame count", headless(), "wait 1e9\n", 2,
          "script line 1: wait wants at most 86400 seconds (a day)"},
