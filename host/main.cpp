@@ -199,7 +199,8 @@ std::string lockDataFolder(const Options& o, DataFolderLock& lock) {
     if (!needsDataFolderLock(o.mode)) return {};
     kiln::Files files;
     if (!o.dataDir.empty()) files.setWritableDir(o.dataDir);
-    std::string problem = lock.take(files.writableDir());
+    files.prepareWritableDir();  // what is wrong with the folder is said when the game uses it
+    std::string problem = lock.take(files.preparedWritableDir());
     if (!problem.empty() && o.mode == Options::Mode::Window && chooseDisplayDrivers())
         kiln::showErrorBox("Quorvex", problem);
     return problem;

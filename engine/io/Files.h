@@ -34,8 +34,10 @@ class Files {
     const std::filesystem::path& writableDir() const;
     void setWritableDir(std::filesystem::path dir);
     // Creates the writable folder when missing: "" when it is a folder the program may write to,
-    // else what is wrong with it.
+    // else what is wrong with it. Says nothing: the caller does (writableDir() says it once).
     std::string prepareWritableDir() const;
+    // The writable folder as prepareWritableDir() made it, without saying anything.
+    const std::filesystem::path& preparedWritableDir() const { return writableDir_; }
 
   private:
     std::vector<std::filesystem::path> searchPaths_;
