@@ -16,7 +16,7 @@ using StorageTable = std::array<const char*, static_cast<std::size_t>(StorageTex
 
 constexpr StorageTable kEnglish{"Progress can't be saved: the game's folder is read-only"};
 constexpr StorageTable kSimplified{"无法保存进度：游戏文件夹为只读"};
-constexpr StorageTable kRussian{"Не удаётся сохранить прогресс: папка игры только для чтения"};
+constexpr StorageTable kRussian{"Не удаётся сохранить: папка только для чтения"};
 constexpr StorageTable kTraditional{"無法儲存進度：遊戲資料夾為唯讀"};
 
 const StorageTable& tableOf(LanguageType language) {
