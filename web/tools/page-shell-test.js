@@ -267,18 +267,26 @@ async function phoneExpectations(browser, base, check) {
     await page.evaluate((d) => window.quorvex.run(`tap ${540 * d / 1080} ${726 * d / 1080}\nwait 1`), design[0]);
     const silent = await page.evaluate(() => {
       window.quorvex.run('press Button_pause\nwait 1');
-      window.quorvex.run('press Button_voice_on\nwait 0.5\npress Button_resume\nwait 1');
+      window.quorvex.run('press Button_voice_on\nwait 0.5\ntap 5 5\nwait 1');
       return window.quorvex.dump().settings.voiceEnable;
     });
     await page.evaluate((text) => window.quorvex.run(text + '\nwait 0.5'), lines.slice(0, places[4] + 1).join('\n'));
     const quiet = await buzzes(page);
     check(silent !== 0 && quiet.length === 0, `with the sound off, a clear does not buzz (${JSON.stringify(quiet)})`);
-    await page.evaluate(() => window.quorvex.run('press Button_pause\nwait 1\npress Button_voice_off\nwait 0.5\npress Button_resume\nwait 1'));
+    await page.evaluate(() => window.quorvex.run('press Button_pause\nwait 1\npress Button_voice_off\nwait 0.5\ntap 5 5\nwait 1'));
     problems.push(...page.problems);
-    await page.close();
+  } finally {
+    await context.close();
+  }
+  return problems.concat(await installAndHiding(browser, base, check));
+}
 
+async function installAndHiding(browser, base, check) {
+  const problems = [];
+  const context = await browser.createBrowserContext();
+  try {
     // The install button: none until the browser offers installation, then one that asks it.
-    page = await openMenu(context, base + 'seed=2024&lang=zh_CN');
+    let page = await openMenu(context, base + 'seed=2024&lang=zh_CN');
     const noOffer = await page.$$eval('#notice button.install', (b) => b.length);
     await page.evaluate(() => {
       const offer = new Event('beforeinstallprompt', { cancelable: true });
@@ -296,6 +304,7 @@ async function phoneExpectations(browser, base, check) {
 
     // Time play behind a hidden tab: paused under the pause dialog, and still waiting after it.
     page = await openMenu(context, base + 'seed=2024');
+    const design = (await dump(page)).design;
     await page.evaluate((d) => window.quorvex.run(
       `tap ${d[0] * 0.23} ${d[1] * 0.64}\nwait 1\ntap ${d[0] / 2} ${d[1] * 0.41}\nwait 2`), design);
     const playing = await dump(page);
