@@ -56,7 +56,6 @@
       line.className = action.name;
     }
     var dismiss = document.createElement('button');
-    dismiss.textContent = '×';
     dismiss.className = 'dismiss';
     dismiss.setAttribute('aria-label', notices.started ? gameText('dismiss') : 'Close');
     dismiss.addEventListener('click', close);
