@@ -73,7 +73,9 @@ function deferrable(rows) {
   const brotli = (file) => zlib.brotliCompressSync(fs.readFileSync(file),
     { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9 } }).length;
   const soundBytes = sounds.reduce((sum, file) => sum + brotli(file), 0);
-  const fontBytes = brotli(fontMap.fallback[fontMap.fallback.length - 1]);
+  const whole = fontMap.fallback[fontMap.fallback.length - 1];
+  const packed = path.join(site, '../fonts', whole);  // as web/pack.sh packed it
+  const fontBytes = brotli(fs.existsSync(packed) ? packed : whole);
   const seconds = ((soundBytes + fontBytes) * 8) / kLink.bitsPerSecond;
   rows.push(['later download: sounds + whole fallback font (brotli)',
     `${(soundBytes / 1e3).toFixed(0)} KB + ${(fontBytes / 1e3).toFixed(0)} KB = ${seconds.toFixed(2)} s on the link`,
