@@ -48,7 +48,8 @@ constexpr Row kTexts[] = {
     {"foreign-database",
      {"The page's storage held data this game did not write: it was set aside, the game starts "
       "afresh, and your progress is kept from now on.",
-      "本页面的存储中有非本游戏写入的数据：已将其移到一旁，游戏重新开始，从现在起你的进度会被保存。",
+      "本页面的存储中有非本游戏写入的数据：已将其移到一旁，游戏重新开始，从现在起你的进度会被保存"
+      "。",
       "В хранилище страницы были чужие данные: они отложены в сторону, игра начинается заново, и "
       "с этого момента ваш прогресс сохраняется.",
       "本頁面的儲存空間中有非本遊戲寫入的資料：已將其移到一旁，遊戲重新開始，從現在起你的進度會被保"
@@ -68,12 +69,14 @@ constexpr Row kTexts[] = {
       "не сохранится после закрытия страницы.",
       "無法將你的進度儲存到此瀏覽器的儲存空間（可能已滿）：關閉頁面後，現在的進度將不會保留。"}},
     {"closed",
-     {"Quorvex has closed. Reload the page to play again.", "Quorvex 已关闭。重新载入页面即可再玩。",
+     {"Quorvex has closed. Reload the page to play again.",
+      "Quorvex 已关闭。重新载入页面即可再玩。",
       "Quorvex закрыт. Перезагрузите страницу, чтобы играть снова.",
       "Quorvex 已關閉。重新載入頁面即可再玩。"}},
     {"install-offer",
      {"Play Quorvex like an app, offline too.", "像应用一样玩 Quorvex，离线也可以。",
-      "Играйте в Quorvex как в приложение, даже без сети.", "像應用程式一樣玩 Quorvex，離線也可以。"}},
+      "Играйте в Quorvex как в приложение, даже без сети.",
+      "像應用程式一樣玩 Quorvex，離線也可以。"}},
     {"install", {"Install", "安装", "Установить", "安裝"}},
     {"dismiss", {"Close", "关闭", "Закрыть", "關閉"}},
 };

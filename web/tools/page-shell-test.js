@@ -30,9 +30,15 @@ async function waitFor(page, test, what, ms = 8000) {
   }
 }
 
-// The share of a screenshot's pixels that are not black: the game's picture, not a dead page.
+// The share of a screenshot's pixels that are not black, above the notices: the game's picture
+// (bright by day, cards and words by night), not a dead page.
 async function litShare(page) {
-  const png = await page.screenshot({ encoding: 'base64' });
+  const clip = await page.evaluate(() => {
+    const box = document.getElementById('notice');
+    const bottom = box.hidden ? innerHeight : box.getBoundingClientRect().top;
+    return { x: 0, y: 0, width: innerWidth, height: Math.floor(bottom) };
+  });
+  const png = await page.screenshot({ encoding: 'base64', clip });
   return page.evaluate(async (data) => {
     const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
@@ -83,7 +89,7 @@ async function hostileAddresses(browser, base, check) {
         const rect = document.getElementById('canvas').getBoundingClientRect();
         return [rect.width, rect.height];
       });
-      check(page.lit > 0.3 && texts.some((text) => text.includes(words)) &&
+      check(page.lit > 0.05 && texts.some((text) => text.includes(words)) &&
         canvas[0] === kPhone.width && canvas[1] === kPhone.height,
         `?${query}: the game starts with its default, ${(100 * page.lit).toFixed(0)} % of the page lit, and says "${texts.join(' | ')}"`);
       problems.push(...page.problems);
@@ -150,7 +156,7 @@ async function storageCases(browser, base, check) {
     try {
       const page = await openMenu(context, base + 'seed=2024', { prepare: (p) => p.evaluateOnNewDocument(prepare) });
       const texts = await noticeTexts(page);
-      check(page.lit > 0.3 && texts.length === 1 && texts[0].includes(words),
+      check(page.lit > 0.05 && texts.length === 1 && texts[0].includes(words),
         `${what}: the game plays (${(100 * page.lit).toFixed(0)} % lit) and says once "${texts.join(' | ')}"`);
       problems.push(...page.problems);
     } finally {
@@ -186,7 +192,7 @@ async function storageCases(browser, base, check) {
           };
         };
       }), aside.name);
-      check(page.lit > 0.3 && texts.length === 1 && texts[0].includes('did not write: it was set aside') &&
+      check(page.lit > 0.05 && texts.length === 1 && texts[0].includes('did not write: it was set aside') &&
         after.length === 0 && kept.length === 2040 && theirs === 'keep me' &&
         all.find((d) => d.name === '/data').version === 21,
         `${what}: set aside whole (${aside && aside.name}), said once ("${texts.join(' | ')}"), ` +
@@ -216,7 +222,7 @@ async function storageCases(browser, base, check) {
     await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 60000 });
     await pause(500);
     const after = await noticeTexts(page);
-    check(page.lit > 0.3 && texts.length === 1 && texts[0].startsWith('Сохранённый прогресс повреждён') &&
+    check(page.lit > 0.05 && texts.length === 1 && texts[0].startsWith('Сохранённый прогресс повреждён') &&
       files.some((name) => name.startsWith('settings-record-damaged-')) && after.length === 0,
       `a damaged record: kept aside (${files.filter((n) => n.includes('damaged'))}), said once: "${texts.join(' | ')}"`);
     problems.push(...page.problems);
@@ -316,8 +322,9 @@ async function installAndHiding(browser, base, check) {
     await visibility(true);
     await pause(300);
     await visibility(false);
-    const back = await waitFor(page, (s) => s.dialogs.includes('GameOptionLayer'), 'the pause dialog');
-    await pause(2500);
+    await pause(1000);
+    const back = await dump(page);
+    await pause(2000);
     const later = await dump(page);
     check(playing.game.clock_visible && playing.dialogs.length === 0 &&
       later.dialogs.includes('GameOptionLayer') && later.game.clock_label === back.game.clock_label,
