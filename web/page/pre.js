@@ -27,7 +27,8 @@
     if (/^zh/.test(tag)) return /[-_](hant|tw|hk|mo)\b/.test(tag) ? 'zh' : 'cn';
     return /^ru/.test(tag) ? 'ru' : 'en';
   };
-  var notices = { started: false, waiting: [], said: {} };
+  // state: 'waiting' for the game, 'running' with it, or 'failed' when it could not start
+  var notices = { state: 'waiting', waiting: [], said: {} };
   var gameText = function (name, detail) {
     return Module.ccall('quorvex_page_text', 'string', ['string', 'string'], [name, detail || '']);
   };
@@ -57,7 +58,7 @@
     }
     var dismiss = document.createElement('button');
     dismiss.className = 'dismiss';
-    dismiss.setAttribute('aria-label', notices.started ? gameText('dismiss') : 'Close');
+    dismiss.setAttribute('aria-label', notices.state === 'running' ? gameText('dismiss') : 'Close');
     dismiss.addEventListener('click', close);
     line.appendChild(dismiss);
     box.appendChild(line);
@@ -76,8 +77,8 @@
     if (notices.said[key]) return;
     notices.said[key] = true;
     console.log('quorvex: notice ' + key);
-    if (notices.started) present(name, detail, action);
-    else notices.waiting.push([name, detail, action]);
+    if (notices.state === 'running') present(name, detail, action);
+    else if (notices.state === 'waiting') notices.waiting.push([name, detail, action]);
   };
 
   if (params.has('frame')) {
@@ -324,7 +325,7 @@
   var started;
   var ready = new Promise(function (resolve) { started = resolve; });
   Module.gameStarted = function () {
-    notices.started = true;
+    notices.state = 'running';
     if (dataFiles().some(function (name) { return storage.filesBefore.indexOf(name) < 0; }))
       say('damaged-record');
     notices.waiting.splice(0).forEach(function (waiting) { present.apply(null, waiting); });
@@ -332,8 +333,8 @@
     started();
   };
   var failed = function (reason) {
-    if (notices.started) return;
-    notices.started = true;  // nothing waits any more
+    if (notices.state !== 'waiting') return;
+    notices.state = 'failed';  // nothing waits any more
     var text = kDidNotStart[pageLanguage()].replace('%s', reason || lastMessage || 'unknown');
     show(text);
   };

@@ -2,7 +2,8 @@
 // never leave the page black (a screenshot's pixels), each is said on the page in the game's
 // language (the text shown), and the game runs with that part's default; a phone's vibration on
 // clears and at a game's end, off with the sound; the install button only where the browser
-// offers installation; time play waits paused behind a hidden tab.
+// offers installation; time play waits paused behind a hidden tab; a game that cannot start says
+// why.
 //   node web/tools/page-shell-test.js SITE       (web-test.js runs it too)
 'use strict';
 const fs = require('fs');
@@ -52,13 +53,17 @@ async function litShare(page) {
 }
 
 // Opens the page at url (parameters after the site's address) in the context and waits for the
-// main menu: the game runs, its dump answers and the page is not black.
+// main menu: the game runs, its dump answers and the page is lit (within 5 s: a slow machine may
+// take a while over the first frames).
 async function openMenu(context, url, options = {}) {
   const page = await openGame(context, url, { ...kPhone, ...options });
   await waitFor(page, (s) => s.screen === 0, 'the main menu');
   await pause(600);  // the menu's arrival
-  page.lit = await litShare(page);
-  return page;
+  for (const until = Date.now() + 5000; ;) {
+    page.lit = await litShare(page);
+    if (page.lit > 0.05 || Date.now() > until) return page;
+    await pause(250);
+  }
 }
 
 // The address table: each parameter the game cannot use, and the words that must name it.
@@ -117,6 +122,19 @@ const makeDatabase = (version, store) => new Promise((resolve, reject) => {
   opening.onerror = () => reject(opening.error);
 });
 const databases = () => indexedDB.databases();
+// Whether the store's file has been copied into the page's database.
+const storedRecordFile = () => new Promise((resolve) => {
+  const opening = indexedDB.open('/data');
+  opening.onsuccess = () => {
+    const db = opening.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(false); return; }
+    db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/data/store.sqlite').onsuccess = (e) => {
+      resolve(Boolean(e.target.result));
+      db.close();
+    };
+  };
+  opening.onerror = () => resolve(false);
+});
 
 // A settings record stored damaged: found in the stored store file by its first bytes (the rest
 // may have changed since), and a byte in its middle flipped.
@@ -174,7 +192,7 @@ async function storageCases(browser, base, check) {
       let page = await openMenu(context, base + 'seed=2024');
       const texts = await noticeTexts(page);
       await page.evaluate(() => window.quorvex.run('press Button_settings\nwait 1\npress Button_home\nwait 1'));
-      await pause(1000);  // the store's copy into IndexedDB
+      await page.waitForFunction(storedRecordFile, { timeout: 10000, polling: 200 });
       await page.reload({ waitUntil: 'load' });
       await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 60000 });
       await pause(500);
@@ -209,7 +227,7 @@ async function storageCases(browser, base, check) {
   const context = await browser.createBrowserContext();
   try {
     let page = await openMenu(context, base + 'seed=2024&lang=ru_RU');
-    await pause(800);
+    await page.waitForFunction(storedRecordFile, { timeout: 10000, polling: 200 });
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 60000 });
     const record = await page.evaluate(() => window.quorvex.loadedRecord());
@@ -336,6 +354,29 @@ async function installAndHiding(browser, base, check) {
   return problems;
 }
 
+// A game that cannot start (its module missing from the server) says so in the page's own words;
+// the browser's complaints about the missing file are expected here and not returned.
+async function moduleMissing(browser, served, check) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvex-broken-'));
+  fs.cpSync(served, copy, { recursive: true });
+  for (const suffix of ['', '.br', '.gz']) fs.rmSync(path.join(copy, 'quorvex.wasm' + suffix));
+  const server = await serve(copy, 0);
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/?lang=ru_RU`, { waitUntil: 'load' });
+    await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 20000 });
+    const texts = await noticeTexts(page);
+    const started = await page.evaluate(() => window.quorvex.started === true);
+    check(!started && texts.length === 1 && texts[0].startsWith('Quorvex не может запуститься в этом браузере: '),
+      `a game that cannot start is not said to run, and the page says why: "${texts}"`);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 // Screenshots for the eye, when QX_SHOTS names a folder.
 async function shoot(page, name) {
   if (!process.env.QX_SHOTS) return;
@@ -354,8 +395,10 @@ async function run(browser, site, check) {
   const server = await serve(served, 0);
   const base = `http://127.0.0.1:${server.address().port}/?`;
   try {
-    return [...await hostileAddresses(browser, base, check), ...await storageCases(browser, base, check),
-      ...await phoneExpectations(browser, base, check)];
+    const problems = [...await hostileAddresses(browser, base, check),
+      ...await storageCases(browser, base, check), ...await phoneExpectations(browser, base, check)];
+    await moduleMissing(browser, served, check);
+    return problems;
   } finally {
     server.close();
     fs.rmSync(served, { recursive: true, force: true });
