@@ -11,8 +11,9 @@
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   if (params.has('lang')) args.push('--lang', params.get('lang'));
 
-  // ---- Notices: lines at the foot of the page, each said once, until the player closes it. They
-  // are in the game's language, which is known once the game has read its settings record: the
+  // ---- Notices: lines at the foot of the page, each said once; touches on their words reach the
+  // game beneath. A line with a button stays until the player closes it, the others go after
+  // kNoticeSeconds, except the end's and a failed start's. They are in the game's language, which is known once the game has read its settings record: the
   // ones found earlier wait for the start. Only the text of a game that could not start lives here.
   var kDidNotStart = {
     en: 'Quorvex could not start in this browser: %s',
@@ -29,6 +30,7 @@
   };
   // state: 'waiting' for the game, 'running' with it, or 'failed' when it could not start
   var notices = { state: 'waiting', waiting: [], said: {} };
+  var kNoticeSeconds = 20, kLasting = { closed: true };
   var gameText = function (name, detail) {
     return Module.ccall('quorvex_page_text', 'string', ['string', 'string'], [name, detail || '']);
   };
@@ -37,7 +39,7 @@
     var text = parameter + '=' + (params.get(parameter) || '');
     return text.length > 60 ? text.slice(0, 59) + '…' : text;
   };
-  var show = function (text, action) {
+  var show = function (text, action, lasting) {
     var box = document.getElementById('notice');
     if (!box) return;
     var line = document.createElement('p');
@@ -63,11 +65,12 @@
     line.appendChild(dismiss);
     box.appendChild(line);
     box.hidden = false;
+    if (!action && !lasting) setTimeout(close, kNoticeSeconds * 1000);
     return close;
   };
   var present = function (name, detail, action) {
     var made = action && { name: action.name, label: gameText(action.label), run: action.run };
-    var close = show(gameText(name, detail), made);
+    var close = show(gameText(name, detail), made, kLasting[name]);
     if (action) action.close = close;
   };
   // Says the page's text name (detail fills its "%s") once; action: {name, label: the name of its
@@ -336,7 +339,7 @@
     if (notices.state !== 'waiting') return;
     notices.state = 'failed';  // nothing waits any more
     var text = kDidNotStart[pageLanguage()].replace('%s', reason || lastMessage || 'unknown');
-    show(text);
+    show(text, null, true);
   };
   Module.gameFailed = function () { failed(lastMessage); };
   Module.onAbort = function (what) { failed(String(what)); };
