@@ -2,8 +2,10 @@
 """Subsets the fonts the game's font map names to the characters the game can show: every
 character of its string tables and texts (the game's sources, its layouts, the font map) and
 printable ASCII. The subset fonts land under OUT at the places the map names, so that the page
-finds them where the desktop does. The last font of the fallback chain stays whole: it draws the
-names of friends and players, which can be any text.
+finds them where the desktop does. The last font of the fallback chain keeps every character: it
+draws the names of friends and players, which can be any text. Like the others it drops its
+hinting instructions (the page draws text at the screen's pixel ratio; a quarter of that font's
+bytes) and keeps its kerning.
 
     web/subset_fonts.py OUT        prints the fonts written, one path (as the map names it) a line
 """
@@ -39,12 +41,10 @@ def main() -> int:
     for font in fonts:
         target = out / font.lstrip("/")
         target.parent.mkdir(parents=True, exist_ok=True)
-        if font == whole:
-            target.write_bytes(pathlib.Path(font).read_bytes())
-        else:
-            subprocess.run(["pyftsubset", font, f"--text-file={text_file}", f"--output-file={target}",
-                            "--font-number=0", "--layout-features=*", "--notdef-outline",
-                            "--no-hinting", "--drop-tables+=FFTM"], check=True)
+        characters = "--unicodes=*" if font == whole else f"--text-file={text_file}"
+        subprocess.run(["pyftsubset", font, characters, f"--output-file={target}",
+                        "--font-number=0", "--layout-features=*", "--legacy-kern", "--notdef-outline",
+                        "--no-hinting", "--drop-tables+=FFTM"], check=True)
         print(font)
     return 0
 

@@ -21,8 +21,10 @@
 #include "engine/io/sdl/MixerSoundPlayer.h"
 
 // game
+#include "app/HomeScene.h"
 #include "app/HostEntryPoints.h"
 #include "data/NonVolSettings.h"
+#include "screens/board/GameLayer.h"
 
 // host
 #include "host/GameSession.h"
@@ -32,6 +34,8 @@
 #include "host/ScriptRunner.h"
 #include "host/SocialNetwork.h"
 #include "host/StateDump.h"
+#include "host/web/PageTexts.h"
+#include "host/web/Vibration.h"
 
 namespace {
 
@@ -45,6 +49,7 @@ struct Page {
     std::optional<kiln::SdlInput> input;
     std::optional<Session> session;
     std::optional<kiln::BrowserFrameLoop> loop;
+    std::optional<Vibration> vibration;
     int orientation = 0;
     std::string answer;        // the last text handed to the page
     std::string loadedRecord;  // the settings record as the store held it before the launch
@@ -88,6 +93,18 @@ bool deliverAnswers() {
     return answered;
 }
 
+// A hidden page is a phone's application in the background: a time play game pauses there, as
+// its pause button leaves it, and waits for the player under the pause dialog.
+void pauseTimePlay() {
+    if (HomeScene::fCurLayer == 1 && GameLayer::pfinstance && GameLayer::clockRunning())
+        GameLayer::pfinstance->menuPauseCB();
+}
+
+// After the game's frames, whether the browser's or a script's.
+void afterFrames() {
+    page->vibration->afterFrames();
+}
+
 int start(const Options& o, std::optional<SocialNetwork> network) {
     page = new Page;
     kiln::Engine& engine = page->engine;
@@ -123,19 +140,49 @@ int start(const Options& o, std::optional<SocialNetwork> network) {
     }
     engine.view().setFrameSize(o.frameWidth ? engine.view().frameSize() : canvas);
     followOrientation();
+    page->vibration.emplace();
     page->loop.emplace(engine, *page->window, *page->input, [] {
+        afterFrames();
         const bool turned = followOrientation();
         return deliverAnswers() || turned;
     });
     // A hidden or closing page keeps what closing the desktop window keeps.
-    page->loop->setLeavingHook([] { NonVolSettings::getInstance()->write(); });
+    page->loop->setLeavingHook([] {
+        pauseTimePlay();
+        NonVolSettings::getInstance()->write();
+    });
     // The back key on the main menu ends the game, as on the desktop; the page says so.
     page->loop->setEndedHook([] {
         NonVolSettings::getInstance()->write();
         EM_ASM({ Module.gameEnded(); });
     });
     page->loop->start();
+    EM_ASM({ Module.gameStarted(); });
     return 0;
+}
+
+// The page's options (pairs "--name value", from the address) one pair at a time: a pair the
+// command line would refuse is dropped and named to the page, which says so; the game then starts
+// with that option's default.
+Options pageOptions(int argc, char** argv) {
+    std::vector<const char*> kept{argv[0]};
+    for (int i = 1; i < argc; i += 2) {
+        const char* value = i + 1 < argc ? argv[i + 1] : "";
+        const char* pair[] = {argv[0], argv[i], value};
+        std::string error;
+        if (parseOptions(3, pair, error)) {
+            kept.insert(kept.end(), {argv[i], value});
+        } else {
+            kiln::logMessage(error);
+            EM_ASM({ Module.optionRefused(UTF8ToString($0), UTF8ToString($1)); }, argv[i], value);
+        }
+    }
+    std::string error;
+    std::optional<Options> options =
+        parseOptions(static_cast<int>(kept.size()), kept.data(), error);
+    if (options) return *options;
+    kiln::logMessage(error + "; starting with the defaults");
+    return Options{};
 }
 
 const char* answer(std::string text) {
@@ -172,6 +219,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvex_run(const char* scriptFile) {
              followOrientation();
              deliverAnswers();
              page->window->drawFrame(1.0 / 60);
+             afterFrames();
          },
          [](const std::string& path) { return Screenshots(page->engine).take(path); },
          [] { return dumpState(page->session->dumpSources()); }});
@@ -198,20 +246,29 @@ EMSCRIPTEN_KEEPALIVE const char* quorvex_place_path(int slot, int column, int ro
     return answer(R"({"from": )" + point(path->from) + R"(, "to": )" + point(path->to) + "}");
 }
 
+// window.quorvex's notices: the page's text named name in the game's language, its "%s" replaced
+// by detail; "" for a name the page does not have.
+EMSCRIPTEN_KEEPALIVE const char* quorvex_page_text(const char* name, const char* detail) {
+    if (!page) return "";
+    return answer(pageText(name, detail));
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
     kiln::setProgramName("quorvex");
-    std::string error;
-    std::optional<Options> options = parseOptions(argc, argv, error);
+    Options options = pageOptions(argc, argv);
     std::optional<SocialNetwork> network;
-    if (options && !options->socialNetwork.empty()) {
-        network = loadSocialNetwork(options->socialNetwork, error);
-        if (!network) options.reset();
+    if (!options.socialNetwork.empty()) {
+        std::string error;
+        network = loadSocialNetwork(options.socialNetwork, error);
+        if (!network) {
+            kiln::logMessage(error);
+            EM_ASM({ Module.optionRefused("--social", UTF8ToString($0)); },
+                   options.socialNetwork.c_str());
+        }
     }
-    if (!options) {
-        kiln::logMessage(error);
-        return 2;
-    }
-    return start(*options, std::move(network));
+    const int status = start(options, std::move(network));
+    if (status != 0) EM_ASM({ Module.gameFailed(); });
+    return status;
 }

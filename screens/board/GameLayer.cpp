@@ -619,6 +619,7 @@ void GameLayer::remove10x10(const model::Placement& move) {
     for (int row : lines.rows)
         for (int k = 0; k < rules::kColumns; ++k) BtnAnimation(k * rules::kRows + row, k);
     if (!lines.rows.empty()) play(kRowsSound);
+    if (move.lineCount > 0) post("event_gamelayer_linescleared");  // for the host: a phone buzzes
     ClearReward::show(_layer, lines, GameData::faddScore,
                       [](int i) { return centreOf(_bgBtn[i]); });
 }

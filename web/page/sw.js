@@ -7,9 +7,12 @@ const kCache = 'quorvex-' + kVersion;
 const kFiles = ['./', 'index.html', 'assets.js', 'assets.data', 'quorvex.js', 'quorvex.wasm',
                 'icon.png', 'icon-192.png', 'icon-512.png', 'manifest.webmanifest'];
 
+// The files come through the browser's HTTP cache, revalidated with the server ('no-cache'): on
+// the first visit the page has just fetched them, and a server that names its versions (ETag,
+// Last-Modified) answers "not modified" instead of sending them again. A changed file comes new.
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kCache)
-    .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 

@@ -1,5 +1,7 @@
 // A static server for the built page, on the loopback only: files with a ".br" or ".gz" copy
-// beside them go out compressed to browsers that accept it.
+// beside them go out compressed to browsers that accept it, each with an ETag, so that a browser
+// that has a file revalidates it with "not modified". For measurements it counts the bytes it
+// sends and can play a slow link.
 //   node web/tools/server.js SITE [--port 8080]
 'use strict';
 const fs = require('fs');
@@ -27,10 +29,43 @@ function forward(request, response, origin, target) {
   request.pipe(ahead);
 }
 
-// Serves the folder on 127.0.0.1:port (0: a free port); resolves to the server. service: the
-// origin of an online service that the server hands /service/... on to, for tests.
-function serve(root, port, { service } = {}) {
+// A slow link shared by every response: each waits a round trip before its first byte (two on a
+// new connection, for its handshake), and their bytes share the bandwidth in 16 KB chunks.
+function slowLink({ bitsPerSecond, roundTripMs }) {
+  let free = 0;  // when the link has sent everything queued so far, ms
+  const chunk = 16384;
+  return {
+    send(socket, response, status, headers, body) {
+      const start = () => {
+        response.writeHead(status, headers);
+        if (!body || !body.length) { response.end(); return; }
+        let at = 0;
+        const next = () => {
+          const piece = body.subarray(at, at + chunk);
+          free = Math.max(free, Date.now()) + (piece.length * 8 * 1000) / bitsPerSecond;
+          setTimeout(() => {
+            at += piece.length;
+            if (at >= body.length) response.end(piece);
+            else response.write(piece, next);
+          }, free - Date.now());
+        };
+        next();
+      };
+      const trips = socket.handshaken ? 1 : 2;
+      socket.handshaken = true;
+      setTimeout(start, trips * roundTripMs);
+    },
+  };
+}
+
+// Serves the folder on 127.0.0.1:port (0: a free port); resolves to the server, whose bytesSent()
+// counts every byte it has written. service: the origin of an online service that the server
+// hands /service/... on to, for tests; link: {bitsPerSecond, roundTripMs}, a slow link.
+function serve(root, port, { service, link } = {}) {
   const base = path.resolve(root);
+  const slow = link && slowLink(link);
+  const sockets = new Set();
+  let closedBytes = 0;
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
     if (service && url.pathname.startsWith('/service/')) {
@@ -63,11 +98,24 @@ function serve(root, port, { service } = {}) {
         break;
       }
     }
-    headers['Content-Length'] = fs.statSync(body).size;
-    response.writeHead(200, headers);
-    if (request.method === 'HEAD') response.end();
-    else fs.createReadStream(body).pipe(response);
+    const stat = fs.statSync(body);
+    headers['ETag'] = `"${stat.size.toString(36)}-${Math.floor(stat.mtimeMs).toString(36)}"`;
+    const fresh = request.headers['if-none-match'] === headers['ETag'];
+    if (!fresh) headers['Content-Length'] = stat.size;
+    const status = fresh ? 304 : 200;
+    const bytes = fresh || request.method === 'HEAD' ? null : fs.readFileSync(body);
+    if (slow) {
+      slow.send(request.socket, response, status, headers, bytes);
+    } else {
+      response.writeHead(status, headers);
+      response.end(bytes || undefined);
+    }
   });
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => { closedBytes += socket.bytesWritten; sockets.delete(socket); });
+  });
+  server.bytesSent = () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, closedBytes);
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));

@@ -362,6 +362,7 @@ async function main() {
     problems.push(...await leaderboardInThePage(browser, url));
     if (process.env.QX_SERVER) problems.push(...await onlineInThePage(browser, served));
     problems.push(...await offlineAndUpdate(browser, served));
+    problems.push(...await require('./page-shell-test').run(browser, site, check));
   } finally {
     await browser.close();
     server.close();
