@@ -351,6 +351,13 @@ std::string dumpState(const DumpSources& sources) {
     json_object_set_new(root, "frame", pair(frame.width, frame.height));
     const auto& design = engine.view().designResolution();
     json_object_set_new(root, "design", design ? pair(design->width, design->height) : json_null());
+    // Where the design shows in the frame (pixels, origin top left): its letterbox and the
+    // safe-area insets it keeps out of, for tools that map design points to the page.
+    const kiln::Rect port = engine.view().viewport();
+    json_object_set_new(
+        root, "viewport",
+        json_pack("[ffff]", static_cast<double>(port.minX()), static_cast<double>(port.minY()),
+                  static_cast<double>(port.size.width), static_cast<double>(port.size.height)));
     json_object_set_new(root, "metrics", metrics());
     json_object_set_new(root, "settings", settings());
     json_object_set_new(root, "stored_record", storedRecord());
