@@ -241,6 +241,12 @@ json_t* menu() {
     json_object_set_new(
         m, "best_label",
         json_string(home ? home->mainLayer().highestScoresLabel()->text().c_str() : ""));
+    // The front card's centre in the view (design units), where a tap plays its mode.
+    if (home) {
+        const kiln::Point card =
+            MainTurnLayer::_layer->convertToWorldSpace(home->mainLayer().slotPosition(0));
+        json_object_set_new(m, "front_card", pair(card.x, card.y));
+    }
     return m;
 }
 
