@@ -75,6 +75,29 @@ async function blankRegions(page) {
   }, png, 8);
 }
 
+// The colours at CSS points of what the window shows (a screenshot) and of what the game drew
+// there by its own account (its frame's picture, read at the design point the page point maps
+// to): the same where the picture lies where the game thinks it does.
+async function shownAndDrawn(page, points) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  await run(page, 'screenshot /tmp/frame.png');
+  return page.evaluate(async (data, wanted) => {
+    const decode = async (blob) => {
+      const image = await createImageBitmap(blob);
+      const g = new OffscreenCanvas(image.width, image.height).getContext('2d');
+      g.drawImage(image, 0, 0);
+      return (x, y) => Array.from(g.getImageData(Math.floor(x), Math.floor(y), 1, 1).data.slice(0, 3));
+    };
+    const shown = await decode(await (await fetch('data:image/png;base64,' + data)).blob());
+    const drawn = await decode(new Blob([window.quorvex.readFile('/tmp/frame.png')]));
+    const { frame } = window.quorvex.dump();
+    const rect = document.getElementById('canvas').getBoundingClientRect();
+    const ratio = window.devicePixelRatio, toFrame = frame[0] / rect.width;
+    return wanted.map(({ x, y }) => ({ shown: shown(x * ratio, y * ratio),
+      drawn: drawn((x - rect.left) * toFrame, (y - rect.top) * toFrame) }));
+  }, png, points);
+}
+
 // The visible named widgets of owner whose frames, mapped to CSS pixels, leave the area (the
 // window less the insets).
 async function widgetsOutside(page, owner, insets = {}) {
@@ -152,6 +175,17 @@ async function drag(page, from, to, touch) {
 // widgets and the pause dialog's inside the area.
 async function playWithPointer(page, where, touch, insets) {
   const card = await pagePoint(page, (await dump(page)).menu.front_card);
+  // the card's centre and four points around it, on its board and its rim
+  const { menu, design } = await dump(page);
+  const step = 0.06 * Math.min(design[0], design[1]);
+  const points = [card];
+  for (const [dx, dy] of [[-1, 0], [1, 0], [0, -1.4], [0, 1]])
+    points.push(await pagePoint(page, [menu.front_card[0] + dx * step, menu.front_card[1] + dy * step]));
+  const colours = await shownAndDrawn(page, points);
+  const same = colours.every(({ shown, drawn }) => shown.every((c, i) => Math.abs(c - drawn[i]) <= 8));
+  const kinds = new Set(colours.map(({ drawn }) => drawn.join())).size;
+  check(same && kinds > 1, `${where}: the front card shows where the game draws it` +
+    (same ? '' : ` (${JSON.stringify(colours)})`));
   await tap(page, card, touch);
   await waitFor(page, (s) => s.screen === 1 && s.board, `${where}: the board`);
   check(true, `${where}: a ${touch ? 'finger' : 'click'} on the front card where it is drawn starts a game`);

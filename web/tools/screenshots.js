@@ -41,7 +41,10 @@ async function everyScreen(page, shot) {
   await run(page, 'press Button_language_0\nwait 1\npress Button_home\nwait 1');
   await run(page, 'press Button_leaderboard\nwait 1.5');
   await shot('leaderboard');
-  await run(page, 'press Button_board_close\nwait 1\npress Button_connect\nwait 2\npress Button_avatar\nwait 1.5');
+  await run(page, 'press Button_board_close\nwait 1\npress Button_connect\nwait 2');
+  await page.waitForFunction(() => window.quorvex.dump().widgets  // the login's answer
+    .some((w) => w.name === 'Button_avatar' && w.visible), { timeout: 10000 });
+  await run(page, 'press Button_avatar\nwait 1.5');
   await shot('friends');
   // the one player card, where the scenario taps it on its 1080 x 1920 design
   const { design } = await dump(page);
