@@ -3,7 +3,8 @@
 // where it is drawn starts a game, a drag between drawn places places a piece, and the named
 // widgets of every screen (menu, friends, leaderboard, settings, language dialog, board, pause
 // dialog) lie inside the window. A phone held sideways shows the turn-your-phone picture instead;
-// with the screen's safe-area insets emulated, every screen's widgets keep out of them.
+// a change of pixel ratio is followed; with the screen's safe-area insets emulated, every screen's
+// widgets keep out of them.
 //   node web/tools/phone_test.js SITE
 'use strict';
 const fs = require('fs');
@@ -250,6 +251,27 @@ async function sideways(browser, url) {
   }
 }
 
+// A new pixel ratio with the same CSS size (zoom, a window moved to another screen): the canvas
+// and the frame follow it, and the picture still fills the window where the game draws it.
+async function ratioChange(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, url, { ...kPhone, ratio: 2 });
+    await waitFor(page, (s) => s.screen === 0, 'the main menu');
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    const state = await waitFor(page, (s) => s.frame[0] === 1170, 'the frame at ratio 3').catch(() => null);
+    const canvas = await page.evaluate(() => [document.getElementById('canvas').width,
+      document.getElementById('canvas').height]);
+    const blank = await blankRegions(page);
+    check(state !== null && canvas[0] === 1170 && canvas[1] === 2532 && blank.length === 0,
+      `from ratio 2 to 3 the canvas follows (${canvas.join(' x ')}, blank regions ${blank.length})`);
+    await playWithPointer(page, 'after the change of ratio', true);
+    return page.problems;
+  } finally {
+    await context.close();
+  }
+}
+
 // The screen's safe-area insets as a phone's notch and home bar: every screen's widgets keep out of
 // them, and the front card still answers where it is drawn.
 async function safeArea(browser, url) {
@@ -285,6 +307,7 @@ async function main() {
   try {
     for (const spec of kWindows) problems.push(...await window_(browser, url, spec));
     problems.push(...await sideways(browser, url));
+    problems.push(...await ratioChange(browser, url));
     problems.push(...await safeArea(browser, url));
   } finally {
     await browser.close();

@@ -8,7 +8,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch, openGame, pause } = require('./browser');
+const { serve, launch, openGame, pagePoint, pause } = require('./browser');
 
 const [site = 'build-web/site', out = 'build-web/screenshots'] = process.argv.slice(2);
 const root = path.resolve(__dirname, '../..');
@@ -44,7 +44,9 @@ async function everyScreen(page, shot) {
   await run(page, 'press Button_board_close\nwait 1\npress Button_connect\nwait 2');
   await page.waitForFunction(() => window.quorvex.dump().widgets  // the login's answer
     .some((w) => w.name === 'Button_avatar' && w.visible), { timeout: 10000 });
+  await pause(1500);  // the player's details and the friends' scores, fetched between frames
   await run(page, 'press Button_avatar\nwait 1.5');
+  await pause(1500);
   await shot('friends');
   // the one player card, where the scenario taps it on its 1080 x 1920 design
   const { design } = await dump(page);
@@ -63,20 +65,27 @@ async function nightTheme(page) {  // the settings scene's day and night row, th
 }
 
 // The front card's title on the phone at ratios 1 and 3, each scaled without smoothing to kZoom
-// times its CSS size, side by side.
+// times its CSS size, side by side. Cut from whole screenshots (a clipped one of the page at
+// ratio 1 comes out black in headless Chromium).
 async function sharpness(browser, url) {
   const crops = [];
-  const clip = { x: 140, y: 350, width: 110, height: 40 };  // CSS pixels
+  const size = { width: 120, height: 36 };  // CSS pixels
   for (const ratio of [1, 3]) {
     const context = await browser.createBrowserContext();
     const page = await openGame(context, url, { width: 390, height: 844, ratio, touch: true });
     await pause(1000);
-    crops.push((await page.screenshot({ clip, encoding: 'base64' })));
+    // "1 PLAYER", a third of the card's height above its centre: the layout's fixed gaps are
+    // pixels, so the card lies a little apart at each ratio
+    const { menu, metrics } = await dump(page);
+    const card = await pagePoint(page, menu.front_card);
+    const above = 0.055 * metrics.SCREEN_HEIGHT / ratio;
+    crops.push({ ratio, x: Math.round(card.x) - size.width / 2, y: Math.round(card.y - above) - size.height / 2,
+                 png: await page.screenshot({ encoding: 'base64' }) });
     await context.close();
   }
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  const png = await page.evaluate(async (images, zoom, width, height) => {
+  const png = await page.evaluate(async (cuts, zoom, { width, height }) => {
     const canvas = document.createElement('canvas');
     canvas.width = 2 * width * zoom + zoom * 4;
     canvas.height = height * zoom;
@@ -84,14 +93,16 @@ async function sharpness(browser, url) {
     g.imageSmoothingEnabled = false;
     g.fillStyle = '#f0f';
     g.fillRect(0, 0, canvas.width, canvas.height);
-    for (let i = 0; i < images.length; i++) {
+    for (let i = 0; i < cuts.length; i++) {
+      const { ratio, x, y, png: data } = cuts[i];
       const image = new Image();
-      image.src = 'data:image/png;base64,' + images[i];
+      image.src = 'data:image/png;base64,' + data;
       await image.decode();
-      g.drawImage(image, i * (width * zoom + zoom * 4), 0, width * zoom, height * zoom);
+      g.drawImage(image, x * ratio, y * ratio, width * ratio, height * ratio,
+                  i * (width * zoom + zoom * 4), 0, width * zoom, height * zoom);
     }
     return canvas.toDataURL('image/png').split(',')[1];
-  }, crops, kZoom, clip.width, clip.height);
+  }, crops, kZoom, size);
   await context.close();
   fs.writeFileSync(path.join(out, 'sharpness-ratio1-ratio3.png'), Buffer.from(png, 'base64'));
 }
