@@ -2,8 +2,9 @@
 // modes' colours, rounded panels made of the toast's picture.
 //
 // Layout: a column 1216 units tall (in units of a 768-wide portrait screen, scaled down to fit
-// shorter screens) centred on the screen: title, tabs, the top 10, the player's line, the friends,
-// the close button.
+// shorter screens) centred on the portrait screen: title, tabs, the top 10, the player's line, the
+// friends, the close button. A landscape view shows that screen scaled down whole, as it shows the
+// game's screens, and the screen's colour covers the whole view.
 #include "host/LeaderboardScreen.h"
 
 // standard library
@@ -19,6 +20,7 @@
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
 #include "screens/GameData.h"
+#include "screens/ViewFit.h"
 
 namespace quorvex::desktop {
 
@@ -114,11 +116,19 @@ bool LeaderboardScreen::init() {
     panelWidth_ = std::min(width_ - 2 * GameData::fgap, kColumnWidth * unit_);
     panelLeft_ = (width_ - panelWidth_) / 2;
     base_ = (height_ - kColumnHeight * unit_) / 2;
-    setContentSize({width_, height_});
     setColor(night() ? kiln::colors::black : kiln::colors::white);
     setOpacity(255);
+    column_ = kiln::Node::create();
+    column_->setContentSize({width_, height_});
+    addChild(column_);
+    fitToView();
     build();
     return true;
+}
+
+void LeaderboardScreen::fitToView() {
+    setContentSize(kiln::Engine::get().view().visibleSize());
+    fitPortraitToView(*column_);
 }
 
 LeaderboardScreen::~LeaderboardScreen() {
@@ -138,11 +148,14 @@ void LeaderboardScreen::onEnter() {
     };
     back.swallowKeys = true;
     kiln::Engine::get().input().addKeyListener(this, back);
-    setPosition(0, -height_);
+    kiln::Engine::get().notices().subscribe(this, "event_orientation",
+                                            [this](kiln::RefCounted*) { fitToView(); });
+    setPosition(0, -contentSize().height);
     runAction(kiln::act::moveTo(kSlideSeconds, {0, 0}));
 }
 
 void LeaderboardScreen::onExit() {
+    kiln::Engine::get().notices().unsubscribeAll(this);
     kiln::Engine::get().input().removeListenersOf(this);
     if (instance_ == this) instance_ = nullptr;
     kiln::ColorLayer::onExit();
@@ -154,7 +167,7 @@ void LeaderboardScreen::close() {
     kiln::Engine::get().input().removeListenersOf(this);
     for (kiln::Button* tab : tabs_) tab->setEnabled(false);
     stopAllActions();
-    runAction(kiln::act::sequence({kiln::act::moveTo(kSlideSeconds, {0, -height_}),
+    runAction(kiln::act::sequence({kiln::act::moveTo(kSlideSeconds, {0, -contentSize().height}),
                                    kiln::act::call([this] { removeFromParent(); })}));
 }
 
@@ -212,13 +225,13 @@ kiln::Button* LeaderboardScreen::makePanelButton(const char* name, const std::st
 
 void LeaderboardScreen::build() {
     body_ = kiln::Node::create();
-    addChild(body_);
+    column_->addChild(body_);
     kiln::Label* title = kiln::Label::create(hostText(HostText::LeaderboardsTitle),
                                              LanguageManager::getFont(), 60 * unit_);
     title->setTextColor(textColor());
     title->setAnchorPoint({0.5f, 0.5f});
     title->setPosition(width_ / 2, base_ + 1150 * unit_);
-    addChild(title);
+    column_->addChild(title);
 
     kiln::Button* closeButton = makePanelButton("Button_board_close", hostText(HostText::Close),
                                                 {260 * unit_, 76 * unit_}, kCloseFace, kWhite);
@@ -229,7 +242,7 @@ void LeaderboardScreen::build() {
         MusicSound::getInstance()->playSound(kClick, false);
         close();
     });
-    addChild(closeButton);
+    column_->addChild(closeButton);
 }
 
 void LeaderboardScreen::buildTabs() {
@@ -252,7 +265,7 @@ void LeaderboardScreen::buildTabs() {
             MusicSound::getInstance()->playSound(kClick, false);
             if (i != tab_) showTab(i);
         });
-        addChild(button);
+        column_->addChild(button);
         tabs_.push_back(button);
     }
 }

@@ -54,6 +54,7 @@ class LeaderboardScreen : public kiln::ColorLayer {
 
   private:
     void build();
+    void fitToView();  // the background covers the view, the portrait column fits inside it
     // face: a colour, or the theme's plain panel.
     kiln::Button* makePanelButton(const char* name, const std::string& title, kiln::Size size,
                                   std::optional<kiln::Rgb> face, kiln::Rgb text);
@@ -77,7 +78,8 @@ class LeaderboardScreen : public kiln::ColorLayer {
     std::uint64_t serial_ = 0;  // of the latest request; earlier answers are dropped
     float unit_ = 1, width_ = 0, height_ = 0, panelLeft_ = 0, panelWidth_ = 0, base_ = 0;
     std::vector<kiln::Button*> tabs_;
-    kiln::Node* body_ = nullptr;  // rebuilt for every page
+    kiln::Node* column_ = nullptr;  // the portrait screen's column, fitted into the view
+    kiln::Node* body_ = nullptr;    // rebuilt for every page
 };
 
 }  // namespace quorvex::desktop

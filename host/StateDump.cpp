@@ -241,6 +241,12 @@ json_t* menu() {
     json_object_set_new(
         m, "best_label",
         json_string(home ? home->mainLayer().highestScoresLabel()->text().c_str() : ""));
+    // The front card's centre in the view (design units), where a tap plays its mode.
+    if (home) {
+        const kiln::Point card =
+            MainTurnLayer::_layer->convertToWorldSpace(home->mainLayer().slotPosition(0));
+        json_object_set_new(m, "front_card", pair(card.x, card.y));
+    }
     return m;
 }
 
@@ -351,6 +357,13 @@ std::string dumpState(const DumpSources& sources) {
     json_object_set_new(root, "frame", pair(frame.width, frame.height));
     const auto& design = engine.view().designResolution();
     json_object_set_new(root, "design", design ? pair(design->width, design->height) : json_null());
+    // Where the design shows in the frame (pixels, origin top left): its letterbox and the
+    // safe-area insets it keeps out of, for tools that map design points to the page.
+    const kiln::Rect port = engine.view().viewport();
+    json_object_set_new(
+        root, "viewport",
+        json_pack("[ffff]", static_cast<double>(port.minX()), static_cast<double>(port.minY()),
+                  static_cast<double>(port.size.width), static_cast<double>(port.size.height)));
     json_object_set_new(root, "metrics", metrics());
     json_object_set_new(root, "settings", settings());
     json_object_set_new(root, "stored_record", storedRecord());

@@ -161,7 +161,10 @@ void CombineScene::buildTabsHomeAndTitle() {
     for (int i = 0; i < kPageCount; ++i) {
         kiln::Button* tab = kiln::Button::create(kTabPicture);
         tab->setScale(tab->scale() * 0.2f * s);
-        tab->setPosition(GameData::SCREEN_WIDTH * 0.5f + static_cast<float>(i - 1) * 70 * s, 50);
+        // 50 up, or higher where the tab is taller than 100 (frames over 1700 wide): whole on
+        // the screen
+        tab->setPosition(GameData::SCREEN_WIDTH * 0.5f + static_cast<float>(i - 1) * 70 * s,
+                         std::max(50.f, tab->boundingBox().size.height / 2));
         tab->setTag(kTabTag + i);
         tab->setName(kTabNames[i]);
         tab->addClickListener([this](kiln::Button* b) { menuSelTableCB(b); });

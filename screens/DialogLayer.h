@@ -109,17 +109,17 @@ class DialogLayer : public kiln::ColorLayer {
     virtual void onTouchEnded(const kiln::Touch&) {}
     virtual void onTouchCancelled(const kiln::Touch&) {}
 
-    // Portrait: centre layouts authored for 768 x 1024 on taller screens; landscape: stay put.
-    void orientation_Layer(int orientation) {
-        if (!isLandscape(orientation)) {
-            const float shift = GameData::SCREEN_HEIGHT * 0.5f *
-                                (GameData::fScaleFactorH - GameData::fScaleFactorW) /
-                                GameData::fretinaFactor;
-            for (kiln::Node* widget : fwidgets)
-                widget->setPosition(widget->position() + kiln::Point(0, shift));
-            fbasePos = {0, 0};
-            fshowPos = {0, 0};
-        }
+    // Centres layouts authored for 768 x 1024 on taller screens. In either orientation: a dialog
+    // lies on a screen's layer, which a landscape view shows as the portrait column, scaled down
+    // whole (fitPortraitToView), so the portrait places are the right ones there too.
+    void orientation_Layer(int) {
+        const float shift = GameData::SCREEN_HEIGHT * 0.5f *
+                            (GameData::fScaleFactorH - GameData::fScaleFactorW) /
+                            GameData::fretinaFactor;
+        for (kiln::Node* widget : fwidgets)
+            widget->setPosition(widget->position() + kiln::Point(0, shift));
+        fbasePos = {0, 0};
+        fshowPos = {0, 0};
         setPosition(fbasePos);
     }
 

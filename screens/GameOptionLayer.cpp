@@ -6,7 +6,6 @@
 
 // game
 #include "data/NonVolSettings.h"
-#include "screens/Orientation.h"
 
 namespace quorvex {
 
@@ -72,7 +71,6 @@ void GameOptionLayer::updateVoice() {
 
 void GameOptionLayer::orientation_Layer(int orientation) {
     DialogLayer::orientation_Layer(orientation);
-    if (isLandscape(orientation)) return;
     // Each pair of toggle buttons shares one spot.
     fdarkBtn->setPosition(fbrightBtn->position());
     fvoiceOffBtn->setPosition(fvoiceOnBtn->position());

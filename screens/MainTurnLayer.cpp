@@ -181,20 +181,15 @@ void MainTurnLayer::orientation_Layer(int orientation) {
                                   fH - size(ffbAvatarBtn).height * 0.5f - gap);
     }
     placeBestCaption();
-    placeTitle(orientation);
+    placeTitle();
     // A hidden menu stays hidden: the board may be in front of it.
     if (baseLayer::orientation_Layer(_layer, orientation)) show_Layer(_layer);
 }
 
-// In portrait the title sits midway between the side cards' tops and the foot of the best score's
-// digits, which fill about the middle half of the label's line. In landscape the screen is H wide
-// and W high and the menu keeps its portrait places, so the title moves to the free strip right of
-// the menu.
-void MainTurnLayer::placeTitle(int orientation) {
-    if (isLandscape(orientation)) {
-        ftitle->setPosition((fW + fH) / 2, fW / 2);
-        return;
-    }
+// The title sits midway between the side cards' tops and the foot of the best score's digits, which
+// fill about the middle half of the label's line; in landscape too, where the home scene shows the
+// menu's portrait column scaled down whole.
+void MainTurnLayer::placeTitle() {
     float cardsTop = 0;
     for (kiln::Sprite* item : fitems)
         cardsTop =

@@ -77,7 +77,7 @@ class MainTurnLayer : public baseLayer, public FacebookLayerDelegate {
                              void (MainTurnLayer::*callback)());
     void startMode(int playType);
     void openFacebookLayer();
-    void placeTitle(int orientation);
+    void placeTitle();
     void placeBestCaption();
 
     float fW = 0, fH = 0;

@@ -6,17 +6,24 @@
 
 namespace kiln {
 
+Size View::safeSize() const {
+    return {std::max(0.f, frame_.width - insets_.left - insets_.right),
+            std::max(0.f, frame_.height - insets_.top - insets_.bottom)};
+}
+
 float View::scale() const {
     Size design = visibleSize();
     if (design.width <= 0 || design.height <= 0) return 1;
-    return std::min(frame_.width / design.width, frame_.height / design.height);
+    const Size room = safeSize();
+    return std::min(room.width / design.width, room.height / design.height);
 }
 
 Rect View::viewport() const {
     Size design = visibleSize();
     float s = scale();
     float w = design.width * s, h = design.height * s;
-    return {(frame_.width - w) / 2, (frame_.height - h) / 2, w, h};
+    const Size room = safeSize();
+    return {insets_.left + (room.width - w) / 2, insets_.top + (room.height - h) / 2, w, h};
 }
 
 Point View::toDesign(Point windowPixel) const {

@@ -12,6 +12,7 @@
 
 // engine
 #include "engine/app/Engine.h"
+#include "engine/app/sdl/BrowserCanvas.h"
 #include "engine/app/sdl/BrowserFrameLoop.h"
 #include "engine/app/sdl/SdlInput.h"
 #include "engine/app/sdl/Window.h"
@@ -46,6 +47,7 @@ using namespace quorvex::desktop;
 struct Page {
     kiln::Engine engine;
     std::unique_ptr<kiln::Window> window;
+    std::optional<kiln::BrowserCanvas> canvas;
     std::optional<kiln::SdlInput> input;
     std::optional<Session> session;
     std::optional<kiln::BrowserFrameLoop> loop;
@@ -56,12 +58,13 @@ struct Page {
 };
 Page* page = nullptr;
 
-// The landscape view when the page is wider than tall, the portrait one otherwise, as a phone's
-// orientation call does; the view then follows the canvas again.
+// The landscape view when the page's safe area is wider than tall, the portrait one otherwise, as
+// a phone's orientation call does; the view then follows the canvas again.
 bool followOrientation() {
     kiln::View& view = page->engine.view();
     const kiln::Size canvas = view.frameSize();
-    const int orientation = canvas.width > canvas.height ? 3 : 1;
+    const kiln::Size safe = view.safeSize();
+    const int orientation = safe.width > safe.height ? 3 : 1;
     if (orientation == page->orientation) return false;
     page->orientation = orientation;
     host_entry::orientationChanged(orientation);
@@ -114,12 +117,18 @@ int start(const Options& o, std::optional<SocialNetwork> network) {
     // Seeded always, so that the page's games can be replayed from the seed like the desktop's.
     const std::uint32_t seed = o.seed ? *o.seed : std::random_device{}();
     kiln::Random::seed(seed);
-    page->window = kiln::Window::open(engine, {"Quorvex", engine.view().frameSize(), false});
+    page->window = kiln::Window::open(
+        engine, {.title = "Quorvex", .size = engine.view().frameSize(), .highDensity = false});
     if (!page->window) return 1;
+    page->canvas.emplace(*page->window, engine.view());
+    page->canvas->follow();
     const kiln::Size canvas = engine.view().frameSize();
-    if (o.frameWidth)  // a fixed frame for tools: the canvas keeps it
-        engine.view().setFrameSize(
-            {static_cast<float>(o.frameWidth), static_cast<float>(o.frameHeight)});
+    // The layout metrics come from the frame at launch: the canvas's safe area in device pixels,
+    // so that a phone at ratio 3 is laid out as a window of that many pixels, at one design unit
+    // a pixel; or a fixed frame for tools, which the canvas keeps.
+    engine.view().setFrameSize(o.frameWidth ? kiln::Size{static_cast<float>(o.frameWidth),
+                                                         static_cast<float>(o.frameHeight)}
+                                            : engine.view().safeSize());
     page->input.emplace(engine);
     // The in-process service's file, like the store's, is whole after each commit, and copied
     // into the browser's storage once its answer is in (below).
@@ -138,13 +147,14 @@ int start(const Options& o, std::optional<SocialNetwork> network) {
         kiln::logMessage("the game did not start");
         return 1;
     }
-    engine.view().setFrameSize(o.frameWidth ? engine.view().frameSize() : canvas);
+    engine.view().setFrameSize(canvas);
     followOrientation();
     page->vibration.emplace();
     page->loop.emplace(engine, *page->window, *page->input, [] {
         afterFrames();
+        const bool resized = page->canvas->follow();
         const bool turned = followOrientation();
-        return deliverAnswers() || turned;
+        return deliverAnswers() || turned || resized;
     });
     // A hidden or closing page keeps what closing the desktop window keeps.
     page->loop->setLeavingHook([] {
@@ -216,6 +226,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvex_run(const char* scriptFile) {
     ScriptRunner runner(
         {[] {
              page->input->pump();
+             page->canvas->follow();
              followOrientation();
              deliverAnswers();
              page->window->drawFrame(1.0 / 60);

@@ -188,6 +188,7 @@ TEST_F(EngineTest, PushAndPopScenesSwitchWhichTreeRuns) {
 struct ViewCase {
     Size frame, design;
     Point window, expectedDesign;
+    View::Insets insets{};
 };
 
 class ShowAll : public ::testing::TestWithParam<ViewCase> {};
@@ -195,20 +196,42 @@ class ShowAll : public ::testing::TestWithParam<ViewCase> {};
 TEST_P(ShowAll, WindowPointsMapIntoDesignUnits) {
     View view;
     view.setFrameSize(GetParam().frame);
+    view.setSafeInsets(GetParam().insets);
     view.setDesignResolution(GetParam().design);
     Point p = view.toDesign(GetParam().window);
     EXPECT_NEAR(p.x, GetParam().expectedDesign.x, 1e-3);
     EXPECT_NEAR(p.y, GetParam().expectedDesign.y, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engine, ShowAll,
-                         ::testing::Values(ViewCase{{540, 960}, {540, 960}, {0, 960}, {0, 0}},
-                                           ViewCase{
-                                               {540, 960}, {1080, 1920}, {270, 480}, {540, 960}},
-                                           // wider window: bars left and right
-                                           ViewCase{{1000, 960}, {540, 960}, {230, 0}, {0, 960}},
-                                           // taller window: bars top and bottom
-                                           ViewCase{{540, 1200}, {540, 960}, {0, 1080}, {0, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Engine, ShowAll,
+    ::testing::Values(
+        ViewCase{{540, 960}, {540, 960}, {0, 960}, {0, 0}},
+        ViewCase{{540, 960}, {1080, 1920}, {270, 480}, {540, 960}},
+        // wider window: bars left and right
+        ViewCase{{1000, 960}, {540, 960}, {230, 0}, {0, 960}},
+        // taller window: bars top and bottom
+        ViewCase{{540, 1200}, {540, 960}, {0, 1080}, {0, 0}},
+        // a phone's notch and home bar: the design fits
+        // between them, its top edge under the notch
+        ViewCase{{1170, 2532}, {1170, 2289}, {0, 141}, {0, 2289}, {0, 141, 0, 102}},
+        // sideways, the notch at the left: the design's right
+        // edge ends where the right inset begins
+        ViewCase{{2532, 1170}, {2250, 1170}, {2532 - 141, 0}, {2250, 1170}, {141, 0, 141, 0}}));
+
+// The insets shrink the room the design fits in, and the viewport keeps out of them.
+TEST(ViewInsets, TheViewportLiesInsideTheSafeArea) {
+    View view;
+    view.setFrameSize({1170, 2532});
+    view.setSafeInsets({0, 141, 0, 102});
+    EXPECT_EQ(view.safeSize(), (Size{1170, 2289}));
+    EXPECT_EQ(view.visibleSize(), (Size{1170, 2289})) << "no design yet: the safe area itself";
+    view.setDesignResolution({1170, 2532});
+    const Rect port = view.viewport();
+    EXPECT_GE(port.minY(), 141);
+    EXPECT_LE(port.maxY(), 2532 - 102);
+    EXPECT_NEAR(port.midX(), 585, 1e-3);
+}
 
 }  // namespace
 }  // namespace kiln::testing

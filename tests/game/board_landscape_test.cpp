@@ -44,5 +44,34 @@ TEST_F(BoardTest, InLandscapeTheWholeBoardIsOnScreenAndPlayable) {
         << "portrait again: full size";
 }
 
+// The pause dialog lies on the board's layer: turned, it keeps its place over the board, and its
+// buttons answer where they are drawn.
+TEST_F(BoardSessionTest, InLandscapeThePauseDialogKeepsItsPlaceOverTheBoard) {
+    auto panelOverBoard = [this] {
+        tapPause();
+        seconds(0.7);
+        const kiln::Rect panel =
+            worldBox(dialogWidget(GameOptionLayer::sharedSettingsLayer(), "Button_home"));
+        const kiln::Rect low = worldBox(cell(0, 0)), high = worldBox(cell(9, 9));
+        const float height = high.maxY() - low.minY();
+        return kiln::Point{(panel.midX() - low.minX()) / height,
+                           (panel.midY() - low.minY()) / height};
+    };
+    launch();
+    start(kOnePlayer);
+    const kiln::Point upright = panelOverBoard();
+    tapAt(kVeil);
+    seconds(0.4);
+    host_entry::orientationChanged(3);
+    frames(1);
+    const kiln::Point turned = panelOverBoard();
+    EXPECT_NEAR(turned.x, upright.x, 1e-3);
+    EXPECT_NEAR(turned.y, upright.y, 1e-3)
+        << "the home button's place on the board, in board heights";
+    tapWidget(dialogWidget(GameOptionLayer::sharedSettingsLayer(), "Button_home"));
+    seconds(0.4);
+    EXPECT_EQ(HomeScene::fCurLayer, 0) << "home, tapped where it is drawn";
+}
+
 }  // namespace
 }  // namespace quorvex::testing

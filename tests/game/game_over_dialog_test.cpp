@@ -291,10 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class GameOverPlacement : public GameOverDialogTest, public ::testing::WithParamInterface<int> {};
 
-// At 1080 x 1920 portrait raises the layout by 1920 x 0.5 x (1.875 - 1.40625) / 1.875 = 240.
-TEST_P(GameOverPlacement, WidgetsSitAtTheLayoutPositionsRaisedInPortraitOnly) {
-    const int orientation = GetParam();
-    GameData::forientation = orientation;
+// At 1080 x 1920 the layout is raised by 1920 x 0.5 x (1.875 - 1.40625) / 1.875 = 240, in
+// landscape too, where the board's layer it lies on shows as the portrait column.
+TEST_P(GameOverPlacement, WidgetsSitAtTheLayoutPositionsRaisedInEveryOrientation) {
+    GameData::forientation = GetParam();
     GameOverLayer* dialog = openAndSettle();
 
     std::map<std::string, kiln::Point> authored;
@@ -302,7 +302,7 @@ TEST_P(GameOverPlacement, WidgetsSitAtTheLayoutPositionsRaisedInPortraitOnly) {
     for (kiln::Node* child : layout->children()) authored[child->name()] = child->position();
 
     const float w = GameData::fScaleFactorW;
-    const float raise = orientation == 3 ? 0.f : 240.f;
+    const float raise = 240.f;
     for (const char* name : {"Button_restart", "Button_home", "Button_trophy", "Image_scorebg",
                              "AtlasLabel_score", "Button_share"}) {
         const kiln::Point at = widget(dialog, name)->position();

@@ -186,12 +186,11 @@ TEST_F(OptionsDialogTest, ATouchOnTheVeilResumesWithAClickOnceTheDialogHasGone) 
 
 class OptionsPlacement : public OptionsDialogTest, public ::testing::WithParamInterface<int> {};
 
-// Portrait raises the layout by fshiftY (240 units at 1080 x 1920) and puts each toggle pair on
-// one spot; landscape keeps every button where the layout file puts it.
-TEST_P(OptionsPlacement, ButtonsSitAtTheLayoutPositionsRaisedInPortraitOnly) {
-    const int orientation = GetParam();
-    const bool portrait = orientation != 3 && orientation != 4;
-    GameData::forientation = orientation;
+// Every orientation raises the layout by fshiftY (240 units at 1080 x 1920) and puts each toggle
+// pair on one spot: the dialog lies on the board's layer, which a landscape view shows as the
+// portrait column scaled down.
+TEST_P(OptionsPlacement, ButtonsSitAtTheLayoutPositionsRaisedInEveryOrientation) {
+    GameData::forientation = GetParam();
     GameOptionLayer* dialog = open();
 
     std::map<std::string, kiln::Point> authored;
@@ -199,7 +198,7 @@ TEST_P(OptionsPlacement, ButtonsSitAtTheLayoutPositionsRaisedInPortraitOnly) {
     for (kiln::Node* child : layout->children()) authored[child->name()] = child->position();
 
     const float w = GameData::fScaleFactorW;
-    const float raise = portrait ? 240.f : 0.f;
+    const float raise = 240.f;
     ASSERT_FLOAT_EQ(GameData::fshiftY, 240.f);
     for (const char* name : {"Button_resume", "Button_home", "Button_home_disable", "Button_bright",
                              "Button_voice_on"}) {
@@ -210,8 +209,7 @@ TEST_P(OptionsPlacement, ButtonsSitAtTheLayoutPositionsRaisedInPortraitOnly) {
     const std::pair<const char*, const char*> pairs[] = {{"Button_dark", "Button_bright"},
                                                          {"Button_voice_off", "Button_voice_on"}};
     for (auto [name, partner] : pairs) {
-        const kiln::Point expected =
-            portrait ? button(dialog, partner)->position() : authored[name] * w;
+        const kiln::Point expected = button(dialog, partner)->position();
         EXPECT_NEAR(button(dialog, name)->position().x, expected.x, 1e-3) << name;
         EXPECT_NEAR(button(dialog, name)->position().y, expected.y, 1e-3) << name;
     }

@@ -93,6 +93,17 @@ class SettingsSceneTest : public BoardTest {
     std::vector<std::string> urls;
 };
 
+// Frames of a tablet at pixel ratio 2 make the tabs taller than twice their height of 50: they
+// rise so as to lie whole on the screen.
+TEST_F(SettingsSceneTest, OnALargeFrameTheTabsLieWholeOnTheScreen) {
+    openSettings({1536, 2048});
+    for (int page = 0; page < 3; ++page) {
+        const kiln::Rect box = scene->tab(page)->boundingBox();
+        EXPECT_GE(box.minY(), 0) << "page " << page;
+        EXPECT_FLOAT_EQ(box.minY(), 0) << "no higher than it must";
+    }
+}
+
 TEST_F(SettingsSceneTest, OnAPortraitPhoneTheTablesTabsHomeAndTitleSitWhereTheLayoutPutsThem) {
     openSettings();
     EXPECT_FLOAT_EQ(scene->tableSize().width, 1051.875f);

@@ -106,6 +106,35 @@ TEST_F(LeaderboardTest, TheLeaderboardScreenShowsTheOwnScoresOfTheServiceInsideT
     EXPECT_EQ(leaderboard(dumps[3].get()), nullptr) << "closed by the back key";
 }
 
+// A landscape window shows the screen whole: its tabs and its close button lie inside the view,
+// whether it opened upright and turned or opened turned.
+TEST_F(LeaderboardTest, InALandscapeWindowEveryButtonOfTheScreenIsInView) {
+    Outcome run = quorvex(headless("--frame 1280x800"),
+                          "wait 0.2\npress Button_leaderboard\nwait 0.5\norientation 3\nwait 0.1\n"
+                          "dump -\npress Button_board_close\nwait 0.5\npress Button_leaderboard\n"
+                          "wait 0.5\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    for (const Json& dump : dumps) {
+        json_t* design = json_object_get(dump.get(), "design");
+        const double width = json_number_value(json_array_get(design, 0));
+        const double height = json_number_value(json_array_get(design, 1));
+        ASSERT_GT(width, height) << "landscape";
+        auto widgets = widgetsOf(dump.get(), "LeaderboardScreen");
+        ASSERT_EQ(widgets.size(), 5u);
+        for (const auto& [name, widget] : widgets) {
+            auto number = [&](const char* key) {
+                return json_number_value(json_object_get(widget, key));
+            };
+            const double x = number("x"), y = number("y"), w = number("w"), h = number("h");
+            EXPECT_TRUE(x - w / 2 >= 0 && x + w / 2 <= width && y - h / 2 >= 0 &&
+                        y + h / 2 <= height)
+                << name << " at " << x << ", " << y << " in " << width << " x " << height;
+        }
+    }
+}
+
 // The game-over dialog's trophy and the board's open the screen on the mode in play; the board's
 // pauses first, so that a finished game shows its dialog again and time play's clock waits.
 TEST_F(LeaderboardTest, TheTrophiesOpenTheBoardOfTheModeInPlay) {

@@ -15,9 +15,10 @@ async function launch() {
 }
 
 // Opens the page and waits for the game's first frame; console errors and page errors are
-// collected in page.problems.
+// collected in page.problems. ratio: the device pixel ratio; touch: a phone (touch events, mobile
+// viewport).
 // prepare(page), when given, runs before the page loads.
-async function openGame(browser, url, { width = 390, height = 844, touch = false, prepare } = {}) {
+async function openGame(browser, url, { width = 390, height = 844, ratio = 1, touch = false, prepare } = {}) {
   const page = await browser.newPage();
   if (prepare) await prepare(page);
   page.problems = [];
@@ -27,24 +28,23 @@ async function openGame(browser, url, { width = 390, height = 844, touch = false
   });
   page.on('pageerror', (error) => page.problems.push('page: ' + error.message));
   page.on('requestfailed', (request) => page.problems.push('request: ' + request.url()));
-  await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.quorvex && window.quorvex.started, { timeout: 60000 });
   return page;
 }
 
-// A design point (origin bottom left) as page pixels, through the view's show-all fit of the
-// design into the canvas.
+// A design point (origin bottom left) as page pixels: the dump's viewport is where the design
+// shows in the frame (device pixels: letterboxed, inside the safe-area insets), and the canvas
+// shows the frame at its CSS size.
 async function pagePoint(page, [x, y]) {
   return page.evaluate((dx, dy) => {
-    const { frame, design } = window.quorvex.dump();
+    const { frame, design, viewport } = window.quorvex.dump();
     const rect = document.getElementById('canvas').getBoundingClientRect();
-    const scale = Math.min(frame[0] / design[0], frame[1] / design[1]);
-    const left = (frame[0] - design[0] * scale) / 2, top = (frame[1] - design[1] * scale) / 2;
-    // the canvas may be drawn at another size than its frame (a fixed frame)
+    const scale = viewport[2] / design[0];
     const toPage = rect.width / frame[0];
-    return { x: rect.left + (left + dx * scale) * toPage,
-             y: rect.top + (top + (design[1] - dy) * scale) * toPage };
+    return { x: rect.left + (viewport[0] + dx * scale) * toPage,
+             y: rect.top + (viewport[1] + (design[1] - dy) * scale) * toPage };
   }, x, y);
 }
 

@@ -368,6 +368,7 @@ async function main() {
     server.close();
     fs.rmSync(served, { recursive: true, force: true });
   }
+  check(require('child_process').spawnSync(process.execPath, [path.join(__dirname, 'phone_test.js'), site], { stdio: 'inherit' }).status === 0, 'phone_test.js: every pixel ratio, both orientations, the safe area');
   check(problems.length === 0, 'no error in the browser\'s console' +
     (problems.length ? ':\n  ' + problems.join('\n  ') : ''));
   console.log(failures ? `web-test: ${failures} failed` : 'web-test: passed');

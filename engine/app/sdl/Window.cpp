@@ -20,9 +20,10 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
     }
     int width = std::max(1, static_cast<int>(options.size.width));
     int height = std::max(1, static_cast<int>(options.size.height));
+    const Uint32 density = options.highDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                         width, height, SDL_WINDOW_RESIZABLE | density);
     SDL_Renderer* renderer = nullptr;
     if (window && options.accelerated)
         renderer =
@@ -45,9 +46,7 @@ Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
     : engine_(engine),
       window_(window),
       canvas_(new SdlCanvas(renderer, engine.view(), SDL_GetWindowPixelFormat(window))) {
-    int width = 0, height = 0;  // the window manager may not give the size asked for
-    SDL_GetWindowSize(window_, &width, &height);
-    engine_.view().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    engine_.view().setFrameSize(size());  // the window manager may not give the size asked for
 }
 
 Window::~Window() {
@@ -60,6 +59,17 @@ Size Window::sizeInPixels() const {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(canvas_->renderer(), &width, &height);
     return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Size Window::size() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void Window::resize(Size size) {
+    SDL_SetWindowSize(window_, std::max(1, static_cast<int>(size.width)),
+                      std::max(1, static_cast<int>(size.height)));
 }
 
 bool Window::isShown() const {

@@ -24,6 +24,10 @@ struct WindowOptions {
     // sleeps while idle, costs less: a GL driver alone keeps 60 MB or more resident, and where
     // GL itself runs on the CPU (llvmpipe) each frame takes three times as long.
     bool accelerated = false;
+    // SDL's high-density drawable, where the platform counts window sizes in points (macOS,
+    // Wayland). Off in a page, whose canvas is sized in device pixels by a BrowserCanvas: SDL's
+    // page driver would draw its window surface at one CSS pixel a pixel.
+    bool highDensity = true;
 };
 
 // One window per program. Its events become engine input through an SdlInput; a FrameLoop
@@ -44,6 +48,8 @@ class Window {
     // Reads a pixel (origin top left) of what was drawn since the last frame was shown.
     Rgba readPixel(int x, int y) const;
     Size sizeInPixels() const;  // the renderer's output size
+    Size size() const;          // in the window's own units (SDL's window size)
+    void resize(Size size);     // in those units; the size change comes as an event
     bool isShown() const;       // mapped on screen and not minimised
 
   private:
