@@ -554,10 +554,16 @@ rules::Cells GameLayer::cells() {
     return codes;
 }
 
+// The cell whose centre is nearest, for any point within the board: the cell drawn over it, or on
+// the lines between cells one of the cells beside it, so that no point of the board is refused.
 int GameLayer::cellUnder(kiln::Point point) {
-    for (int index = 0; index < rules::kCellCount; ++index)
-        if (_bgBtn[index]->boundingBox().contains(point)) return index;
-    return -1;
+    const kiln::Rect board = _bgBtn[0]->boundingBox().unitedWith(_bgBtn[99]->boundingBox());
+    if (!board.contains(point)) return -1;
+    int nearest = 0;
+    for (int index = 1; index < rules::kCellCount; ++index)
+        if (point.distanceTo(centreOf(_bgBtn[index])) < point.distanceTo(centreOf(_bgBtn[nearest])))
+            nearest = index;
+    return nearest;
 }
 
 bool GameLayer::dropTarget(kiln::Point point, int id, std::vector<int>& fitList) {

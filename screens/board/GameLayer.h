@@ -153,7 +153,8 @@ class GameLayer : public baseLayer,
     GroupBoxSprite* offerPiece(unsigned code, int slot);
     static void setSlotPiece(GroupBoxSprite*& slot, GroupBoxSprite* piece);  // keeps a reference
     static GroupBoxSprite* waitingPiece(unsigned code);  // the piece of the code's slot
-    static int cellUnder(kiln::Point point);             // the first cell drawn over point, or -1
+    // The cell under the point, the nearest on the lines between cells; -1 off the board.
+    static int cellUnder(kiln::Point point);
     static bool dropTarget(kiln::Point point, int id, std::vector<int>& fitList);
     static void showFlyingText(const std::string& text, kiln::Rgb color, kiln::Point from,
                                kiln::Point to);

@@ -71,7 +71,8 @@ class GroupBoxSprite : public kiln::Sprite {
 
   private:
     PieceBoard* fboard = nullptr;
-    bool fheld = false;  // a touch has picked the piece up and not let go yet
+    bool fheld = false;       // a touch has picked the piece up and not let go yet
+    kiln::Point fpressPoint;  // where that touch began, in the parent's space
 
     bool onTouchBegan(const kiln::Touch& touch);
     void onTouchMoved(const kiln::Touch& touch);
