@@ -159,9 +159,9 @@ void GameOverLayer::menuHomeCB() {
     kiln::Engine::get().notices().post("event_gamelayer_backto_main");
 }
 
-// The finished board stays in view behind the leaderboards, which open on this mode's board.
+// The leaderboards open on this mode's board over the result, which stays: closing them comes
+// back to it.
 void GameOverLayer::menuTrophyCB() {
-    animationHide();
     AndroidGPG::sharedSettingsLayer()->showLeaderboard();
 }
 
