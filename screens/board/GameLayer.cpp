@@ -272,6 +272,8 @@ void GameLayer::hide() {
         restoreBackup();
     }
     removeWaitingPieces();
+    FirstGameHint::remove(_layer);
+    fpieceHeld = fdialogOpen = false;
     if (playType() == kTimePlay) ftimePlaycountdownLbl->setVisible(false);
     hide_Layer(_layer);
 }
@@ -302,7 +304,8 @@ void GameLayer::gameover_Restart() {
     GameData::fhasBlinkForHighestScores = false;
     FirstGameHint::gameStarted(
         _layer, cells(), fgroupBoxeslist, fslotPoint, [](int i) { return centreOf(_bgBtn[i]); },
-        fgameover);
+        fgameover());
+    holdHint();  // a restart from the result starts under the dialog that is still shrinking
 }
 
 // Time play's clock ran out; any other end is a board where nothing fits.
@@ -321,6 +324,8 @@ void GameLayer::gameover_BestStored(std::uint32_t best) {
 
 // A finished board left in view after its result says so, and a tap on it brings the result back.
 void GameLayer::gameover_Closed() {
+    fdialogOpen = false;
+    holdHint();
     if (fgameover() && isShown(_layer))
         ffrozenVeil->cover(_bgBtn[0]->boundingBox().unitedWith(_bgBtn[99]->boundingBox()));
     else
@@ -401,6 +406,7 @@ void GameLayer::checkGameOver() {
     if (!fgame->over()) return;
     fendShown = true;
     stopTimers();
+    FirstGameHint::remove(_layer);
     play(playType() == kTimePlay ? kBlockedSoundTimePlay : kTimeUpSound);
     freezeWaitingPieces();
     openDialog(GameOverLayer::sharedSettingsLayer(this));
@@ -409,7 +415,19 @@ void GameLayer::checkGameOver() {
 }
 
 void GameLayer::openDialog(kiln::Node* dialog) {
-    if (dialog && !dialog->parent()) _layer->addChild(dialog, kDialogZ, kDialogTag);
+    if (!dialog || dialog->parent()) return;
+    _layer->addChild(dialog, kDialogZ, kDialogTag);
+    fdialogOpen = true;
+    holdHint();
+}
+
+void GameLayer::holdHint() {
+    FirstGameHint::hold(_layer, fpieceHeld || fdialogOpen);
+}
+
+void GameLayer::pieceHeld(bool held) {
+    fpieceHeld = held;
+    holdHint();
 }
 
 // Stops the clock and a count-up in progress; the score label then shows the score itself.
@@ -441,6 +459,7 @@ void GameLayer::animateTimePlay(float) {
     if (fgame->end() != model::End::TimeUp) return;
     stopTimers();
     freezeWaitingPieces();
+    FirstGameHint::remove(_layer);
     play(kTimeUpSound);
     // The end by the clock is a game over too: pause then reopens the result, not the clock.
     fendShown = true;
@@ -463,6 +482,8 @@ void GameLayer::menuPauseCB() {
 // The options dialog has left the board: the clock runs on, unless the board went back to the
 // menu meanwhile or a new game's clock already runs.
 void GameLayer::optionHide() {
+    fdialogOpen = false;
+    holdHint();
     if (playType() == kTimePlay && isShown(_layer) && !fgameover() &&
         !_layer->isScheduled(kClockKey))
         startClock();

@@ -153,6 +153,7 @@ bool GroupBoxSprite::onTouchBegan(const kiln::Touch& touch) {
          kiln::act::callWithNode([this](kiln::Node* n) { animationDone(n); })}));
     setLocalZOrder(kLiftedZ);
     fheld = true;
+    fboard->pieceHeld(true);
     return true;
 }
 
@@ -165,6 +166,7 @@ void GroupBoxSprite::onTouchMoved(const kiln::Touch& touch) {
 
 void GroupBoxSprite::onTouchEnded(const kiln::Touch& touch) {
     fheld = false;
+    fboard->pieceHeld(false);
     if (fmoveDisabled) return;
     fboard->previewDrop(nullptr);
     if (fplaced) return;
@@ -179,6 +181,7 @@ void GroupBoxSprite::onTouchEnded(const kiln::Touch& touch) {
 
 void GroupBoxSprite::onTouchCancelled(const kiln::Touch&) {
     fheld = false;
+    fboard->pieceHeld(false);
     if (fmoveDisabled) return;
     fboard->previewDrop(nullptr);
     if (!fplaced) backToStartPoint();

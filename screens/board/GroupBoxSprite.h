@@ -26,6 +26,8 @@ class PieceBoard {
     // own checks. False changes nothing.
     virtual bool groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::Point& position,
                                   unsigned code, int id) = 0;
+    // A touch has picked a piece up (true), or let it go, placed or not (false).
+    virtual void pieceHeld(bool held) = 0;
 
   protected:
     ~PieceBoard() = default;
