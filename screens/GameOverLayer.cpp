@@ -22,7 +22,7 @@ namespace {
 // Text sizes in design units of the 768-wide layout.
 constexpr float kTitleSize = 44, kBestSize = 32, kBadgeSize = 28;
 constexpr kiln::Rgb kTitleShadow{120, 54, 0};  // the header band's dark tone
-constexpr kiln::Rgb kBestColor{90, 96, 112};
+constexpr kiln::Rgb kBestColor{90, 96, 112}, kBestColorAtNight{196, 202, 216};
 
 kiln::Label* makeText(float size, kiln::Rgb color) {
     kiln::Label* label =
@@ -47,6 +47,7 @@ void GameOverLayer::initDialog() {
     fhomeBtn = lookButton("Button_home", &GameOverLayer::menuHomeCB);
     ftrophyBtn = lookButton("Button_trophy", &GameOverLayer::menuTrophyCB);
     fscoreBg = lookImage("Image_scorebg");
+    fscoreBg->loadTexture(themedPicture(kPanelPicture));
     fscorePlaceholder = lookWidget("AtlasLabel_score");
     fshareBtn = lookButton("Button_share", &GameOverLayer::menuShareToFBCB);
     ftitlePlace = lookWidget("Label_title");
@@ -68,7 +69,7 @@ void GameOverLayer::initDialog() {
 
     ftitleLbl = makeText(kTitleSize, kiln::colors::white);
     ftitleLbl->enableShadow({kTitleShadow, {0, -3 * GameData::fScaleFactorW}, 255});
-    fbestLbl = makeText(kBestSize, kBestColor);
+    fbestLbl = makeText(kBestSize, isNight() ? kBestColorAtNight : kBestColor);
     fnewBestLbl = makeText(kBadgeSize, kiln::colors::white);
     for (kiln::Node* place : {ftitlePlace, fbestPlace, fnewBestPlace}) place->setVisible(false);
     for (kiln::Node* text : {ftitleLbl, fbestLbl, fnewBestLbl}) addChild(text, 1);

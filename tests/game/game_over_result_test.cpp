@@ -235,7 +235,7 @@ TEST_P(FrozenBoard, IsDimmedOnceTheResultClosesAndATapBringsTheResultBack) {
     EXPECT_FALSE(covered.contains(GameLayer::fhighestScoresLbl->position()))
         << "the scores stay clear";
     const kiln::ColorLayer* dim = veil->dimming();
-    EXPECT_EQ(dim->color(), c.night ? kiln::colors::black : kiln::colors::white);
+    EXPECT_EQ(dim->color(), kiln::colors::black) << "the board darkens in either theme";
     EXPECT_GT(dim->opacity(), 100);
     EXPECT_LT(dim->opacity(), 255) << "the board shows through";
     const kiln::Rect line = veil->line()->boundingBox();

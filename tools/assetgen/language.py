@@ -5,7 +5,7 @@ import icons
 import main_menu
 from draw import darker, fitting_size
 from fonts import CJK, SANS_BOLD, SANS_CONDENSED_BOLD
-from style import MODE_COLOURS, WHITE, padded, panel, pill
+from style import MODE_COLOURS, PANEL_THEMES, WHITE, padded, panel, pill
 
 FOLDER = "UI_layers"
 SUB = "Language/txt_"
@@ -27,10 +27,7 @@ NAMES = {
 
 # The card behind the dialog's buttons, stretched by nine slices; one per theme.
 PANEL_SIZE = 240
-PANELS = {
-    "Language/panel.png": dict(face=WHITE, edge=(214, 218, 228)),
-    "Language/panel_dark.png": dict(face=(52, 56, 66), edge=(78, 84, 98)),
-}
+PANELS = {f"Language/panel{suffix}.png": colours for suffix, colours in PANEL_THEMES.items()}
 
 
 # The menu's words by the suffix the game gives a picture's name in that language (English keeps

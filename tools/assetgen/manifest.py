@@ -16,6 +16,8 @@ PICTURES = BOARD_PICTURES + [
     "UI_mainlayer_1/BtnInfo.png", "UI_mainlayer_1/title.png", "UI_mainlayer_1/best.png",
     "UI_gamelayer_1/empty_info.png", "UI_gamelayer_1/hand.png",
     "UI_gameoverlayer_1/result_line.png",
+    # the night pictures of the dialogs' panels, swapped in for the layouts' day ones
+    "UI_gameoptionlayer_1/panel_dark.png", "UI_gameoverlayer_1/scorebg_dark.png",
     "UI_facebooklayer_1/fb-default.png", "UI_facebooklayer_1/fbshare.jpg",
     "UI_facebooklayer_1/fbinvite.png", "UI_facebooklayer_1/fblogout.png",
     "UI_facebooklayer_1/arrow_down.png", "UI_facebooklayer_1/fb-friends.png",
