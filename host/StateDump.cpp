@@ -244,7 +244,8 @@ json_t* menu() {
     return m;
 }
 
-// The language dialog's buttons while it lives: language id, centre, scale and title.
+// The language dialog while it lives: its title, the language its ring marks (null for none), and
+// its buttons: language id, centre, scale and title.
 json_t* languageDialog() {
     LanguageLayer* dialog = LanguageLayer::sharedSettingsLayer();
     if (!dialog) return nullptr;
@@ -257,7 +258,9 @@ json_t* languageDialog() {
                                static_cast<double>(b->position().y), "scale",
                                static_cast<double>(b->scale()), "title", b->titleText().c_str()));
     }
-    return json_pack("{s:o}", "buttons", buttons);
+    const int marked = dialog->markedLanguage();
+    return json_pack("{s:s,s:o,s:o}", "title", dialog->title()->text().c_str(), "marked",
+                     marked >= 0 ? json_integer(marked) : json_null(), "buttons", buttons);
 }
 
 // The rows of a table in view, top down: text, icon picture ("" for none), whether the icon

@@ -31,7 +31,7 @@ PICTURES = BOARD_PICTURES + [
     "info-box.png",
     "Language/txt_America_en.png", "Language/txt_China_cn.png", "Language/txt_Russia_ru.png",
     "Language/txt_Taiwan_zh.png", "Language/txt_Auto.png",
-    "Language/panel.png", "Language/panel_dark.png",
+    "Language/panel.png", "Language/panel_dark.png", "Language/chosen.png",
 ] + [  # the menu's pictures with words, in each language but English
     f"UI_mainlayer_1/{name}_{suffix}.png"
     for name in ["1player", "hardmode2", "timeplay", "best"] for suffix in ["cn", "zh", "ru"]
