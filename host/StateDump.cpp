@@ -24,6 +24,7 @@
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
 #include "screens/Notification.h"
+#include "screens/ResumeGameLayer.h"
 #include "screens/SettingCells.h"
 #include "screens/board/FrozenBoardVeil.h"
 #include "screens/board/GameLayer.h"
@@ -162,6 +163,15 @@ json_t* gameOverDialog() {
     return json_pack("{s:s,s:o,s:b}", "title", dialog->titleLabel()->text().c_str(), "best",
                      best->isVisible() ? json_string(best->text().c_str()) : json_null(),
                      "new_best", dialog->newBestBadge()->isVisible());
+}
+
+// The question of an unfinished game while it lives: its words in the language in effect.
+json_t* resumeDialog() {
+    const ResumeGameLayer* dialog = ResumeGameLayer::sharedSettingsLayer();
+    if (!dialog) return nullptr;
+    return json_pack("{s:s, s:s, s:s}", "title", dialog->titleLabel()->text().c_str(), "continue",
+                     dialog->continueLabel()->text().c_str(), "new_game",
+                     dialog->newGameLabel()->text().c_str());
 }
 
 // The finished board's veil, while it covers the board.
@@ -376,6 +386,7 @@ std::string dumpState(const DumpSources& sources) {
     if (json_t* dialog = languageDialog()) json_object_set_new(root, "language_dialog", dialog);
     if (json_t* dialog = gameOverDialog()) json_object_set_new(root, "game_over_dialog", dialog);
     if (json_t* veil = frozenBoard()) json_object_set_new(root, "frozen_board", veil);
+    if (json_t* dialog = resumeDialog()) json_object_set_new(root, "resume_dialog", dialog);
     if (json_t* scene = settingsScene()) json_object_set_new(root, "settings_scene", scene);
     if (json_t* screen = leaderboardScreen())
         json_object_set_new(root, "leaderboard_screen", screen);

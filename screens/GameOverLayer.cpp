@@ -8,9 +8,9 @@
 #include <string>
 
 // game
-#include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
 #include "data/PlayTexts.h"
+#include "screens/DialogText.h"
 #include "screens/GameData.h"
 #include "screens/ScoreFont.h"
 #include "services/AndroidGPG.h"
@@ -23,21 +23,6 @@ namespace {
 constexpr float kTitleSize = 44, kBestSize = 32, kBadgeSize = 28;
 constexpr kiln::Rgb kTitleShadow{120, 54, 0};  // the header band's dark tone
 constexpr kiln::Rgb kBestColor{90, 96, 112}, kBestColorAtNight{196, 202, 216};
-
-kiln::Label* makeText(float size, kiln::Rgb color) {
-    kiln::Label* label =
-        kiln::Label::create("", LanguageManager::getFont(), size * GameData::fScaleFactorW);
-    label->setTextColor(color);
-    return label;
-}
-
-// Centres the label on its place in the layout, shrunk (never enlarged) to the place's width.
-void fitOnto(kiln::Label* label, const kiln::Widget* place) {
-    const float room = place->contentSize().width * place->scaleX();
-    const float width = label->contentSize().width;
-    label->setScale(width > room ? room / width : 1.f);
-    label->setPosition(place->position());
-}
 
 }  // namespace
 
@@ -67,10 +52,10 @@ void GameOverLayer::initDialog() {
     fscoreLbl->setScale(fscoreLbl->scale() * 0.5f * GameData::fScaleFactorW);
     addChild(fscoreLbl);
 
-    ftitleLbl = makeText(kTitleSize, kiln::colors::white);
+    ftitleLbl = dialogText(kTitleSize, kiln::colors::white);
     ftitleLbl->enableShadow({kTitleShadow, {0, -3 * GameData::fScaleFactorW}, 255});
-    fbestLbl = makeText(kBestSize, isNight() ? kBestColorAtNight : kBestColor);
-    fnewBestLbl = makeText(kBadgeSize, kiln::colors::white);
+    fbestLbl = dialogText(kBestSize, isNight() ? kBestColorAtNight : kBestColor);
+    fnewBestLbl = dialogText(kBadgeSize, kiln::colors::white);
     for (kiln::Node* place : {ftitlePlace, fbestPlace, fnewBestPlace}) place->setVisible(false);
     for (kiln::Node* text : {ftitleLbl, fbestLbl, fnewBestLbl}) addChild(text, 1);
     endDialog();

@@ -928,6 +928,7 @@ void GameLayer::restoreBackup() {
 void GameLayer::restoreRestore() {
     NonVolSettings& s = settings();
     if (s.restoreGame != kGameStored) return;
+    fgame.reset();  // the record alone makes the game, as at a launch, whatever was played since
     GameData::fgameRecorded = false;
     GameData::fhasBlinkForHighestScores = false;
     GameData::fcurScore = static_cast<std::uint32_t>(std::max(s.currentScores, 0));

@@ -18,6 +18,7 @@ PICTURES = BOARD_PICTURES + [
     "UI_gameoverlayer_1/result_line.png",
     # the night pictures of the dialogs' panels, swapped in for the layouts' day ones
     "UI_gameoptionlayer_1/panel_dark.png", "UI_gameoverlayer_1/scorebg_dark.png",
+    "UI_resumelayer_1/panel_dark.png",
     "UI_facebooklayer_1/fb-default.png", "UI_facebooklayer_1/fbshare.jpg",
     "UI_facebooklayer_1/fbinvite.png", "UI_facebooklayer_1/fblogout.png",
     "UI_facebooklayer_1/arrow_down.png", "UI_facebooklayer_1/fb-friends.png",
@@ -87,6 +88,10 @@ LAYOUTS = {
         "Button_share": "Button", "Image_scorebg": "Image", "AtlasLabel_score": "Widget",
         "Label_title": "Widget", "Label_best": "Widget", "Image_newbest": "Image",
         "Label_newbest": "Widget",
+    },
+    "UI_resumelayer_1/UI_resumelayer_1.json": {
+        "Image_panel": "Image", "Label_title": "Widget", "Button_continue": "Button",
+        "Button_newgame": "Button", "Label_continue": "Widget", "Label_newgame": "Widget",
     },
 }
 
