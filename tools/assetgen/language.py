@@ -26,8 +26,10 @@ NAMES = {
 }
 
 # The mark of the language in effect: a ring round its pill (drawn at the pill's scale, centred on
-# it) with a tick on a disc at its right end.
-CHOSEN = (PILL[0] + 120, PILL[1] + 60)
+# it) with a tick on a disc riding on the ring's top right corner, clear of the pill's words.
+CHOSEN_TICK_RADIUS = 70
+CHOSEN_PAD = CHOSEN_TICK_RADIUS + 16
+CHOSEN = (PILL[0] + 2 * CHOSEN_PAD, PILL[1] + 2 * CHOSEN_PAD)
 CHOSEN_COLOUR = (250, 170, 20)
 
 # The card behind the dialog's buttons, stretched by nine slices; one per theme.
@@ -81,14 +83,14 @@ def chosen_mark():
     w, h = CHOSEN
     c = Canvas(w, h)
     pill_w, pill_h = PILL
-    left, top = (w - pill_w) / 2, (h - pill_h) / 2
+    left, top = CHOSEN_PAD, CHOSEN_PAD
     outer = c.rounded_mask((left - 14, top - 14, left + pill_w + 14, top + pill_h + 14),
                            0.42 * pill_h + 14)
     inner = c.rounded_mask((left + 4, top + 4, left + pill_w - 4, top + pill_h - 4),
                            0.42 * pill_h - 4)
     c.fill(subtract(outer, inner), CHOSEN_COLOUR)
-    r = 0.3 * h
-    cx, cy = w - r - 4, r + 4
+    r = CHOSEN_TICK_RADIUS
+    cx, cy = left + pill_w - 0.2 * r, top + 0.2 * r
     disc = c.circle_mask(cx, cy, r)
     c.shadow(disc, (0, 4), 4, opacity=0.3)
     c.fill(disc, CHOSEN_COLOUR)
