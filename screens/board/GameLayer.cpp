@@ -273,7 +273,8 @@ void GameLayer::hide() {
     }
     removeWaitingPieces();
     FirstGameHint::remove(_layer);
-    fpieceHeld = fdialogOpen = false;
+    fpiecesHeld = 0;
+    fdialogOpen = false;
     if (playType() == kTimePlay) ftimePlaycountdownLbl->setVisible(false);
     hide_Layer(_layer);
 }
@@ -422,11 +423,11 @@ void GameLayer::openDialog(kiln::Node* dialog) {
 }
 
 void GameLayer::holdHint() {
-    FirstGameHint::hold(_layer, fpieceHeld || fdialogOpen);
+    FirstGameHint::hold(_layer, fpiecesHeld > 0 || fdialogOpen);
 }
 
 void GameLayer::pieceHeld(bool held) {
-    fpieceHeld = held;
+    fpiecesHeld = std::max(fpiecesHeld + (held ? 1 : -1), 0);
     holdHint();
 }
 

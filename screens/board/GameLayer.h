@@ -176,7 +176,7 @@ class GameLayer : public baseLayer,
     std::optional<model::BoardGame> fgame;
     int fbonusBlocksLanded = 0;  // in this game: the model lands a set at its first block
     bool fendShown = false;      // the game's end has been shown, and counted, once
-    bool fpieceHeld = false;     // a waiting piece is in the player's hand
+    int fpiecesHeld = 0;         // waiting pieces in the player's hand (one a finger)
     bool fdialogOpen = false;    // the pause or the result dialog is over the board
 
     double fclockLeft = 1;  // seconds of time play's current second still to run
