@@ -53,5 +53,30 @@ TEST_F(ResumeQuestionScenario, ScriptsPressContinueOrNewGameByName) {
     }
 }
 
+// Held sideways, the question shows whole: its panel and both buttons inside the wide view.
+TEST_F(ResumeQuestionScenario, FitsALandscapeView) {
+    Outcome run = quorvex(headless("--seed 2024"),
+                          std::string(kTwoMovesThenHome) + "orientation 3\nwait 0.5\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 3u);
+    json_t* sideways = dumps[2].get();
+    json_t* design = json_object_get(sideways, "design");
+    const double width = json_number_value(json_array_get(design, 0));
+    const double height = json_number_value(json_array_get(design, 1));
+    ASSERT_GT(width, height) << "landscape";
+    auto widgets = widgetsOf(sideways, "ResumeGameLayer");
+    for (const char* name : {"Image_panel", "Button_continue", "Button_newgame"}) {
+        json_t* w = widgets[name];
+        ASSERT_NE(w, nullptr) << name;
+        const double x = json_number_value(json_object_get(w, "x"));
+        const double y = json_number_value(json_object_get(w, "y"));
+        const double halfW = json_number_value(json_object_get(w, "w")) / 2;
+        const double halfH = json_number_value(json_object_get(w, "h")) / 2;
+        EXPECT_TRUE(x - halfW >= 0 && x + halfW <= width && y - halfH >= 0 && y + halfH <= height)
+            << name << " at " << x << ", " << y;
+    }
+}
+
 }  // namespace
 }  // namespace quorvex::testing
