@@ -85,12 +85,7 @@ void HomeScene::buildScene() {
     NonVolSettings* settings = NonVolSettings::getInstance();
     if (settings->restoreGame == kGameStored &&
         (fstoredPlayType == kOnePlayer || fstoredPlayType == kHardMode)) {
-        settings->setPlayType(fstoredPlayType);
-        settings->write();
-        fGameLayer.restoreRestore();
-        fMainLayer.hide();
-        fGameLayer.show();
-        fCurLayer = 1;
+        resumeStoredGame(fstoredPlayType);
     } else if (settings->restoreGame == kGameStored) {
         // A stored game not resumed now (time play) is over, whatever mode the menu stores next.
         settings->setRestoreGame(kNoStoredGame);
@@ -105,6 +100,7 @@ void HomeScene::initListener() {
     static const std::pair<const char*, Handler> table[] = {
         {"event_orientation", &HomeScene::menuMainOrientationCB},
         {"event_mainlayer_start", &HomeScene::menuMainStartCB},
+        {"event_mainlayer_resume", &HomeScene::menuMainResumeCB},
         {"event_mainlayer_settingscene", &HomeScene::menuMainSettingCB},
         {"event_gamelayer_backto_main", &HomeScene::menuGameBackToMainCB},
         {"event_gamelayer_sharelink", &HomeScene::menuGameOverShareLinkCB},
@@ -219,6 +215,24 @@ void HomeScene::menuMainStartCB(kiln::RefCounted*) {
     fGameLayer.gameover_Restart();
     fGameLayer.show();
     fCurLayer = 1;
+}
+
+void HomeScene::resumeStoredGame(std::int32_t playType) {
+    NonVolSettings* settings = NonVolSettings::getInstance();
+    settings->setPlayType(playType);
+    settings->write();
+    fGameLayer.restoreRestore();
+    fMainLayer.hide();
+    fGameLayer.show();
+    fCurLayer = 1;
+}
+
+// The main menu's question answered Continue: the stored game, exactly as a launch resumes it.
+void HomeScene::menuMainResumeCB(kiln::RefCounted*) {
+    const NonVolSettings* settings = NonVolSettings::getInstance();
+    const std::int32_t playType = settings->storedGamePlayType();
+    if (settings->restoreGame == kGameStored && (playType == kOnePlayer || playType == kHardMode))
+        resumeStoredGame(playType);
 }
 
 void HomeScene::menuMainSettingCB(kiln::RefCounted*) {

@@ -38,6 +38,7 @@ class HomeScene : public kiln::Node {
     // event handlers
     void menuMainOrientationCB(kiln::RefCounted*);
     void menuMainStartCB(kiln::RefCounted*);
+    void menuMainResumeCB(kiln::RefCounted*);
     void menuMainSettingCB(kiln::RefCounted*);
     void menuGameBackToMainCB(kiln::RefCounted*);
     void menuGameOverShareLinkCB(kiln::RefCounted*);
@@ -59,6 +60,8 @@ class HomeScene : public kiln::Node {
   private:
     HomeScene();
     void fitToView();
+    // The stored unfinished game of a mode that resumes (one player, hard mode) on the board.
+    void resumeStoredGame(std::int32_t playType);
     void paintSides();
 
     // The mode of the stored game, read before the menu's carousel stores its front item's mode.

@@ -15,13 +15,15 @@ namespace {
 using PlayTable = std::array<const char*, static_cast<std::size_t>(PlayText::Count)>;
 
 constexpr PlayTable kEnglish{
-    "No more moves", "Time's up", "Best: %d",   "New best!", "Game over – tap to see your result",
-    "Good!",         "Great!",    "Excellent!", "Amazing!",  "Drag a piece onto the board",
+    "No more moves",   "Time's up", "Best: %d",   "New best!", "Game over – tap to see your result",
+    "Good!",           "Great!",    "Excellent!", "Amazing!",  "Drag a piece onto the board",
+    "Unfinished game", "Continue",  "New game",
 };
 
 constexpr PlayTable kSimplified{
     "没有可走的步了", "时间到", "最高分：%d", "新纪录！", "游戏结束 – 点击查看成绩",
     "不错！",         "很棒！", "太棒了！",   "了不起！", "把方块拖到棋盘上",
+    "未完成的游戏",   "继续",   "新游戏",
 };
 
 constexpr PlayTable kRussian{
@@ -35,11 +37,15 @@ constexpr PlayTable kRussian{
     "Превосходно!",
     "Потрясающе!",
     "Перетащите фигуру на поле",
+    "Незаконченная игра",
+    "Продолжить",
+    "Новая игра",
 };
 
 constexpr PlayTable kTraditional{
     "沒有可走的步了", "時間到", "最高分：%d", "新紀錄！", "遊戲結束 – 點擊查看成績",
     "不錯！",         "很棒！", "太棒了！",   "了不起！", "把方塊拖到棋盤上",
+    "未完成的遊戲",   "繼續",   "新遊戲",
 };
 
 const PlayTable& tableOf(LanguageType language) {

@@ -1,5 +1,6 @@
-// The game's own words around play (the result, praise, the first-game hint), in the four
-// languages of the string tables. They live apart from those tables, whose keys are fixed.
+// The game's own words around play (the result, praise, the first-game hint, the question of an
+// unfinished game), in the four languages of the string tables. They live apart from those
+// tables, whose keys are fixed.
 #pragma once
 
 namespace quorvex {
@@ -15,6 +16,10 @@ enum class PlayText : int {
     PraiseFourLines,
     PraiseFiveLinesOrMore,
     FirstGameHint,  // the line beside the hand of the first game
+    // The question when a mode's card is tapped while that mode's game is unfinished.
+    UnfinishedGame,  // its title
+    Continue,        // the stored game, where it was left
+    NewGame,         // a new game instead
     Count,
 };
 

@@ -28,6 +28,7 @@
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
 #include "screens/MainTurnLayer.h"
+#include "screens/ResumeGameLayer.h"
 #include "screens/board/GameLayer.h"
 
 // host
@@ -131,6 +132,7 @@ class Bot {
     Ran press(const std::string& name);
     Ran step();
     Ran onMenu();
+    Ran onResumeQuestion();
     Ran onSettingsScene();
     Ran onFriendsScreen();
     Ran onLeaderboards();
@@ -260,9 +262,14 @@ int Bot::run() {
         const int screenBefore = HomeScene::fCurLayer;
         const Ran ran = step();
         if (ran == Ran::Failed || recordFailed_) return 1;
-        // From the menu to the board: a new game, whether the bot meant it or a stray tap did.
-        if (ran == Ran::Done && screenBefore == 0 && HomeScene::fCurLayer == 1)
-            beginGame(NonVolSettings::getInstance()->playType, true);
+        // From the menu to the board: a new game, whether the bot meant it or a stray tap did, or
+        // the unfinished game continued (still stored, as no new game is), which goes on from its
+        // stored position as a launch resumes it.
+        if (ran == Ran::Done && screenBefore == 0 && HomeScene::fCurLayer == 1) {
+            const bool continued = NonVolSettings::getInstance()->restoreGame == kGameStored;
+            beginGame(NonVolSettings::getInstance()->playType, !continued);
+            if (continued) game_->score = GameData::fcurScore;
+        }
         if (ran == Ran::Ended) {
             ++relaunches_;
             if (!launch()) {
@@ -296,6 +303,8 @@ Bot::Ran Bot::step() {
     if (LeaderboardScreen::instance()) return onLeaderboards();
     if (HomeScene::fCurLayer == 2) return onSettingsScene();
     if (friendsScreenOpen) return onFriendsScreen();
+    if (HomeScene::fCurLayer == 0 && ResumeGameLayer::sharedSettingsLayer())
+        return onResumeQuestion();
     if (HomeScene::fCurLayer == 0) return onMenu();
     if (GameOverLayer::sharedSettingsLayer()) return onGameOver();
     if (GameOptionLayer::sharedSettingsLayer()) return onOptions();
@@ -327,6 +336,13 @@ Bot::Ran Bot::onMenu() {
         return act("tap " + coordinates(at) + "\nwait 0.4");  // the pieces slide in
     }
     return broken("the carousel has no card in front");
+}
+
+// The card of a mode with an unfinished game asks: the bot continues it or starts anew, by halves.
+Bot::Ran Bot::onResumeQuestion() {
+    if (Ran ran = act("wait 0.7"); ran != Ran::Done || !ResumeGameLayer::sharedSettingsLayer())
+        return ran;
+    return press(chance(0.5) ? "Button_continue" : "Button_newgame");
 }
 
 // The language dialog closes by its veil; the scene goes home by its button.

@@ -36,9 +36,8 @@ constexpr Row kTexts[] = {
     {"The leaderboards cannot be reached", "无法连接排行榜", "Нет связи с таблицей рекордов",
      "無法連線排行榜"},
     {"Close", "关闭", "Закрыть", "關閉"},
-    {"Friends play online: start Quorvex with --online", "好友需要联网：用 --online 启动 Quorvex",
-     "Друзья — только онлайн: запустите Quorvex с --online",
-     "好友需要連線：用 --online 啟動 Quorvex"},
+    {"Friends are only in the online game", "好友功能仅在联网游戏中提供",
+     "Друзья есть только в онлайн-игре", "好友功能僅在連線遊戲中提供"},
 };
 
 static_assert(std::size(kTexts) == static_cast<std::size_t>(HostText::FriendsNeedNetwork) + 1,

@@ -15,6 +15,7 @@
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
 #include "screens/MainTurnLayer.h"
+#include "screens/ResumeGameLayer.h"
 #include "screens/board/GameLayer.h"
 
 // host
@@ -92,6 +93,8 @@ std::vector<WidgetOwner> liveDialogs() {
         list.push_back({"FacebookLayer", d});
     if (LanguageLayer* d = LanguageLayer::sharedSettingsLayer())
         list.push_back({"LanguageLayer", d});
+    if (ResumeGameLayer* d = ResumeGameLayer::sharedSettingsLayer())
+        list.push_back({"ResumeGameLayer", d});
     return list;
 }
 

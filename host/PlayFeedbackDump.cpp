@@ -31,7 +31,7 @@ json_t* rewardsSection() {
 json_t* firstGameHintSection() {
     const FirstGameHint* hint =
         GameLayer::_layer ? FirstGameHint::shownOn(GameLayer::_layer) : nullptr;
-    if (!hint) return json_null();
+    if (!hint || !hint->isVisible()) return json_null();  // none, or held while a piece is
     json_t* cells = json_array();
     for (int cell : hint->landing()) json_array_append_new(cells, json_integer(cell));
     const kiln::Node* finger = hint->hand()->parent();

@@ -24,6 +24,7 @@
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
 #include "screens/Notification.h"
+#include "screens/ResumeGameLayer.h"
 #include "screens/SettingCells.h"
 #include "screens/board/FrozenBoardVeil.h"
 #include "screens/board/GameLayer.h"
@@ -164,6 +165,15 @@ json_t* gameOverDialog() {
                      "new_best", dialog->newBestBadge()->isVisible());
 }
 
+// The question of an unfinished game while it lives: its words in the language in effect.
+json_t* resumeDialog() {
+    const ResumeGameLayer* dialog = ResumeGameLayer::sharedSettingsLayer();
+    if (!dialog) return nullptr;
+    return json_pack("{s:s, s:s, s:s}", "title", dialog->titleLabel()->text().c_str(), "continue",
+                     dialog->continueLabel()->text().c_str(), "new_game",
+                     dialog->newGameLabel()->text().c_str());
+}
+
 // The finished board's veil, while it covers the board.
 json_t* frozenBoard() {
     const FrozenBoardVeil* veil = FrozenBoardVeil::on(GameLayer::_layer);
@@ -250,7 +260,8 @@ json_t* menu() {
     return m;
 }
 
-// The language dialog's buttons while it lives: language id, centre, scale and title.
+// The language dialog while it lives: its title, the language its ring marks (null for none), and
+// its buttons: language id, centre, scale and title.
 json_t* languageDialog() {
     LanguageLayer* dialog = LanguageLayer::sharedSettingsLayer();
     if (!dialog) return nullptr;
@@ -263,7 +274,9 @@ json_t* languageDialog() {
                                static_cast<double>(b->position().y), "scale",
                                static_cast<double>(b->scale()), "title", b->titleText().c_str()));
     }
-    return json_pack("{s:o}", "buttons", buttons);
+    const int marked = dialog->markedLanguage();
+    return json_pack("{s:s,s:o,s:o}", "title", dialog->title()->text().c_str(), "marked",
+                     marked >= 0 ? json_integer(marked) : json_null(), "buttons", buttons);
 }
 
 // The rows of a table in view, top down: text, icon picture ("" for none), whether the icon
@@ -386,6 +399,7 @@ std::string dumpState(const DumpSources& sources) {
     if (json_t* dialog = languageDialog()) json_object_set_new(root, "language_dialog", dialog);
     if (json_t* dialog = gameOverDialog()) json_object_set_new(root, "game_over_dialog", dialog);
     if (json_t* veil = frozenBoard()) json_object_set_new(root, "frozen_board", veil);
+    if (json_t* dialog = resumeDialog()) json_object_set_new(root, "resume_dialog", dialog);
     if (json_t* scene = settingsScene()) json_object_set_new(root, "settings_scene", scene);
     if (json_t* screen = leaderboardScreen())
         json_object_set_new(root, "leaderboard_screen", screen);

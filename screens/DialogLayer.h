@@ -1,9 +1,11 @@
-// The skeleton every dialog shares: one live instance, a white veil, a layout file, the pop-in and
-// shrink-away animations and a modal touch listener. Dialogs derive from it with their own class.
+// The skeleton every dialog shares: one live instance, a veil in the theme's colour, a layout file,
+// the pop-in and shrink-away animations and a modal touch listener. Dialogs derive from it with
+// their own class.
 #pragma once
 
 // standard library
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,7 @@
 
 // game
 #include "data/MusicSound.h"
+#include "data/NonVolSettings.h"
 #include "screens/GameData.h"
 #include "screens/Orientation.h"
 
@@ -128,15 +131,27 @@ class DialogLayer : public kiln::ColorLayer {
   protected:
     DialogLayer() : kiln::ColorLayer({255, 255, 255, 150}) {}
 
-    // initDialog's first steps: the translucent white veil and the layout's root at z 0, tag 201.
+    // initDialog's first steps: the translucent veil in the theme and the layout's root at z 0,
+    // tag 201.
     kiln::Widget* beginDialog(std::string_view layoutFile) {
-        setColor(kiln::colors::white);
-        setOpacity(150);
+        paintVeil();
         setContentSize({fwidth, fheight});
         fshown = false;
         froot = kiln::loadLayout(layoutFile);
         addChild(froot, 0, kLayoutTag);
         return froot;
+    }
+    static bool isNight() { return NonVolSettings::getInstance()->darkBright != 0; }
+    // White by day, black at night, the board showing through.
+    void paintVeil() {
+        setColor(isNight() ? kiln::colors::black : kiln::colors::white);
+        setOpacity(150);
+    }
+    // A layout's day picture ("x/panel.png"), or at night its night twin ("x/panel_dark.png").
+    static std::string themedPicture(std::string_view dayPicture) {
+        std::string name(dayPicture);
+        if (isNight()) name.insert(name.rfind('.'), "_dark");
+        return name;
     }
     // Looks a widget up among the root's children and fits it to the screen width.
     template <class Widget>

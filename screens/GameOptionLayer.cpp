@@ -4,6 +4,9 @@
 // standard library
 #include <cstdint>
 
+// engine
+#include "engine/ui/ImageView.h"
+
 // game
 #include "data/NonVolSettings.h"
 
@@ -61,8 +64,11 @@ void GameOptionLayer::onHidden() {
     fdelegate->optionHide();
 }
 
+// The switch shows the other theme; the veil and the panel show this one.
 void GameOptionLayer::updateBright() {
-    showOneOf(fbrightBtn, fdarkBtn, NonVolSettings::getInstance()->darkBright != 0);
+    showOneOf(fbrightBtn, fdarkBtn, isNight());
+    paintVeil();
+    kiln::childImage(fhomeBtn, "Image_panel")->loadTexture(themedPicture(kPanelPicture));
 }
 
 void GameOptionLayer::updateVoice() {

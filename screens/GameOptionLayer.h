@@ -19,6 +19,7 @@ class GameOptionLayerDelegate {
 class GameOptionLayer : public DialogLayer<GameOptionLayer, GameOptionLayerDelegate> {
   public:
     static constexpr const char* kLayoutFile = "UI_gameoptionlayer_1/UI_gameoptionlayer_1.json";
+    static constexpr const char* kPanelPicture = "UI_gameoptionlayer_1/panel.png";  // by day
 
     void initDialog();
     void show();

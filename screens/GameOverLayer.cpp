@@ -8,9 +8,9 @@
 #include <string>
 
 // game
-#include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
 #include "data/PlayTexts.h"
+#include "screens/DialogText.h"
 #include "screens/GameData.h"
 #include "screens/ScoreFont.h"
 #include "services/AndroidGPG.h"
@@ -22,22 +22,7 @@ namespace {
 // Text sizes in design units of the 768-wide layout.
 constexpr float kTitleSize = 44, kBestSize = 32, kBadgeSize = 28;
 constexpr kiln::Rgb kTitleShadow{120, 54, 0};  // the header band's dark tone
-constexpr kiln::Rgb kBestColor{90, 96, 112};
-
-kiln::Label* makeText(float size, kiln::Rgb color) {
-    kiln::Label* label =
-        kiln::Label::create("", LanguageManager::getFont(), size * GameData::fScaleFactorW);
-    label->setTextColor(color);
-    return label;
-}
-
-// Centres the label on its place in the layout, shrunk (never enlarged) to the place's width.
-void fitOnto(kiln::Label* label, const kiln::Widget* place) {
-    const float room = place->contentSize().width * place->scaleX();
-    const float width = label->contentSize().width;
-    label->setScale(width > room ? room / width : 1.f);
-    label->setPosition(place->position());
-}
+constexpr kiln::Rgb kBestColor{90, 96, 112}, kBestColorAtNight{196, 202, 216};
 
 }  // namespace
 
@@ -47,6 +32,7 @@ void GameOverLayer::initDialog() {
     fhomeBtn = lookButton("Button_home", &GameOverLayer::menuHomeCB);
     ftrophyBtn = lookButton("Button_trophy", &GameOverLayer::menuTrophyCB);
     fscoreBg = lookImage("Image_scorebg");
+    fscoreBg->loadTexture(themedPicture(kPanelPicture));
     fscorePlaceholder = lookWidget("AtlasLabel_score");
     fshareBtn = lookButton("Button_share", &GameOverLayer::menuShareToFBCB);
     ftitlePlace = lookWidget("Label_title");
@@ -66,10 +52,10 @@ void GameOverLayer::initDialog() {
     fscoreLbl->setScale(fscoreLbl->scale() * 0.5f * GameData::fScaleFactorW);
     addChild(fscoreLbl);
 
-    ftitleLbl = makeText(kTitleSize, kiln::colors::white);
+    ftitleLbl = dialogText(kTitleSize, kiln::colors::white);
     ftitleLbl->enableShadow({kTitleShadow, {0, -3 * GameData::fScaleFactorW}, 255});
-    fbestLbl = makeText(kBestSize, kBestColor);
-    fnewBestLbl = makeText(kBadgeSize, kiln::colors::white);
+    fbestLbl = dialogText(kBestSize, isNight() ? kBestColorAtNight : kBestColor);
+    fnewBestLbl = dialogText(kBadgeSize, kiln::colors::white);
     for (kiln::Node* place : {ftitlePlace, fbestPlace, fnewBestPlace}) place->setVisible(false);
     for (kiln::Node* text : {ftitleLbl, fbestLbl, fnewBestLbl}) addChild(text, 1);
     endDialog();
@@ -159,9 +145,9 @@ void GameOverLayer::menuHomeCB() {
     kiln::Engine::get().notices().post("event_gamelayer_backto_main");
 }
 
-// The finished board stays in view behind the leaderboards, which open on this mode's board.
+// The leaderboards open on this mode's board over the result, which stays: closing them comes
+// back to it.
 void GameOverLayer::menuTrophyCB() {
-    animationHide();
     AndroidGPG::sharedSettingsLayer()->showLeaderboard();
 }
 

@@ -34,6 +34,7 @@ class GameOverLayerDelegate {
 class GameOverLayer : public DialogLayer<GameOverLayer, GameOverLayerDelegate> {
   public:
     static constexpr const char* kLayoutFile = "UI_gameoverlayer_1/UI_gameoverlayer_1.json";
+    static constexpr const char* kPanelPicture = "UI_gameoverlayer_1/scorebg.png";  // by day
 
     void initDialog();
     void orientation_Layer(int orientation);

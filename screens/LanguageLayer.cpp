@@ -2,8 +2,9 @@
 //
 // Portrait: four language buttons fill a row across the middle of the screen, with equal gaps
 // between them and at both edges, and the automatic button sits centred one row below.
-// The buttons lie on a card that spans the grid's columns and its two rows, so that they stand
-// out from the screen under the veil.
+// The buttons lie on a card that spans the grid's columns and its two rows, with the dialog's
+// title in a band above them, so that they stand out from the screen under the veil. A ring marks
+// the flag of the language in effect.
 // Landscape (orientation 3 or 4): the same grid at the same size and spacing (the width of the
 // portrait screen), centred in the view as it is (wide for 3; the host keeps 4 upright), its two
 // rows centred on the view's middle; the veil covers the whole view.
@@ -32,8 +33,12 @@ constexpr std::uint8_t kVeilOpacity = 150;
 constexpr LanguageType kRussian = 7;
 constexpr float kRussianAutoScale = 1.5f;  // room for the two-line Russian title
 constexpr float kRussianTitleSize = 100;
-constexpr float kTitleSize = 200;
+constexpr float kAutoTitleSize = 200;
 constexpr float kPanelScale = 0.5f;  // times fScaleFactorW: the card's corners keep their size
+// The title's band above the first row, and the title's size, in units of the 768-wide screen.
+constexpr float kTitleBand = 90, kTitleSize = 44;
+constexpr kiln::Rgb kTitleDay{40, 44, 56}, kTitleNight{232, 236, 244};
+constexpr const char* kChosenPicture = "Language/chosen.png";
 
 // Scripts and tests press a language's button by this name.
 std::string buttonName(LanguageType language) {
@@ -53,6 +58,10 @@ void LanguageLayer::initDialog() {
                                                : "Language/panel.png");
     fpanel->setScale(GameData::fScaleFactorW * kPanelScale);
     addChild(fpanel);  // before the buttons, so under them
+    ftitle = kiln::Label::create(LanguageManager::getStrByKey(LANG_LANGUAGE),
+                                 LanguageManager::getFont(), kTitleSize * GameData::fScaleFactorW);
+    ftitle->setTextColor(NonVolSettings::getInstance()->darkBright ? kTitleNight : kTitleDay);
+    addChild(ftitle);
     for (std::size_t i = 0; i < flangBtn.size(); ++i) {
         const LanguageType language = LanguageManager::SUPPORT_LANG[i];
         kiln::Button* button = kiln::Button::create(LanguageManager::getPngName(language));
@@ -68,9 +77,12 @@ void LanguageLayer::initDialog() {
             button->setScale(button->scale() * kRussianAutoScale);
             button->setTitleFont(LanguageManager::getFont(), kRussianTitleSize);
         } else {
-            button->setTitleFont(LanguageManager::getFont(), kTitleSize);
+            button->setTitleFont(LanguageManager::getFont(), kAutoTitleSize);
         }
     }
+    fchosen = kiln::Sprite::create(kChosenPicture);
+    fchosen->setScale(GameData::fScaleFactorW * kButtonScale);
+    addChild(fchosen);  // over the flags: a ring, open in the middle
     orientation_Layer(GameData::forientation);
     animationShow();
 }
@@ -110,12 +122,26 @@ void LanguageLayer::layOutGrid(float left, float firstRowY) {
             flangBtn[i]->setPosition(left + GameData::SCREEN_WIDTH / 2,
                                      flangBtn[i - 1]->position().y - step);
     }
-    // From the outer gaps' middles across, half a row above the first row to half below the last.
+    // From the outer gaps' middles across, the title's band and half a row above the first row
+    // to half a row below the last.
     float lastRowY = firstRowY;
     for (const kiln::Button* button : flangBtn) lastRowY = std::min(lastRowY, button->position().y);
+    const float top = firstRowY + step / 2 + kTitleBand * s, bottom = lastRowY - step / 2;
     const float k = fpanel->scale();
-    fpanel->setPosition(left + GameData::SCREEN_WIDTH / 2, (firstRowY + lastRowY) / 2);
-    fpanel->setContentSize({(GameData::SCREEN_WIDTH - gap) / k, (firstRowY - lastRowY + step) / k});
+    fpanel->setPosition(left + GameData::SCREEN_WIDTH / 2, (top + bottom) / 2);
+    fpanel->setContentSize({(GameData::SCREEN_WIDTH - gap) / k, (top - bottom) / k});
+    ftitle->setPosition(left + GameData::SCREEN_WIDTH / 2, top - kTitleBand * s * 0.6f);
+    markLanguageInEffect();
+}
+
+void LanguageLayer::markLanguageInEffect() {
+    fmarked = -1;
+    for (std::size_t i = 0; i < flangBtn.size(); ++i) {
+        if (LanguageManager::SUPPORT_LANG[i] != LanguageManager::getLangType()) continue;
+        fmarked = LanguageManager::SUPPORT_LANG[i];
+        fchosen->setPosition(flangBtn[i]->position());
+    }
+    fchosen->setVisible(fmarked >= 0);
 }
 
 void LanguageLayer::menuLangCB(kiln::Button* button) {

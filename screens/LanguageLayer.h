@@ -1,12 +1,15 @@
-// The language dialog: one button per language in a grid and the automatic choice under it, on a
-// dark veil; a button stores its language, a touch elsewhere closes the dialog unchanged.
+// The language dialog: under its title, one button per language in a grid with the language in
+// effect marked, and the automatic choice under it, on a dark veil; a button stores its language,
+// a touch elsewhere closes the dialog unchanged.
 #pragma once
 
 // standard library
 #include <array>
 
 // engine
+#include "engine/scene/Label.h"
 #include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
 // game
@@ -51,13 +54,22 @@ class LanguageLayer : public DialogLayer<LanguageLayer, LanguageLayerDelegate> {
     kiln::Button* languageButton(int i) const { return flangBtn[static_cast<std::size_t>(i)]; }
     // The card the buttons lie on, in the theme's colours.
     kiln::NineSliceSprite* panel() const { return fpanel; }
+    kiln::Label* title() const { return ftitle; }
+    // The ring round the button of the language in effect.
+    kiln::Sprite* chosenMark() const { return fchosen; }
+    // The language whose button the ring marks, or -1 when it marks none.
+    int markedLanguage() const { return fmarked; }
 
   private:
     // Places the grid with its first row at firstRowY, across a view width wide.
     void layOutGrid(float width, float firstRowY);
+    void markLanguageInEffect();
 
     std::array<kiln::Button*, LanguageManager::MAX_SUPPORT_LANG> flangBtn{};
     kiln::NineSliceSprite* fpanel = nullptr;
+    kiln::Label* ftitle = nullptr;
+    kiln::Sprite* fchosen = nullptr;
+    int fmarked = -1;
 };
 
 }  // namespace quorvex

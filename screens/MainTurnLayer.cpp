@@ -295,9 +295,32 @@ void MainTurnLayer::onTouchEnded(const kiln::Touch& touch) {
 
 void MainTurnLayer::startMode(int playType) {
     click();
+    // Time play's stored game is never resumed, so it has nothing to ask.
+    const NonVolSettings* settings = NonVolSettings::getInstance();
+    const bool unfinished = settings->restoreGame == kGameStored &&
+                            settings->storedGamePlayType() == playType && playType != kTimePlay;
+    if (!unfinished) {
+        startNewGame(playType);
+        return;
+    }
+    fquestionedPlayType = playType;
+    ResumeGameLayer* question = ResumeGameLayer::sharedSettingsLayer(this);
+    if (question && !question->parent()) _layer->addChild(question, kResumeLayerZ, kResumeLayerTag);
+}
+
+void MainTurnLayer::startNewGame(int playType) {
     NonVolSettings::getInstance()->setPlayType(playType);
     NonVolSettings::getInstance()->write();
     kiln::Engine::get().notices().post("event_mainlayer_start");
+}
+
+// The home scene resumes the stored game as a launch does.
+void MainTurnLayer::resumeContinue() {
+    kiln::Engine::get().notices().post("event_mainlayer_resume");
+}
+
+void MainTurnLayer::resumeNewGame() {
+    startNewGame(fquestionedPlayType);
 }
 
 void MainTurnLayer::menuOnePlayerCB() {

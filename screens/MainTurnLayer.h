@@ -8,11 +8,14 @@
 
 // game
 #include "screens/FacebookLayer.h"
+#include "screens/ResumeGameLayer.h"
 #include "screens/baseLayer.h"
 
 namespace quorvex {
 
-class MainTurnLayer : public baseLayer, public FacebookLayerDelegate {
+class MainTurnLayer : public baseLayer,
+                      public FacebookLayerDelegate,
+                      public ResumeGameLayerDelegate {
   public:
     static kiln::ColorLayer* _layer;
     static float fswipeThreshold;  // 0.1 x W: how far a finger moves to turn the carousel
@@ -20,6 +23,7 @@ class MainTurnLayer : public baseLayer, public FacebookLayerDelegate {
     static constexpr int kItemCount = 3;
     static constexpr int kSlotTag = 256;  // + slot number
     static constexpr int kFacebookLayerZ = 116, kFacebookLayerTag = 202;
+    static constexpr int kResumeLayerZ = 117, kResumeLayerTag = 205;
 
     MainTurnLayer();
 
@@ -50,6 +54,8 @@ class MainTurnLayer : public baseLayer, public FacebookLayerDelegate {
     void restoreScores();
     void AdverReward(bool ok);
     void FacebookLayerExit() override;
+    void resumeContinue() override;
+    void resumeNewGame() override;
 
     bool onTouchBegan(const kiln::Touch& touch) override;
     void onTouchMoved(const kiln::Touch& touch) override;
@@ -75,7 +81,9 @@ class MainTurnLayer : public baseLayer, public FacebookLayerDelegate {
     // A button built in code, named as the runner and the tests find it.
     kiln::Button* makeButton(const char* name, const char* picture, float scale,
                              void (MainTurnLayer::*callback)());
+    // The front card was tapped: its mode's unfinished game first asks Continue or New game.
     void startMode(int playType);
+    void startNewGame(int playType);
     void openFacebookLayer();
     void placeTitle();
     void placeBestCaption();
@@ -87,6 +95,7 @@ class MainTurnLayer : public baseLayer, public FacebookLayerDelegate {
     float fslotOpacity[kItemCount] = {};
     kiln::Point ftouchStart;
     bool fturned = false;
+    int fquestionedPlayType = kOnePlayer;  // the mode whose unfinished game the question is about
     // Off screen while a game or the settings scene is shown: the stored mode is then the game's.
     bool fonScreen = true;
 

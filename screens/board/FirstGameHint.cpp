@@ -15,14 +15,12 @@
 #include "data/NonVolSettings.h"
 #include "data/PlayTexts.h"
 #include "screens/GameData.h"
-#include "screens/baseLayer.h"
 #include "screens/board/GroupBoxSprite.h"
 
 namespace quorvex {
 
 namespace {
 
-constexpr const char* kWatchKey = "watch";
 // Where the fingertip is in the hand's picture, in pixels from its top left (tools/assetgen).
 constexpr kiln::Point kFingertipPixels{74, 10};
 constexpr float kHandCells = 1.5f;  // the hand's width, in cell pitches
@@ -61,17 +59,13 @@ kiln::Rgb lineColour() {
     return NonVolSettings::getInstance()->darkBright ? kLineNight : kLineDay;
 }
 
-void removeFrom(kiln::Node* layer) {
-    if (kiln::Node* hint = layer->childByName(FirstGameHint::kName)) hint->removeFromParent();
-}
-
 }  // namespace
 
-void FirstGameHint::gameStarted(kiln::ColorLayer* layer, const rules::Cells& cells,
+void FirstGameHint::gameStarted(kiln::Node* layer, const rules::Cells& cells,
                                 const std::vector<unsigned>& offers, const kiln::Point (&slots)[3],
-                                const CellCentre& cellCentre, GameOver gameOver) {
-    removeFrom(layer);
-    if (first_game::seen() || gameOver()) return;
+                                const CellCentre& cellCentre, bool over) {
+    remove(layer);
+    if (first_game::seen() || over) return;
     for (unsigned code : offers) {
         const int slot = rules::slotOf(code), id = static_cast<int>(code & 0xFF);
         if (slot < 0) continue;
@@ -80,7 +74,6 @@ void FirstGameHint::gameStarted(kiln::ColorLayer* layer, const rules::Cells& cel
         auto* hint = kiln::make<FirstGameHint>();
         hint->fslot = slot;
         hint->flanding = std::move(landing);
-        hint->fgameOver = std::move(gameOver);
         hint->build(layer, id, slots[slot], cellCentre);
         return;
     }
@@ -88,14 +81,32 @@ void FirstGameHint::gameStarted(kiln::ColorLayer* layer, const rules::Cells& cel
 
 void FirstGameHint::piecePlaced(kiln::Node* layer) {
     first_game::markSeen();
-    removeFrom(layer);
+    remove(layer);
+}
+
+void FirstGameHint::remove(kiln::Node* layer) {
+    if (kiln::Node* hint = layer->childByName(kName)) hint->removeFromParent();
+}
+
+void FirstGameHint::hold(kiln::Node* layer, bool held) {
+    auto* hint = dynamic_cast<FirstGameHint*>(layer->childByName(kName));
+    if (!hint || hint->isVisible() != held) return;
+    hint->setVisible(!held);
+    if (held) {
+        for (kiln::Node* node :
+             {hint->ffinger, hint->fghost, static_cast<kiln::Node*>(hint->fhand)})
+            node->stopAllActions();
+        return;
+    }
+    hint->fline->setTextColor(lineColour());  // the theme may have changed meanwhile
+    hint->playLoop();
 }
 
 const FirstGameHint* FirstGameHint::shownOn(const kiln::Node* layer) {
     return dynamic_cast<const FirstGameHint*>(layer->childByName(kName));
 }
 
-void FirstGameHint::build(kiln::ColorLayer* layer, int id, kiln::Point slot,
+void FirstGameHint::build(kiln::Node* layer, int id, kiln::Point slot,
                           const CellCentre& cellCentre) {
     const float pitch = cellCentre(rules::kRows).x - cellCentre(0).x;
     const float rowPitch = cellCentre(1).y - cellCentre(0).y;
@@ -135,7 +146,6 @@ void FirstGameHint::build(kiln::ColorLayer* layer, int id, kiln::Point slot,
     ffingerAtLanding = cellCentre(flanding.front()) - kiln::Point(0, GameData::fjumpY);
     setName(kName);
     layer->addChild(this, kZ);
-    schedule(kWatchKey, [this, layer](float) { watch(layer); });
     playLoop();
 }
 
@@ -162,16 +172,6 @@ void FirstGameHint::playLoop() {
         act::sequence({act::call(rest), act::delay(kRest), act::fadeIn(kAppear), act::call(touch),
                        act::delay(kPress), act::moveTo(kDrag, ffingerAtLanding), act::delay(kHold),
                        act::fadeOut(kLetGo)})));
-}
-
-// A game that ended, or a board that was left, takes its hint with it; the theme may change
-// under it (the pause dialog).
-void FirstGameHint::watch(const kiln::ColorLayer* layer) {
-    if (fgameOver() || !baseLayer::isShown(layer)) {
-        removeFromParent();
-        return;
-    }
-    fline->setTextColor(lineColour());
 }
 
 }  // namespace quorvex

@@ -20,7 +20,9 @@ namespace quorvex {
 
 namespace {
 
-constexpr std::uint8_t kDimOpacity = 170;  // the board still shows through, plainly inactive
+// Black in both themes, so that the board darkens: plainly inactive, still showing through. The
+// white board needs less of it than the black one.
+constexpr std::uint8_t kDimOpacityByDay = 110, kDimOpacityAtNight = 150;
 // In design units of the 768-wide layout.
 constexpr float kLineSize = 30, kLineWidth = 600, kPadX = 32, kPadY = 20;
 constexpr float kWrapSlack = 1.15f;  // room for the words that do not break evenly
@@ -66,12 +68,12 @@ void FrozenBoardVeil::cover(kiln::Rect board) {
     setVisible(true);
 }
 
-// The theme's colour from the bottom of the screen to the board's top, across the whole width.
+// From the bottom of the screen to the board's top, across the whole width.
 void FrozenBoardVeil::dim(kiln::Rect board) {
     const float screenWidth = parent() ? parent()->contentSize().width : board.maxX();
-    fdim->setColor(NonVolSettings::getInstance()->darkBright ? kiln::colors::black
-                                                             : kiln::colors::white);
-    fdim->setOpacity(kDimOpacity);
+    fdim->setColor(kiln::colors::black);
+    fdim->setOpacity(NonVolSettings::getInstance()->darkBright ? kDimOpacityAtNight
+                                                               : kDimOpacityByDay);
     fdim->setPosition(0, 0);
     fdim->setContentSize({screenWidth, std::max(board.maxY(), 0.f)});
 }

@@ -1,4 +1,4 @@
-// A finished board whose result was closed: the board and the tray dimmed in the theme's colour
+// A finished board whose result was closed: the board and the tray dimmed darker in either theme
 // under a line saying that a tap brings the result back, and the tap that does.
 #pragma once
 

@@ -272,6 +272,9 @@ void GameLayer::hide() {
         restoreBackup();
     }
     removeWaitingPieces();
+    FirstGameHint::remove(_layer);
+    fpiecesHeld = 0;
+    fdialogOpen = false;
     if (playType() == kTimePlay) ftimePlaycountdownLbl->setVisible(false);
     hide_Layer(_layer);
 }
@@ -302,7 +305,8 @@ void GameLayer::gameover_Restart() {
     GameData::fhasBlinkForHighestScores = false;
     FirstGameHint::gameStarted(
         _layer, cells(), fgroupBoxeslist, fslotPoint, [](int i) { return centreOf(_bgBtn[i]); },
-        fgameover);
+        fgameover());
+    holdHint();  // a restart from the result starts under the dialog that is still shrinking
 }
 
 // Time play's clock ran out; any other end is a board where nothing fits.
@@ -321,6 +325,8 @@ void GameLayer::gameover_BestStored(std::uint32_t best) {
 
 // A finished board left in view after its result says so, and a tap on it brings the result back.
 void GameLayer::gameover_Closed() {
+    fdialogOpen = false;
+    holdHint();
     if (fgameover() && isShown(_layer))
         ffrozenVeil->cover(_bgBtn[0]->boundingBox().unitedWith(_bgBtn[99]->boundingBox()));
     else
@@ -401,6 +407,7 @@ void GameLayer::checkGameOver() {
     if (!fgame->over()) return;
     fendShown = true;
     stopTimers();
+    FirstGameHint::remove(_layer);
     play(playType() == kTimePlay ? kBlockedSoundTimePlay : kTimeUpSound);
     freezeWaitingPieces();
     openDialog(GameOverLayer::sharedSettingsLayer(this));
@@ -409,7 +416,19 @@ void GameLayer::checkGameOver() {
 }
 
 void GameLayer::openDialog(kiln::Node* dialog) {
-    if (dialog && !dialog->parent()) _layer->addChild(dialog, kDialogZ, kDialogTag);
+    if (!dialog || dialog->parent()) return;
+    _layer->addChild(dialog, kDialogZ, kDialogTag);
+    fdialogOpen = true;
+    holdHint();
+}
+
+void GameLayer::holdHint() {
+    FirstGameHint::hold(_layer, fpiecesHeld > 0 || fdialogOpen);
+}
+
+void GameLayer::pieceHeld(bool held) {
+    fpiecesHeld = std::max(fpiecesHeld + (held ? 1 : -1), 0);
+    holdHint();
 }
 
 // Stops the clock and a count-up in progress; the score label then shows the score itself.
@@ -441,6 +460,7 @@ void GameLayer::animateTimePlay(float) {
     if (fgame->end() != model::End::TimeUp) return;
     stopTimers();
     freezeWaitingPieces();
+    FirstGameHint::remove(_layer);
     play(kTimeUpSound);
     // The end by the clock is a game over too: pause then reopens the result, not the clock.
     fendShown = true;
@@ -463,6 +483,8 @@ void GameLayer::menuPauseCB() {
 // The options dialog has left the board: the clock runs on, unless the board went back to the
 // menu meanwhile or a new game's clock already runs.
 void GameLayer::optionHide() {
+    fdialogOpen = false;
+    holdHint();
     if (playType() == kTimePlay && isShown(_layer) && !fgameover() &&
         !_layer->isScheduled(kClockKey))
         startClock();
@@ -554,10 +576,16 @@ rules::Cells GameLayer::cells() {
     return codes;
 }
 
+// The cell whose centre is nearest, for any point within the board: the cell drawn over it, or on
+// the lines between cells one of the cells beside it, so that no point of the board is refused.
 int GameLayer::cellUnder(kiln::Point point) {
-    for (int index = 0; index < rules::kCellCount; ++index)
-        if (_bgBtn[index]->boundingBox().contains(point)) return index;
-    return -1;
+    const kiln::Rect board = _bgBtn[0]->boundingBox().unitedWith(_bgBtn[99]->boundingBox());
+    if (!board.contains(point)) return -1;
+    int nearest = 0;
+    for (int index = 1; index < rules::kCellCount; ++index)
+        if (point.distanceTo(centreOf(_bgBtn[index])) < point.distanceTo(centreOf(_bgBtn[nearest])))
+            nearest = index;
+    return nearest;
 }
 
 bool GameLayer::dropTarget(kiln::Point point, int id, std::vector<int>& fitList) {
@@ -902,6 +930,7 @@ void GameLayer::restoreBackup() {
 void GameLayer::restoreRestore() {
     NonVolSettings& s = settings();
     if (s.restoreGame != kGameStored) return;
+    fgame.reset();  // the record alone makes the game, as at a launch, whatever was played since
     GameData::fgameRecorded = false;
     GameData::fhasBlinkForHighestScores = false;
     GameData::fcurScore = static_cast<std::uint32_t>(std::max(s.currentScores, 0));

@@ -118,6 +118,7 @@ class GameLayer : public baseLayer,
     static bool arrangeCells(const rules::Cells& codes);
     bool arrangeTray(const std::array<int, 3>& ids);
     void previewDrop(const GroupBoxSprite* piece) override;
+    void pieceHeld(bool held) override;
 
     // Read by the state dump and tests.
     kiln::Widget* layoutRoot() const { return froot; }
@@ -134,6 +135,8 @@ class GameLayer : public baseLayer,
     static kiln::Label* raceScoreLabel();
     static kiln::Sprite* racePortrait();
     void openDialog(kiln::Node* dialog);
+    // The first game's hint waits while a piece is in the hand or a dialog is over the board.
+    void holdHint();
     void stopTimers();
     void startClock();
     static void setClockText(unsigned seconds);
@@ -153,7 +156,8 @@ class GameLayer : public baseLayer,
     GroupBoxSprite* offerPiece(unsigned code, int slot);
     static void setSlotPiece(GroupBoxSprite*& slot, GroupBoxSprite* piece);  // keeps a reference
     static GroupBoxSprite* waitingPiece(unsigned code);  // the piece of the code's slot
-    static int cellUnder(kiln::Point point);             // the first cell drawn over point, or -1
+    // The cell under the point, the nearest on the lines between cells; -1 off the board.
+    static int cellUnder(kiln::Point point);
     static bool dropTarget(kiln::Point point, int id, std::vector<int>& fitList);
     static void showFlyingText(const std::string& text, kiln::Rgb color, kiln::Point from,
                                kiln::Point to);
@@ -172,6 +176,8 @@ class GameLayer : public baseLayer,
     std::optional<model::BoardGame> fgame;
     int fbonusBlocksLanded = 0;  // in this game: the model lands a set at its first block
     bool fendShown = false;      // the game's end has been shown, and counted, once
+    int fpiecesHeld = 0;         // waiting pieces in the player's hand (one a finger)
+    bool fdialogOpen = false;    // the pause or the result dialog is over the board
 
     double fclockLeft = 1;  // seconds of time play's current second still to run
     float fW = 0, fH = 0;

@@ -20,6 +20,9 @@ namespace quorvex {
 namespace {
 constexpr double kSlideInSeconds = 0.3, kPickUpSeconds = 0.1;
 constexpr std::uint8_t kLiftedOpacity = 128, kRestingOpacity = 255;
+// How far a finger may move between press and release and still be a tap, in design units of the
+// 768-wide layout: a piece let go there was not dragged, and goes back to the tray.
+constexpr float kTapSlop = 8;
 constexpr const char* kDropSound = "fishing-pole-whoosh-soft-01.mp3";
 constexpr const char* kReturnSound = "cartoon-sounds-slide-whistle-down-fast-01.mp3";
 
@@ -139,6 +142,7 @@ bool GroupBoxSprite::onTouchBegan(const kiln::Touch& touch) {
     const kiln::Rect claim{fstartPoint.x - side / 2, fstartPoint.y - side / 2, side, side};
     if (fplaced || !claim.contains(location)) return false;
     groupSetOpacity(kLiftedOpacity);
+    fpressPoint = location;
     fdragPoint = {location.x, location.y + GameData::fjumpY};
     // A piece caught while still sliding in must not be snapped back to its slot by the slide.
     stopAllActions();
@@ -149,6 +153,7 @@ bool GroupBoxSprite::onTouchBegan(const kiln::Touch& touch) {
          kiln::act::callWithNode([this](kiln::Node* n) { animationDone(n); })}));
     setLocalZOrder(kLiftedZ);
     fheld = true;
+    fboard->pieceHeld(true);
     return true;
 }
 
@@ -161,10 +166,14 @@ void GroupBoxSprite::onTouchMoved(const kiln::Touch& touch) {
 
 void GroupBoxSprite::onTouchEnded(const kiln::Touch& touch) {
     fheld = false;
+    fboard->pieceHeld(false);
     if (fmoveDisabled) return;
     fboard->previewDrop(nullptr);
     if (fplaced) return;
-    if (freadyToDrop)
+    // The lifted piece already lies over the board's bottom rows: only a drag may place it.
+    const kiln::Point location = parent()->convertToNodeSpace(touch.location);
+    const bool dragged = location.distanceTo(fpressPoint) > kTapSlop * GameData::fScaleFactorW;
+    if (freadyToDrop && dragged)
         touchEvent(touch, touch.location);
     else
         backToStartPoint();
@@ -172,6 +181,7 @@ void GroupBoxSprite::onTouchEnded(const kiln::Touch& touch) {
 
 void GroupBoxSprite::onTouchCancelled(const kiln::Touch&) {
     fheld = false;
+    fboard->pieceHeld(false);
     if (fmoveDisabled) return;
     fboard->previewDrop(nullptr);
     if (!fplaced) backToStartPoint();

@@ -26,6 +26,8 @@ class PieceBoard {
     // own checks. False changes nothing.
     virtual bool groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::Point& position,
                                   unsigned code, int id) = 0;
+    // A touch has picked a piece up (true), or let it go, placed or not (false).
+    virtual void pieceHeld(bool held) = 0;
 
   protected:
     ~PieceBoard() = default;
@@ -71,7 +73,8 @@ class GroupBoxSprite : public kiln::Sprite {
 
   private:
     PieceBoard* fboard = nullptr;
-    bool fheld = false;  // a touch has picked the piece up and not let go yet
+    bool fheld = false;       // a touch has picked the piece up and not let go yet
+    kiln::Point fpressPoint;  // where that touch began, in the parent's space
 
     bool onTouchBegan(const kiln::Touch& touch);
     void onTouchMoved(const kiln::Touch& touch);

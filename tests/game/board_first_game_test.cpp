@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// engine
+#include "engine/app/FramePacing.h"
+
 // game
 #include "data/FirstGameFlag.h"
 #include "screens/board/FirstGameHint.h"
@@ -95,6 +98,63 @@ TEST_F(FirstGame, TheHandDragsThePieceFromItsSlotOntoItsLandingAgainAndAgain) {
         EXPECT_TRUE(laidItDown);
     }
 }
+
+// While the player holds a piece, or the pause dialog covers the board, the hint waits hidden
+// and still (no second ghost beside the dragged piece, nothing animating under the dialog), and
+// plays again once the piece is let go or the dialog has gone.
+enum class Cover { HeldPiece, PauseDialog };
+
+class FirstGameHeld : public FirstGame, public ::testing::WithParamInterface<Cover> {
+  protected:
+    const kiln::Node* finger() { return hint()->hand()->parent(); }
+    // Whether the finger moves at all over a second.
+    bool fingerMoves() {
+        const kiln::Point at = finger()->position();
+        bool moved = false;
+        for (int frame = 0; frame < 60; ++frame, frames(1))
+            moved |= finger()->position().distanceTo(at) > 0.5f;
+        return moved;
+    }
+};
+
+TEST_P(FirstGameHeld, TheHintWaitsHiddenAndStillThenPlaysAgain) {
+    launch();
+    start(kOnePlayer);
+    ASSERT_NE(hint(), nullptr);
+    seconds(1);
+    const kiln::Point slot = GameLayer::fslotPoint[rules::slotOf(GameLayer::fgroupBoxeslist[0])];
+    if (GetParam() == Cover::HeldPiece) {
+        engine.input().touchBegan(0, slot);
+        engine.input().touchMoved(0, cellCentre(5, 5));
+    } else {
+        tapPause();
+    }
+    seconds(0.7);  // the pick-up or the dialog's pop-in is over
+    ASSERT_NE(hint(), nullptr) << "it waits, for the first piece is not placed yet";
+    EXPECT_FALSE(hint()->isVisible());
+    EXPECT_FALSE(fingerMoves());
+    if (GetParam() == Cover::PauseDialog) {
+        EXPECT_TRUE(kiln::restBeforeNextFrame(engine, false).has_value())
+            << "nothing animates under the dialog: the frame loop may sleep";
+    }
+
+    if (GetParam() == Cover::HeldPiece)
+        engine.input().touchEnded(0, slot);  // let go where it was picked up: it goes back
+    else
+        tapAt(kVeil);
+    seconds(0.4);
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_TRUE(hint()->isVisible());
+    EXPECT_TRUE(fingerMoves());
+    EXPECT_FALSE(kiln::restBeforeNextFrame(engine, false).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, FirstGameHeld,
+                         ::testing::Values(Cover::HeldPiece, Cover::PauseDialog),
+                         [](const auto& test) {
+                             return std::string(test.param == Cover::HeldPiece ? "HeldPiece"
+                                                                               : "PauseDialog");
+                         });
 
 TEST_F(FirstGame, TheHintTakesNoTouchAndAnyPlacedPieceEndsIt) {
     launch();

@@ -95,22 +95,18 @@ TEST_F(BoardModesTest, TheClockRunningOutEndsWithTheSlowWhistleAndTheResult) {
 // The end by the clock is a game over like any other: pause shows the result again, the clock
 // stays stopped, and the game is counted once. It is no blocked board, so it asks for no
 // interstitial.
-class TimeUpThenPause : public BoardModesTest, public ::testing::WithParamInterface<const char*> {
+class TimeUpThenPause : public BoardModesTest {
   protected:
-    // Closes the result by its trophy button, or by a tap on its veil (nullptr).
+    // Closes the result by a tap on its veil.
     void closeResult() {
-        GameOverLayer* result = GameOverLayer::sharedSettingsLayer();
-        ASSERT_NE(result, nullptr);
-        if (GetParam())
-            tapWidget(dialogWidget(result, GetParam()));
-        else
-            tapAt(kVeil);
+        ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);
+        tapAt(kVeil);
         seconds(0.4);
         ASSERT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr) << "the result closed";
     }
 };
 
-TEST_P(TimeUpThenPause, ReopensTheResultWithTheClockStoppedAndCountsTheGameOnce) {
+TEST_F(TimeUpThenPause, ReopensTheResultWithTheClockStoppedAndCountsTheGameOnce) {
     launch();
     record().incShowAd();
     record().incShowAd();  // 2: one more counted game over would ask for an interstitial
@@ -139,9 +135,6 @@ TEST_P(TimeUpThenPause, ReopensTheResultWithTheClockStoppedAndCountsTheGameOnce)
     EXPECT_EQ(gamesPlayedReports(), 1);
     EXPECT_EQ(record().showAd, 2);
 }
-
-INSTANTIATE_TEST_SUITE_P(Board, TimeUpThenPause, ::testing::Values("Button_trophy", nullptr),
-                         [](const auto& test) { return test.param ? "TrophyButton" : "VeilTap"; });
 
 // --- a new game starts from nothing ------------------------------------------------------------
 

@@ -99,7 +99,39 @@ class BoardMoves : public BoardTest {
 
 // --- where a drop lands -----------------------------------------------------------------------
 
-enum class Aim { OnCell, GapToTheRight, GapAbove };
+// Where the reference square is let go: on the cell's centre, on the 2-unit line between it and
+// the cell to its right or above, a little nearer one side or the other, on the corner where
+// four cells meet (nearer this one), or just off the board's left edge beside the cell.
+enum class Aim {
+    OnCell,
+    LineRightNearCell,
+    LineRightNearNext,
+    LineAboveNearCell,
+    LineAboveNearNext,
+    CornerOfFour,
+    OffTheLeftEdge
+};
+
+kiln::Point aimOffset(Aim aim) {
+    const float edge = GameData::fdynBoxWidth / 2;  // from a cell's centre to its edge
+    switch (aim) {
+        case Aim::OnCell:
+            return {0, 0};
+        case Aim::LineRightNearCell:
+            return {edge + 0.5f, 0};
+        case Aim::LineRightNearNext:
+            return {edge + 1.5f, 0};
+        case Aim::LineAboveNearCell:
+            return {0, edge + 0.5f};
+        case Aim::LineAboveNearNext:
+            return {0, edge + 1.5f};
+        case Aim::CornerOfFour:
+            return {edge + 0.5f, edge + 0.7f};
+        case Aim::OffTheLeftEdge:
+            return {-edge - 0.5f, 0};
+    }
+    return {};
+}
 
 struct DropCase {
     const char* name;
@@ -123,11 +155,15 @@ TEST_P(BoardDrops, APieceFillsExactlyItsCellsOrGoesBackAndChangesNothing) {
     const NonVolRecord storedBefore = storedRecord(store());
     forgetSounds();
 
-    kiln::Point aim = cellCentre(c.column, c.row);
-    const float toGap = GameData::fdynBoxWidth / 2 + 1;  // cells are 2 units apart
-    if (c.aim == Aim::GapToTheRight) aim.x += toGap;
-    if (c.aim == Aim::GapAbove) aim.y += toGap;
-    dragTo(0, fingerFor(aim));
+    const kiln::Point finger = fingerFor(cellCentre(c.column, c.row) + aimOffset(c.aim));
+    engine.input().touchBegan(0, GameLayer::fslotPoint[0]);
+    seconds(0.25);
+    engine.input().touchMoved(0, finger);
+    frames(1);
+    const auto& preview = GameLayer::dropPreview().landing();
+    EXPECT_EQ(preview ? preview->cells : std::vector<int>{}, c.takes) << "the preview shows it";
+    engine.input().touchEnded(0, finger);
+    frames(1);
 
     std::vector<int> expected = before;
     for (int index : c.takes) expected[index] = 0x1000 + c.id;
@@ -168,15 +204,39 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"LyingBarOfFiveOverColumnEight", kEmptyBoard, 17, 8, 3, Aim::OnCell, {}},
         DropCase{"StandingDominoOverTheTopRow", kEmptyBoard, 2, 4, 9, Aim::OnCell, {}},
         DropCase{"StandingDominoBelowTheTopRow", kEmptyBoard, 2, 4, 8, Aim::OnCell, {48, 49}},
-        // Column 2 would take the bar, yet the gap before it is no cell.
-        DropCase{"LyingBarOfFiveOverTheGapAfterColumnOne",
+        // On the lines between cells the nearest cell takes the piece: column 2 the bar, never
+        // column 1.
+        DropCase{"LyingBarOfFiveOnTheLineAfterColumnOneNearerIt",
                  kEmptyBoard,
                  17,
                  1,
                  3,
-                 Aim::GapToTheRight,
+                 Aim::LineRightNearCell,
                  {}},
-        DropCase{"SquareOverTheGapAboveACell", kEmptyBoard, 0, 4, 4, Aim::GapAbove, {}},
+        DropCase{"LyingBarOfFiveOnTheLineAfterColumnOneNearerColumnTwo",
+                 kEmptyBoard,
+                 17,
+                 1,
+                 3,
+                 Aim::LineRightNearNext,
+                 {3, 13, 23, 33, 43}},
+        DropCase{"SquareOnTheLineAboveACellNearerIt",
+                 kEmptyBoard,
+                 0,
+                 4,
+                 4,
+                 Aim::LineAboveNearCell,
+                 {44}},
+        DropCase{"SquareOnTheLineAboveACellNearerTheNext",
+                 kEmptyBoard,
+                 0,
+                 4,
+                 4,
+                 Aim::LineAboveNearNext,
+                 {45}},
+        DropCase{
+            "StandingDominoWhereFourCellsMeet", kEmptyBoard, 2, 6, 3, Aim::CornerOfFour, {63, 64}},
+        DropCase{"SquareJustOffTheBoard", kEmptyBoard, 0, 0, 4, Aim::OffTheLeftEdge, {}},
         DropCase{"SquareOnAnOccupiedCell", kTwentyCells, 0, 0, 7, Aim::OnCell, {}},
         DropCase{"BlockWithOneSquareOnAnOccupiedCell", kTwentyCells, 3, 0, 6, Aim::OnCell, {}},
         DropCase{"BlockBesideOccupiedCells", kTwentyCells, 3, 2, 6, Aim::OnCell, {26, 27, 36, 37}}),
@@ -244,6 +304,53 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"ReleasedBeforeThePickUpEnds", 0, 0, 0.1, Release::Ended, true, {kReturnSound}},
         TouchCase{"Cancelled", 0, 0, 0.25, Release::Cancelled, true, {kReturnSound}}),
     nameOfCase<TouchCase>);
+
+// A piece held still and let go where it was pressed lies lifted over the bottom rows, yet was
+// never dragged: it goes back. A release a little further away is a drag, and places it there.
+struct PressCase {
+    const char* name;
+    double hold;
+    float moveUp;  // between press and release, in tap distances (8 units of the 768-wide layout)
+    std::vector<int> takes;
+};
+
+class BoardPresses : public BoardMoves, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(BoardPresses, AReleaseWithinATapOfThePressSendsThePieceBack) {
+    const PressCase& c = GetParam();
+    launch();
+    start(kOnePlayer);
+    setBoard(kEmptyBoard);
+    offer({0, 0, 0});
+    forgetSounds();
+    const kiln::Point press = GameLayer::fslotPoint[0];
+    const kiln::Point release{press.x, press.y + c.moveUp * 8 * GameData::fScaleFactorW};
+
+    engine.input().touchBegan(0, press);
+    seconds(c.hold);
+    if (c.moveUp != 0) {
+        engine.input().touchMoved(0, release);
+        frames(1);
+    }
+    engine.input().touchEnded(0, release);
+    frames(1);
+
+    std::vector<int> occupied;
+    for (int i = 0; i < rules::kCellCount; ++i)
+        if (rules::isOccupied(GameLayer::cells()[i])) occupied.push_back(i);
+    EXPECT_EQ(occupied, c.takes);
+    if (c.takes.empty()) {
+        EXPECT_EQ(sounds(), std::vector<std::string>{kReturnSound});
+        expectRestingInSlot(0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BoardPresses,
+                         ::testing::Values(PressCase{"HeldAMomentAndLetGo", 0.25, 0, {}},
+                                           PressCase{"HeldLongAndLetGo", 2, 0, {}},
+                                           PressCase{"HeldAndNudgedWithinATap", 0.5, 0.9f, {}},
+                                           PressCase{"HeldAndDraggedALittle", 0.5, 2, {10}}),
+                         nameOfCase<PressCase>);
 
 // --- the events and saves of a placement ------------------------------------------------------
 

@@ -270,7 +270,7 @@ TEST_F(BoardSessionDialogs, TheResultReopenedFromPauseCountsNothingAgain) {
     EXPECT_EQ(record().playTimes, played + 1);
     const int reports = hostMessages("NDKupdateLeaderboard");
     EXPECT_EQ(reports, 2) << "games played and the new best";
-    tapWidget(dialogWidget(GameOverLayer::sharedSettingsLayer(), "Button_trophy"));
+    tapAt(kVeil);
     seconds(0.4);
     ASSERT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr);
 

@@ -181,16 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
         BookkeepingCase{"PlayTypeWithoutABestEntry", 7, 0, 70, "1player.fnt", false, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
-struct CloseCase {
-    const char* name;
-    const char* button;  // null: a touch on the veil
-};
-
-class Reopening : public GameOverDialogTest, public ::testing::WithParamInterface<CloseCase> {};
+class Reopening : public GameOverDialogTest {};
 
 // The board's pause button reopens the dialog over a finished game: it shows the same result
 // and counts nothing again, until a new game has started.
-TEST_P(Reopening, ShowsTheSameResultAndCountsTheGameOnce) {
+TEST_F(Reopening, ShowsTheSameResultAndCountsTheGameOnce) {
     endGame(1, 100, 250);
     openAndSettle();
     const std::vector<std::string> firstHost = host, firstLog = log;
@@ -201,10 +196,7 @@ TEST_P(Reopening, ShowsTheSameResultAndCountsTheGameOnce) {
     for (int reopen = 0; reopen < 2; ++reopen) {
         GameOverLayer* dialog = GameOverLayer::sharedSettingsLayer();
         ASSERT_NE(dialog, nullptr);
-        if (GetParam().button)
-            tap(dialog, GetParam().button);
-        else
-            tapAt(kVeil);
+        tapAt(kVeil);
         seconds(0.3);
         ASSERT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr) << "closed";
         openAndSettle();
@@ -217,8 +209,7 @@ TEST_P(Reopening, ShowsTheSameResultAndCountsTheGameOnce) {
     }
 
     // A new game ends: the next dialog counts it.
-    GameOverLayer* dialog = GameOverLayer::sharedSettingsLayer();
-    tap(dialog, "Button_trophy");
+    tapAt(kVeil);
     seconds(0.3);
     GameData::fgameRecorded = false;
     GameData::fgameEndScore = 40;
@@ -229,13 +220,8 @@ TEST_P(Reopening, ShowsTheSameResultAndCountsTheGameOnce) {
     ASSERT_EQ(host.size(), firstHost.size() + 1);
     EXPECT_EQ(host.back(), leaderboardReport(AndroidGPG::kGamesPlayedIndex, "2"));
     EXPECT_TRUE(GameData::fgameRecorded);
-    EXPECT_EQ(leaderboardsShown, GetParam().button ? 3 : 1) << "each trophy opens the leaderboards";
+    EXPECT_EQ(leaderboardsShown, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(GameOver, Reopening,
-                         ::testing::Values(CloseCase{"Trophy", "Button_trophy"},
-                                           CloseCase{"Veil", nullptr}),
-                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameOverDialogTest, AVeilTouchDuringThePopInLeavesItOpenAndALaterOneClosesIt) {
     GameOverLayer* dialog = open();
@@ -285,7 +271,8 @@ TEST_P(Buttons, ClickThenActAndCloseUnlessSharing) {
 INSTANTIATE_TEST_SUITE_P(
     GameOver, Buttons,
     ::testing::Values(ButtonCase{"Button_home", {"event_gamelayer_backto_main"}, false},
-                      ButtonCase{"Button_trophy", {}, false},
+                      // the leaderboards open over the result, which is there when they close
+                      ButtonCase{"Button_trophy", {}, true},
                       ButtonCase{"Button_share", {"event_gamelayer_sharelink"}, true}),
     [](const auto& param) { return std::string(param.param.button); });
 

@@ -38,7 +38,7 @@ class GameOverResult : public BoardSessionTest {
             endByBlockedBoard();
         seconds(0.7);
     }
-    // Closes the open result by its trophy button, or by a tap on its veil (nullptr).
+    // Closes the open result by one of its buttons, or by a tap on its veil (nullptr).
     void closeResult(const char* button = nullptr) {
         GameOverLayer* result = GameOverLayer::sharedSettingsLayer();
         ASSERT_NE(result, nullptr);
@@ -207,8 +207,7 @@ struct FrozenCase {
     const char* name;
     int playType;
     bool byTheClock;
-    const char* closeButton;  // nullptr: a tap on the result's veil
-    bool tapTray;             // else a tap on the board
+    bool tapTray;  // else a tap on the board
     bool night;
 };
 
@@ -225,7 +224,7 @@ TEST_P(FrozenBoard, IsDimmedOnceTheResultClosesAndATapBringsTheResultBack) {
     const int played = record().playTimes;
     const int reports = hostMessages("NDKupdateLeaderboard");
 
-    closeResult(c.closeButton);
+    closeResult();
     ASSERT_TRUE(frozenShown());
     const FrozenBoardVeil* veil = frozenVeil();
     const kiln::Rect covered = veil->coveredArea();
@@ -236,7 +235,7 @@ TEST_P(FrozenBoard, IsDimmedOnceTheResultClosesAndATapBringsTheResultBack) {
     EXPECT_FALSE(covered.contains(GameLayer::fhighestScoresLbl->position()))
         << "the scores stay clear";
     const kiln::ColorLayer* dim = veil->dimming();
-    EXPECT_EQ(dim->color(), c.night ? kiln::colors::black : kiln::colors::white);
+    EXPECT_EQ(dim->color(), kiln::colors::black) << "the board darkens in either theme";
     EXPECT_GT(dim->opacity(), 100);
     EXPECT_LT(dim->opacity(), 255) << "the board shows through";
     const kiln::Rect line = veil->line()->boundingBox();
@@ -268,10 +267,10 @@ TEST_P(FrozenBoard, IsDimmedOnceTheResultClosesAndATapBringsTheResultBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameOver, FrozenBoard,
-    ::testing::Values(FrozenCase{"VeilThenBoard", 1, false, nullptr, false, false},
-                      FrozenCase{"TrophyThenTrayAtNight", 1, false, "Button_trophy", true, true},
-                      FrozenCase{"HardModeVeilThenTray", 2, false, nullptr, true, false},
-                      FrozenCase{"TimeUpVeilThenBoardAtNight", 0, true, nullptr, false, true}),
+    ::testing::Values(FrozenCase{"VeilThenBoard", 1, false, false, false},
+                      FrozenCase{"VeilThenTrayAtNight", 1, false, true, true},
+                      FrozenCase{"HardModeVeilThenTray", 2, false, true, false},
+                      FrozenCase{"TimeUpVeilThenBoardAtNight", 0, true, false, true}),
     nameOfCase<FrozenCase>);
 
 TEST_F(GameOverResult, TheTopBarStaysLiveOverAFrozenBoardAndANewGameIsNotFrozen) {

@@ -183,5 +183,47 @@ TEST_F(LanguageDialogTest, InTheUprightLandscapeOrientationTheGridStaysOnTheScre
     EXPECT_FLOAT_EQ(dialog->languageButton(kAutoIndex)->position().y, 960 - 75 * 1.40625f);
 }
 
+// The dialog says what it is for, in the language in effect, and rings that language's flag; a
+// choice moves the ring when the dialog opens again.
+struct MarkCase {
+    const char* name;
+    const char* locale;
+    const char* title;
+    int marked;  // the language id whose flag is ringed
+    int index;   // its button's place in the list
+};
+
+class LanguageDialogMark : public LanguageDialogTest,
+                           public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(LanguageDialogMark, TheTitleSaysLanguageAndTheRingMarksTheLanguageInEffect) {
+    const MarkCase& c = GetParam();
+    launchOn(c.locale);
+    LanguageLayer* dialog = open();
+    EXPECT_EQ(dialog->title()->text(), c.title);
+    EXPECT_TRUE(dialog->title()->isVisible());
+    const kiln::Rect card = dialog->panel()->boundingBox();
+    const kiln::Rect title = dialog->title()->boundingBox();
+    EXPECT_TRUE(card.contains({title.midX(), title.midY()})) << "on the card";
+    EXPECT_GT(title.minY(), dialog->languageButton(0)->boundingBox().midY()) << "above the flags";
+    EXPECT_EQ(dialog->markedLanguage(), c.marked);
+    ASSERT_TRUE(dialog->chosenMark()->isVisible());
+    EXPECT_EQ(dialog->chosenMark()->position(), dialog->languageButton(c.index)->position());
+
+    const int other = (c.index + 1) % kAutoIndex;
+    tapButton(dialog, other);
+    seconds(0.3);
+    dialog = open();
+    EXPECT_EQ(dialog->markedLanguage(), LanguageManager::SUPPORT_LANG[other]);
+    EXPECT_EQ(dialog->chosenMark()->position(), dialog->languageButton(other)->position());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, LanguageDialogMark,
+                         ::testing::Values(MarkCase{"English", "en_US", "Language", 0, 0},
+                                           MarkCase{"Simplified", "zh_CN", "语言", 1, 1},
+                                           MarkCase{"Russian", "ru_RU", "Язык", 7, 2},
+                                           MarkCase{"Traditional", "zh_Hant_TW", "語言", 19, 3}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace
 }  // namespace quorvex::testing

@@ -9,10 +9,12 @@
 namespace quorvex::testing {
 namespace {
 
-// The carousel's front card (one player) at the default headless frame, and the way back home.
+// The carousel's front card (one player) at the default headless frame, and the way back home to
+// a new game (the card asks about the unfinished game first).
 constexpr const char* kStartGame = "wait 0.5\ntap 540 726\nwait 1\n";
 constexpr const char* kNewGameFromTheBoard =
-    "press Button_pause\nwait 0.7\npress Button_home\nwait 0.7\ntap 540 726\nwait 1\n";
+    "press Button_pause\nwait 0.7\npress Button_home\nwait 0.7\ntap 540 726\nwait 0.7\n"
+    "press Button_newgame\nwait 1\n";
 
 class FirstGameScenario : public ScenarioTest {
   protected:

@@ -141,21 +141,26 @@ TEST_F(LeaderboardTest, TheTrophiesOpenTheBoardOfTheModeInPlay) {
     Outcome run = quorvex(headless("--seed 2024"),
                           scenario("hard_mode.txt") +
                               "wait 1\npress Button_trophy\nwait 0.5\ndump -\n"
-                              "press Button_board_close\nwait 0.5\npress Button_trophy\n"
-                              "wait 0.5\ndump -\n");
+                              "press Button_board_close\nwait 0.5\ndump -\n"
+                              "tap 60 60\nwait 0.5\npress Button_trophy\nwait 0.5\ndump -\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<Json> dumps = parseDumps(run.out);
-    ASSERT_EQ(dumps.size(), 2u);
-    for (const Json& dump : dumps) {
-        json_t* screen = leaderboard(dump.get());
+    ASSERT_EQ(dumps.size(), 3u);
+    for (const Json* dump : {&dumps[0], &dumps[2]}) {
+        json_t* screen = leaderboard(dump->get());
         ASSERT_NE(screen, nullptr);
         EXPECT_STREQ(text(screen, "board"), "qvx_leaderboard_hard_mode");
     }
-    EXPECT_EQ(json_array_size(json_object_get(dumps[0].get(), "dialogs")), 0u)
-        << "the dialog's trophy sent the dialog away: the finished board stays";
-    json_t* dialogs = json_object_get(dumps[1].get(), "dialogs");
-    ASSERT_EQ(json_array_size(dialogs), 1u);
-    EXPECT_STREQ(json_string_value(json_array_get(dialogs, 0)), "GameOverLayer");
+    // The result stays under the leaderboards: their close comes back to it, not to the board.
+    for (const Json& dump : dumps) {
+        json_t* dialogs = json_object_get(dump.get(), "dialogs");
+        ASSERT_EQ(json_array_size(dialogs), 1u);
+        EXPECT_STREQ(json_string_value(json_array_get(dialogs, 0)), "GameOverLayer");
+    }
+    EXPECT_EQ(leaderboard(dumps[1].get()), nullptr);
+    json_t* frozen = json_object_get(dumps[1].get(), "frozen_board");
+    EXPECT_TRUE(!frozen || json_is_null(frozen)) << "the result, not the dimmed board";
+    EXPECT_TRUE(shown(widgetsOf(dumps[1].get(), "GameOverLayer")["Button_restart"]));
 
     // time play: the carousel's left card, then the board's trophy
     run = quorvex(headless("--seed 2024"),
@@ -188,10 +193,10 @@ struct Spoken {
 
 TEST_F(LeaderboardTest, TheFriendsButtonWithoutANetworkSaysSoInTheLanguage) {
     const Spoken cases[] = {
-        {"en_US", "Friends play online: start Quorvex with --online"},
-        {"zh_CN", "好友需要联网：用 --online 启动 Quorvex"},
-        {"ru_RU", "Друзья — только онлайн: запустите Quorvex с --online"},
-        {"zh_Hant_TW", "好友需要連線：用 --online 啟動 Quorvex"},
+        {"en_US", "Friends are only in the online game"},
+        {"zh_CN", "好友功能仅在联网游戏中提供"},
+        {"ru_RU", "Друзья есть только в онлайн-игре"},
+        {"zh_Hant_TW", "好友功能僅在連線遊戲中提供"},
     };
     for (const Spoken& c : cases) {
         // a data folder each: the first launch stores the device's language as the player's
@@ -204,7 +209,9 @@ TEST_F(LeaderboardTest, TheFriendsButtonWithoutANetworkSaysSoInTheLanguage) {
         ASSERT_EQ(dumps.size(), 1u);
         json_t* toasts = json_object_get(dumps[0].get(), "toasts");
         ASSERT_EQ(json_array_size(toasts), 1u) << c.lang;
-        EXPECT_STREQ(text(json_array_get(toasts, 0), "text"), c.toast);
+        const std::string toast = text(json_array_get(toasts, 0), "text");
+        EXPECT_EQ(toast, c.toast);
+        EXPECT_EQ(toast.find("--"), std::string::npos) << "words for players, no command line";
     }
 }
 

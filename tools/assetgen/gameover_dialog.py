@@ -4,7 +4,7 @@ import icons
 import layout
 import options_dialog
 from draw import darker, lighter
-from style import BUTTON_COLOURS, header_mark, panel, pill, touch_pixels
+from style import BUTTON_COLOURS, PANEL_THEMES, header_mark, panel, pill, touch_pixels
 
 FOLDER = "UI_layers"
 SUB = "UI_gameoverlayer_1/"
@@ -53,20 +53,26 @@ def to_picture(x, y, centre, size_px, scale=0.5):
             size_px[1] / 2 - (y - centre[1]) / scale)
 
 
-def score_panel():
+# The score well's rim, its face and how much lighter the face grows downwards, in each theme, by
+# the suffix of the panel's name.
+WELL_THEMES = {"": ((214, 220, 232), (232, 236, 244), 0.6),
+               "_dark": ((30, 33, 40), (40, 44, 53), 0.08)}
+
+
+def score_panel(well_rim, well_face, well_lift, face, edge):
     """The whole dialog panel: a header band for the title with a star, and a well for the
     score."""
     w, h = PANEL_UNITS[0] * 2, PANEL_UNITS[1] * 2
-    c, body = panel(w, h, 60, header=HEADER_COLOUR, header_h=2 * HEADER_UNITS)
+    c, body = panel(w, h, 60, face=face, edge=edge, header=HEADER_COLOUR,
+                    header_h=2 * HEADER_UNITS)
     sx, sy = to_picture(SIDE_MARK_X, TITLE_Y, PANEL_CENTRE, (w, h))
     header_mark(c, icons.star(c, sx, sy, 120), HEADER_COLOUR, 4, 2)
     _, wy = to_picture(0, SCORE_Y, PANEL_CENTRE, (w, h))
     half = 2 * WELL_HALF_HEIGHT
     well = c.rounded_mask((w / 2 - 340, wy - half, w / 2 + 340, wy + half), 44)
-    c.fill(well, (214, 220, 232))
+    c.fill(well, well_rim)
     inner = c.rounded_mask((w / 2 - 334, wy - half + 8, w / 2 + 334, wy + half), 40)
-    c.fill_vertical(inner, (232, 236, 244), lighter((232, 236, 244), 0.6), wy - half + 8,
-                    wy + half)
+    c.fill_vertical(inner, well_face, lighter(well_face, well_lift), wy - half + 8, wy + half)
     return c.finish()
 
 
@@ -94,7 +100,9 @@ def build(out):
         out.picture(FOLDER, f"{SUB}{key}_pressed.png",
                     options_dialog.dialog_button(colour, icon, True, picture_px))
     sizes["home"] = out.pictures[f"{FOLDER}/{options_dialog.picture_name('home')}"].size
-    panel_size = out.picture(FOLDER, SUB + "scorebg.png", score_panel())
+    for suffix, colours in PANEL_THEMES.items():
+        panel_size = out.picture(FOLDER, f"{SUB}scorebg{suffix}.png",
+                                 score_panel(*WELL_THEMES[suffix], **colours))
     badge_size = out.picture(FOLDER, SUB + "newbest.png", new_best_badge())
     out.picture(FOLDER, SUB + "result_line.png", line_panel())
 

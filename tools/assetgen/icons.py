@@ -235,3 +235,13 @@ def auto_cycle(c, cx, cy, s):
                    (ex - nx * 0.13 * s, ey - ny * 0.13 * s)], fill=255)
     return m
 
+
+
+def check(c, cx, cy, s):
+    """A tick: the mark of the choice in effect."""
+    m, d = c.mask()
+    d.line([(cx - 0.3 * s, cy), (cx - 0.08 * s, cy + 0.22 * s), (cx + 0.32 * s, cy - 0.24 * s)],
+           0.13 * s, fill=255)
+    for x, y in ((cx - 0.3 * s, cy), (cx + 0.32 * s, cy - 0.24 * s)):
+        d.circle(x, y, 0.065 * s, fill=255)
+    return m

@@ -3,9 +3,9 @@
 # menu's pictures with words in the languages other than English.
 import icons
 import main_menu
-from draw import darker, fitting_size
+from draw import Canvas, darker, fitting_size, subtract
 from fonts import CJK, SANS_BOLD, SANS_CONDENSED_BOLD
-from style import MODE_COLOURS, WHITE, padded, panel, pill
+from style import MODE_COLOURS, PANEL_THEMES, WHITE, padded, panel, pill
 
 FOLDER = "UI_layers"
 SUB = "Language/txt_"
@@ -25,12 +25,16 @@ NAMES = {
     "Taiwan_zh.png": ("繁體中文", CJK, 3),  # dense characters: a lighter stroke keeps them open
 }
 
+# The mark of the language in effect: a ring round its pill (drawn at the pill's scale, centred on
+# it) with a tick on a disc riding on the ring's top right corner, clear of the pill's words.
+CHOSEN_TICK_RADIUS = 70
+CHOSEN_PAD = CHOSEN_TICK_RADIUS + 16
+CHOSEN = (PILL[0] + 2 * CHOSEN_PAD, PILL[1] + 2 * CHOSEN_PAD)
+CHOSEN_COLOUR = (250, 170, 20)
+
 # The card behind the dialog's buttons, stretched by nine slices; one per theme.
 PANEL_SIZE = 240
-PANELS = {
-    "Language/panel.png": dict(face=WHITE, edge=(214, 218, 228)),
-    "Language/panel_dark.png": dict(face=(52, 56, 66), edge=(78, 84, 98)),
-}
+PANELS = {f"Language/panel{suffix}.png": colours for suffix, colours in PANEL_THEMES.items()}
 
 
 # The menu's words by the suffix the game gives a picture's name in that language (English keeps
@@ -75,6 +79,25 @@ def auto_pill():
     return padded(c.finish(), w, TOUCH_HEIGHT)
 
 
+def chosen_mark():
+    w, h = CHOSEN
+    c = Canvas(w, h)
+    pill_w, pill_h = PILL
+    left, top = CHOSEN_PAD, CHOSEN_PAD
+    outer = c.rounded_mask((left - 14, top - 14, left + pill_w + 14, top + pill_h + 14),
+                           0.42 * pill_h + 14)
+    inner = c.rounded_mask((left + 4, top + 4, left + pill_w - 4, top + pill_h - 4),
+                           0.42 * pill_h - 4)
+    c.fill(subtract(outer, inner), CHOSEN_COLOUR)
+    r = CHOSEN_TICK_RADIUS
+    cx, cy = left + pill_w - 0.2 * r, top + 0.2 * r
+    disc = c.circle_mask(cx, cy, r)
+    c.shadow(disc, (0, 4), 4, opacity=0.3)
+    c.fill(disc, CHOSEN_COLOUR)
+    c.fill(icons.check(c, cx, cy, 1.4 * r), WHITE)
+    return c.finish()
+
+
 def dialog_card(face, edge):
     c, _ = panel(PANEL_SIZE, PANEL_SIZE, 56, face=face, edge=edge)
     return c.finish()
@@ -84,6 +107,7 @@ def build(out):
     for name, (text, font, embolden) in NAMES.items():
         out.picture(FOLDER, SUB + name, name_pill(text, font, embolden))
     out.picture(FOLDER, SUB + "Auto.png", auto_pill())
+    out.picture(FOLDER, "Language/chosen.png", chosen_mark())
     for name, colours in PANELS.items():
         out.picture(FOLDER, name, dialog_card(**colours))
     menu_pictures(out)

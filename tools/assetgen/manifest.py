@@ -16,6 +16,9 @@ PICTURES = BOARD_PICTURES + [
     "UI_mainlayer_1/BtnInfo.png", "UI_mainlayer_1/title.png", "UI_mainlayer_1/best.png",
     "UI_gamelayer_1/empty_info.png", "UI_gamelayer_1/hand.png",
     "UI_gameoverlayer_1/result_line.png",
+    # the night pictures of the dialogs' panels, swapped in for the layouts' day ones
+    "UI_gameoptionlayer_1/panel_dark.png", "UI_gameoverlayer_1/scorebg_dark.png",
+    "UI_resumelayer_1/panel_dark.png",
     "UI_facebooklayer_1/fb-default.png", "UI_facebooklayer_1/fbshare.jpg",
     "UI_facebooklayer_1/fbinvite.png", "UI_facebooklayer_1/fblogout.png",
     "UI_facebooklayer_1/arrow_down.png", "UI_facebooklayer_1/fb-friends.png",
@@ -29,7 +32,7 @@ PICTURES = BOARD_PICTURES + [
     "info-box.png",
     "Language/txt_America_en.png", "Language/txt_China_cn.png", "Language/txt_Russia_ru.png",
     "Language/txt_Taiwan_zh.png", "Language/txt_Auto.png",
-    "Language/panel.png", "Language/panel_dark.png",
+    "Language/panel.png", "Language/panel_dark.png", "Language/chosen.png",
 ] + [  # the menu's pictures with words, in each language but English
     f"UI_mainlayer_1/{name}_{suffix}.png"
     for name in ["1player", "hardmode2", "timeplay", "best"] for suffix in ["cn", "zh", "ru"]
@@ -85,6 +88,10 @@ LAYOUTS = {
         "Button_share": "Button", "Image_scorebg": "Image", "AtlasLabel_score": "Widget",
         "Label_title": "Widget", "Label_best": "Widget", "Image_newbest": "Image",
         "Label_newbest": "Widget",
+    },
+    "UI_resumelayer_1/UI_resumelayer_1.json": {
+        "Image_panel": "Image", "Label_title": "Widget", "Button_continue": "Button",
+        "Button_newgame": "Button", "Label_continue": "Widget", "Label_newgame": "Widget",
     },
 }
 

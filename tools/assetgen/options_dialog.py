@@ -1,7 +1,8 @@
 # The pause dialog: its panel, its seven buttons and their layout file.
 import icons
 import layout
-from style import BUTTON_COLOURS, header_mark, padded, panel, round_button, touch_pixels
+from style import (BUTTON_COLOURS, PANEL_THEMES, header_mark, padded, panel, round_button,
+                   touch_pixels)
 
 FOLDER = "UI_layers"
 SUB = "UI_gameoptionlayer_1/"
@@ -28,10 +29,10 @@ BUTTONS = {
 }
 
 
-def pause_panel():
+def pause_panel(face, edge):
     w, h = PANEL_UNITS[0] * 2, PANEL_UNITS[1] * 2
     header = BUTTON_COLOURS["home"]
-    c, body = panel(w, h, 56, header=header, header_h=150)
+    c, body = panel(w, h, 56, face=face, edge=edge, header=header, header_h=150)
     header_mark(c, icons.pause(c, w / 2, body[1] + 78, 150), header, 4, 2)
     return c.finish()
 
@@ -50,7 +51,9 @@ def build(out):
         out.picture(FOLDER, picture_name(key), dialog_button(colour, icon))
         if key != "home_disable":
             out.picture(FOLDER, picture_name(key, True), dialog_button(colour, icon, True))
-    panel_size = out.picture(FOLDER, SUB + "panel.png", pause_panel())
+    # The night panel has the day panel's size: the game swaps the picture, not the layout.
+    for suffix, colours in PANEL_THEMES.items():
+        panel_size = out.picture(FOLDER, f"{SUB}panel{suffix}.png", pause_panel(**colours))
     size = (PICTURE_PX, PICTURE_PX)
 
     def button(name, tag, x, key, y=ROW_Y, z=1, children=None, pressed=True):

@@ -9,6 +9,13 @@ from manifest import MIN_TOUCH_UNITS
 WHITE = (255, 255, 255)
 INK = (40, 44, 56)
 
+# A dialog panel's face and hairline edge in each theme, by the suffix of its night picture's name
+# ("panel.png" by day, "panel_dark.png" at night).
+PANEL_THEMES = {
+    "": dict(face=WHITE, edge=(214, 218, 228)),
+    "_dark": dict(face=(52, 56, 66), edge=(78, 84, 98)),
+}
+
 
 def touch_pixels(scale):
     """The even picture size in pixels whose touch area reaches MIN_TOUCH_UNITS at the given

@@ -299,9 +299,31 @@ async function main() {
     await clickWithMouse(page, await widgetPoint(page, 'Button_pause'));
     await waitFor(page, (s) => s.dialogs.includes('GameOptionLayer'), 'the pause dialog');
     await pause(800);  // the dialog's opening animation
+    const leftBoard = (await dump(page)).board;
     await clickWithMouse(page, await widgetPoint(page, 'Button_home'));
     state = await waitFor(page, (s) => s.screen === 0, 'the main menu');
     await pause(800);
+
+    // The card of the game left unfinished asks first; Continue brings that game back, and home
+    // again. The friends button without a network speaks to players.
+    await clickWithMouse(page, await scenarioPoint(540, 726));
+    state = await waitFor(page, (s) => s.dialogs.includes('ResumeGameLayer'), 'the question');
+    check(state.screen === 0 && state.resume_dialog.continue === 'Continue' &&
+      state.resume_dialog.new_game === 'New game',
+      'the card of the game left unfinished asks: Continue or New game');
+    await pause(800);
+    await clickWithMouse(page, await widgetPoint(page, 'Button_continue'));
+    state = await waitFor(page, (s) => s.screen === 1 && s.board, 'the game continued');
+    check(JSON.stringify(state.board) === JSON.stringify(leftBoard), 'Continue brings back the board left');
+    await pause(500);
+    await page.evaluate(() => window.quorvex.run('press Button_pause\nwait 0.8\npress Button_home\nwait 0.8'));
+    const toastsBefore = (await waitFor(page, (s) => s.screen === 0, 'the main menu')).toasts.length;
+    await clickWithMouse(page, await widgetPoint(page, 'Button_connect'));
+    state = await waitFor(page, (s) => s.toasts.length > toastsBefore, 'the friends toast');
+    const toast = state.toasts[state.toasts.length - 1].text;
+    check(toast === 'Friends are only in the online game', `the friends button says to players: "${toast}"`);
+    await pause(800);
+
     await clickWithMouse(page, await widgetPoint(page, 'Button_settings'));
     state = await waitFor(page, (s) => s.settings_scene, 'the settings scene');
     await pause(800);
