@@ -96,7 +96,7 @@ class Row:
 BENCHMARKS = {
     "BM_EngineFrame300Nodes": ("engine frame, 300 nodes, no drawing", "us", 50),
     "BM_BoardFrameHeadless": ("board frame with a line clearing, no drawing (a row played every 30 frames)", "us", 50),
-    "BM_BoardFrameDrawnOffscreen": ("board frame drawn offscreen, 1080x1920", "ms", 2),
+    "BM_BoardFrameMidGameDrawn": ("mid-game board frame drawn offscreen, 1080x1920 (78 cells, a held piece, its preview)", "ms", 2),
     "BM_OffscreenFrame300Sprites20Labels": ("300 sprites and 20 labels drawn offscreen, 1080x1920", "ms", None),
     "BM_PlacementInMemoryStore": ("one placement, whole path, in-memory store (tray re-set untimed)", "us", 20),
     "BM_PlacementDurableStore": ("one placement, whole path, durable store (tray re-set untimed)", "ms", 0.4),
@@ -112,6 +112,8 @@ BEFORE = {"BM_PlacementDurableStore": "BM_PlacementDurableStoreAsBefore"}
 COUNTERS = {
     ("BM_PlacementDurableStore", "syncs"): ("  syncs per durable placement", 2),
     ("BM_PlacementDurableStore", "commits"): ("  commits per durable placement", None),
+    # the same after a short run and a long one: nothing a move makes piles up
+    ("BM_PlacementInMemoryStore", "board_nodes"): ("  the board layer's nodes after the run", None),
 }
 TO_UNIT = {("ns", "ns"): 1, ("us", "ns"): 1e3, ("ns", "us"): 1e-3, ("us", "us"): 1, ("ms", "us"): 1e3,
            ("ns", "ms"): 1e-6, ("us", "ms"): 1e-3, ("ms", "ms"): 1}
@@ -304,8 +306,7 @@ def print_table(rows):
 # --- against an older build ----------------------------------------------------------------------
 
 # The figures measured again with the baseline build, each then shown as new / old.
-COMPARED = ["board frame drawn offscreen, 1080x1920",
-            "launch to first frame, headless, in process",
+COMPARED = ["launch to first frame, headless, in process",
             "launch to first frame, headless, whole process",
             f"window: peak memory at {WINDOW_FRAME.replace('x', ' x ')}"]
 
