@@ -17,12 +17,13 @@ inline constexpr double kLongestStep = 0.25;
 
 // Seconds a loop may rest before the next frame, or nullopt for a frame now. changed: input came
 // or the host did work since the last frame. While actions run or a timer is due within a frame,
-// frames come one after another; otherwise the loop rests until the next timer, at most
-// kLongestRest.
+// frames come one after another; otherwise the loop rests until the next timer (or the release
+// of a quiet sound device), at most kLongestRest.
 std::optional<double> restBeforeNextFrame(Engine& engine, bool changed);
 
-// Whether anything waits on the clock while the loop rests (a running stage's timer): if not, a
-// rest may last until the next event, and its time matters to nothing.
+// Whether anything waits on the clock while the loop rests (a running stage's timer, a sound
+// device to let go): if not, a rest may last until the next event, and its time matters to
+// nothing.
 bool restIsTimed(Engine& engine);
 
 }  // namespace kiln
