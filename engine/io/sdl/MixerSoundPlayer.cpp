@@ -98,8 +98,8 @@ void runAudioContext(bool run) {
         {
             var audio = Module['SDL2'] && Module['SDL2'].audioContext;
             if (!audio) return;
-            if ($0&& audio.state == = 'suspended') audio.resume();
-            if (!$0&& audio.state == = 'running') audio.suspend();
+            if ($0 && audio.state == 'suspended') audio.resume();
+            if (!$0 && audio.state == 'running') audio.suspend();
         },
         run);
 }
