@@ -11,6 +11,10 @@ class Engine;
 // The longest single rest: a wake-up that finds nothing to do draws nothing, so this only bounds
 // how late something that sends no event could be noticed.
 inline constexpr double kLongestRest = 1.0;
+// While nothing at all happens, each wake-up that finds nothing doubles the next rest, up to this:
+// a game left alone costs next to nothing, and an answer due t seconds after the last activity
+// is still noticed within about 2t.
+inline constexpr double kLongestIdleRest = 8.0;
 // The longest step given to the engine at once: after a stall (a dragged window, a debugger, a
 // hidden tab), time jumps by no more than this beyond what was planned.
 inline constexpr double kLongestStep = 0.25;
