@@ -112,7 +112,7 @@ class Row:
 BENCHMARKS = {
     "BM_EngineFrame300Nodes": ("engine frame, 300 nodes, no drawing", "us", 50),
     "BM_BoardFrameHeadless": ("board frame with a line clearing, no drawing (a row played every 30 frames)", "us", 50),
-    "BM_BoardFrameMidGameDrawn": ("mid-game board frame drawn offscreen, 1080x1920 (78 cells, a held piece, its preview)", "ms", 2),
+    "BM_BoardFrameMidGameDrawn": ("mid-game board frame drawn offscreen, 1080x1920 (63 cells, a held piece, its preview)", "ms", 2),
     "BM_OffscreenFrame300Sprites20Labels": ("300 sprites and 20 labels drawn offscreen, 1080x1920", "ms", None),
     "BM_PlacementInMemoryStore": ("one placement, whole path, in-memory store (tray re-set untimed)", "us", 20),
     "BM_PlacementDurableStore": ("one placement, whole path, durable store (tray re-set untimed)", "ms", 0.4),
