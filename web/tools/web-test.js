@@ -212,10 +212,12 @@ async function onlineInThePage(browser, site) {
 async function audioAtRest(browser, url) {
   const context = await browser.createBrowserContext();
   try {
-    const page = await openGame(context, url, { width: 390, height: 844 });
     const warnings = [];
-    page.on('console', (message) => {
-      if (/ScriptProcessor/.test(message.text())) warnings.push(message.text());
+    const page = await openGame(context, url, {
+      width: 390, height: 844,
+      prepare: (p) => p.on('console', (message) => {
+        if (/ScriptProcessor/.test(message.text())) warnings.push(message.text());
+      }),
     });
     await waitFor(page, (s) => s.screen === 0, 'the main menu');
     await pause(1500);
