@@ -1,6 +1,7 @@
 // The play board's costs: one placement through its whole path (events, checks, the saves)
 // with an in-memory and with the durable store (and the durable store as it committed before:
-// every save at once, through a rollback journal), and a frame of the board with a line clearing.
+// every save at once, through a rollback journal), a frame of the board with a line clearing, and
+// a mid-game frame drawn offscreen with a piece held over the board.
 #include <benchmark/benchmark.h>
 
 // C library (the real fdatasync, under the counting one)
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +25,16 @@
 // game
 #include "app/AppDelegate.h"
 #include "app/HostEntryPoints.h"
+#include "screens/board/FirstGameHint.h"
 #include "screens/board/GameLayer.h"
+
+// host
+#include "host/ScriptRunner.h"
 
 namespace {
 
 using quorvex::GameLayer;
+using quorvex::GroupBoxSprite;
 namespace rules = quorvex::rules;
 
 // Every sync SQLite asks of the system passes here on its way (this program's definition comes
@@ -106,21 +113,22 @@ kiln::Point cellCentre(int index) {
 // so every game-over check scans them too.
 constexpr std::array<int, 3> kTray{0, 14, 17};
 
-// Single squares dropped column by column, so that every tenth move clears a column. After each
-// move the square is offered again through the board's position hook, outside the timing. A
-// durable move ends at the engine's commit point that follows it (the end of its frame), where
-// its saves commit.
+// Single squares dropped column by column, so that every tenth move clears a column. Each drop is
+// the piece's own, as at the end of a drag: the board takes the move, the piece sounds and leaves
+// the tray. After each move the square is offered again through the board's position hook,
+// outside the timing. A durable move ends at the engine's commit point that follows it (the end
+// of its frame), where its saves commit. The board layer's children are counted at the end: the
+// same after a short run as after a long one, since nothing a move makes outlives its frames.
 void placeSquares(benchmark::State& state, Store store) {
     BoardBench bench(store);
-    const unsigned square = rules::kSlotBits[0];
     GameLayer::arrangeCells(emptyBoard());
     GameLayer::pfinstance->arrangeTray(kTray);
     int index = 0, moves = 0;
     const long syncsBefore = syncs.load(), commitsBefore = bench.commits();
     for (auto _ : state) {
-        kiln::Point at;
-        benchmark::DoNotOptimize(
-            GameLayer::pfinstance->groupBoxTouchEnd({cellCentre(index)}, at, square, 0));
+        GroupBoxSprite* square = GameLayer::fpgroupbox[0];
+        square->setPosition(cellCentre(index));
+        square->touchEvent({}, cellCentre(index));
         if (store != Store::inMemory) bench.engine().store().flushIfAsked();
         state.PauseTiming();
         GameLayer::pfinstance->arrangeTray(kTray);
@@ -132,6 +140,7 @@ void placeSquares(benchmark::State& state, Store store) {
     state.counters["syncs"] = benchmark::Counter(double(syncs.load() - syncsBefore), perMove);
     state.counters["commits"] =
         benchmark::Counter(double(bench.commits() - commitsBefore), perMove);
+    state.counters["board_nodes"] = static_cast<double>(GameLayer::_layer->childCount());
 }
 
 void BM_PlacementInMemoryStore(benchmark::State& state) {
@@ -163,26 +172,61 @@ void clearRowZero() {
                                             rules::kSlotBits[0], 0);
 }
 
-void boardFrames(benchmark::State& state, kiln::Canvas* canvas, BoardBench& bench) {
+void BM_BoardFrameHeadless(benchmark::State& state) {
+    BoardBench bench(Store::inMemory);
     int frame = 0;
     for (auto _ : state) {
         if (frame++ % 30 == 0) clearRowZero();
-        bench.engine().frame(1.0 / 60, canvas);
+        bench.engine().frame(1.0 / 60);
     }
     state.counters["actions"] = static_cast<double>(bench.engine().actions().size());
 }
-
-void BM_BoardFrameHeadless(benchmark::State& state) {
-    BoardBench bench(Store::inMemory);
-    boardFrames(state, nullptr, bench);
-}
 BENCHMARK(BM_BoardFrameHeadless)->Unit(benchmark::kMicrosecond);
 
-void BM_BoardFrameDrawnOffscreen(benchmark::State& state) {
-    BoardBench bench(Store::inMemory);
-    kiln::Offscreen picture(bench.engine().view());
-    boardFrames(state, &picture.canvas(), bench);
+// A mid-game board of 63 cells in every piece's colour, no line full, row 6 free on the right:
+// a bar of four is held there, its preview showing and the row it would complete lit.
+constexpr const char* kMidGame[rules::kRows] = {
+    // row 9 at the top, column 0 at the left: # a square, . free
+    "#..##.#..#", "#.##..#.#.", "##.#.##..#", "######....", "#.###.##.#",
+    ".##.#.#.##", "##.###.#.#", "#.##.###.#", "###.#.##.#", ".##.####.#",
+};
+
+void holdPieceOverMidGameBoard(BoardBench& bench) {
+    rules::Cells codes = emptyBoard();
+    for (int row = 0; row < rules::kRows; ++row)
+        for (int column = 0; column < rules::kColumns; ++column)
+            if (kMidGame[rules::kRows - 1 - row][column] == '#')
+                codes[column * rules::kRows + row] =
+                    rules::kOccupiedBit + (column * 3 + row) % rules::kPieceCount;
+    GameLayer::arrangeCells(codes);
+    GameLayer::pfinstance->arrangeTray({11, 15, 3});
+    quorvex::FirstGameHint::piecePlaced(GameLayer::_layer);  // pieces were placed before
+    bench.frames(30);                                        // the tray's pieces have slid in
+    std::string problem;
+    const std::optional<quorvex::desktop::PlacePath> path =
+        quorvex::desktop::placePath(1, 7, 6, problem);
+    bench.engine().input().touchBegan(1, path->from);
+    bench.frames(20);  // picked up: lifted and grown
+    bench.engine().input().touchMoved(1, path->to);
+    bench.frames(1);
 }
-BENCHMARK(BM_BoardFrameDrawnOffscreen)->Unit(benchmark::kMillisecond);
+
+// Each frame drawn whole: a pixel is read from it, so that no drawing can be left undone.
+void BM_BoardFrameMidGameDrawn(benchmark::State& state) {
+    BoardBench bench(Store::inMemory);
+    holdPieceOverMidGameBoard(bench);
+    if (!GameLayer::dropPreview().landing()) {
+        state.SkipWithError("no preview under the held piece");
+        return;
+    }
+    kiln::Offscreen picture(bench.engine().view());
+    bench.engine().frame(1.0 / 60, &picture.canvas());  // uploads the pictures once
+    for (auto _ : state) {
+        bench.engine().frame(1.0 / 60, &picture.canvas());
+        benchmark::DoNotOptimize(picture.pixel(540, 960));
+    }
+    state.counters["cells"] = GameLayer::filledCount();
+}
+BENCHMARK(BM_BoardFrameMidGameDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 Runs the Google Benchmark program of bench/ and measures the quorvex binary as a process: the
 headless launch, the bot's games, and the window under Xvfb (CPU use and peak memory on the idle
-main menu, in a paused game and in a running time-play game, and the first two with sound off).
+main menu, in a paused game and in a running time-play game, the first two with sound off and
+the menu again after effects have sounded, and the peak memory over a tour of a whole game and
+the settings scene).
 Where the same work done the old way is measured in the same run (a benchmark variant, or the
 scene with sound on), the last column gives the figure as a ratio of the old one.
 
@@ -38,15 +40,29 @@ WINDOW_SCENES = [
     ("window: paused game", TIME_PLAY + "press Button_pause\nwait 0.5\n", 2.0),
     ("window: running time-play game", TIME_PLAY, 5.0),
 ]
-# The sound switch turned off in the pause dialog (its click still sounding), then the scene:
-# nothing can sound, so the audio device must be closed and the window do nothing at all.
+# Scenes that must cost nothing at all. The sound switch turned off in the pause dialog (its
+# click still sounding), then the scene: nothing can sound. Or sound on, the menu reached through
+# a game and the pause dialog, their clicks played: the audio device, opened for them, is let go
+# a second after the last one.
 SOUND_OFF = "press Button_pause\nwait 0.7\npress Button_voice_on\nwait 0.5\n"
+THROUGH_PAUSE = "press Button_pause\nwait 0.7\npress Button_home\nwait 1\n"
 SILENT_SCENES = [  # (figure, script, the scene with sound on it is set against)
+    ("window: idle main menu, sound on, after effects", TIME_PLAY + THROUGH_PAUSE,
+     "window: idle main menu"),
     ("window: idle main menu, sound off", TIME_PLAY + SOUND_OFF + "press Button_home\nwait 1\n",
      "window: idle main menu"),
     ("window: paused game, sound off", TIME_PLAY + SOUND_OFF, "window: paused game"),
 ]
 SILENT_SAMPLE_S = 60.0
+
+# The tour the window's peak memory is measured over: the menu, a whole game played move by move
+# (the bot's first game of this seed, recorded headless and played again with the same seed in
+# the window), home, and the settings scene.
+TOUR_SEED = 4
+TOUR_SETTLE_S = 30.0     # the script has run to its end
+TOUR_SAMPLE_S = 5.0
+MODE_CARD = {"one_player": "", "time_play": "tap 148 574\nwait 0.5\n",
+             "hard_mode": "tap 392 574\nwait 0.5\n"}
 
 
 class Row:
@@ -96,7 +112,7 @@ class Row:
 BENCHMARKS = {
     "BM_EngineFrame300Nodes": ("engine frame, 300 nodes, no drawing", "us", 50),
     "BM_BoardFrameHeadless": ("board frame with a line clearing, no drawing (a row played every 30 frames)", "us", 50),
-    "BM_BoardFrameDrawnOffscreen": ("board frame drawn offscreen, 1080x1920", "ms", 2),
+    "BM_BoardFrameMidGameDrawn": ("mid-game board frame drawn offscreen, 1080x1920 (63 cells, a held piece, its preview)", "ms", 2),
     "BM_OffscreenFrame300Sprites20Labels": ("300 sprites and 20 labels drawn offscreen, 1080x1920", "ms", None),
     "BM_PlacementInMemoryStore": ("one placement, whole path, in-memory store (tray re-set untimed)", "us", 20),
     "BM_PlacementDurableStore": ("one placement, whole path, durable store (tray re-set untimed)", "ms", 0.4),
@@ -112,6 +128,8 @@ BEFORE = {"BM_PlacementDurableStore": "BM_PlacementDurableStoreAsBefore"}
 COUNTERS = {
     ("BM_PlacementDurableStore", "syncs"): ("  syncs per durable placement", 2),
     ("BM_PlacementDurableStore", "commits"): ("  commits per durable placement", None),
+    # the same after a short run and a long one: nothing a move makes piles up
+    ("BM_PlacementInMemoryStore", "board_nodes"): ("  the board layer's nodes after the run", None),
 }
 TO_UNIT = {("ns", "ns"): 1, ("us", "ns"): 1e3, ("ns", "us"): 1e-3, ("us", "us"): 1, ("ms", "us"): 1e3,
            ("ns", "ms"): 1e-6, ("us", "ms"): 1e-3, ("ms", "ms"): 1}
@@ -232,14 +250,32 @@ def peak_memory_mb(pid):
     return None
 
 
-def window_load(quorvex, data, env, script, settle_s, sample_s):
+def tour_script(quorvex, scratch):
+    """The tour's script commands, or None when the bot's game cannot be had."""
+    games = os.path.join(scratch, "tour-games")
+    run = subprocess.run([quorvex, "--headless", "--data", os.path.join(scratch, "tour-bot"),
+                          "--autoplay", "1", "--seed", str(TOUR_SEED), "--record-games", games],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        game = json.load(open(os.path.join(games, "game-1.json")))
+    except (OSError, ValueError):
+        return None
+    if run.returncode != 0 or game.get("mode") not in MODE_CARD:
+        return None
+    moves = "".join(f"place {' '.join(move.split(',')[:3])}\nwait 0.3\n"
+                    for move in game["moves"].split())
+    return ("wait 0.5\n" + MODE_CARD[game["mode"]] + "tap 270 363\nwait 1\n" + moves +
+            "wait 2\npress Button_home\nwait 1\npress Button_settings\nwait 2\n")
+
+
+def window_load(quorvex, data, env, script, settle_s, sample_s, options=()):
     """(percent of one core, peak MB) of the window at rest after the script, or a note."""
     shutil.rmtree(data, ignore_errors=True)
     with tempfile.NamedTemporaryFile("w", suffix=".txt") as file:
         file.write(script)
         file.flush()
         game = subprocess.Popen([quorvex, "--frame", WINDOW_FRAME, "--data", data,
-                                 "--script", file.name], env=env,
+                                 "--script", file.name, *options], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(settle_s)
         if game.poll() is not None:
@@ -257,8 +293,14 @@ def window_load(quorvex, data, env, script, settle_s, sample_s):
     return 100 * cpu / wall, peak, ""
 
 
+TOUR_FIGURE = (f"window: peak memory at {WINDOW_FRAME.replace('x', ' x ')} over a tour (menu, "
+               "a whole game, the settings scene)")
+
+
 def window_rows(quorvex, data):
-    scenes = [name for name, _, _ in WINDOW_SCENES] + [name for name, _, _ in SILENT_SCENES]
+    scenes = ([name for name, _, _ in WINDOW_SCENES] + [name for name, _, _ in SILENT_SCENES] +
+              [TOUR_FIGURE])
+    tour = tour_script(quorvex, os.path.dirname(data))
     display = start_xvfb()
     if not display:
         return [Row(name, note="no Xvfb") for name in scenes]
@@ -279,6 +321,13 @@ def window_rows(quorvex, data):
             peak = max(peak, scene_peak or 0)
             rows.append(Row(f"{figure}, CPU of one core over {SILENT_SAMPLE_S:g} s", cpu, "%", 0,
                             note, before=measured.get(sound_on), at_most=True, digits=2))
+        if tour:
+            _, tour_peak, note = window_load(quorvex, data, env, tour, TOUR_SETTLE_S,
+                                             TOUR_SAMPLE_S, ("--seed", str(TOUR_SEED)))
+            peak = max(peak, tour_peak or 0)
+            rows.append(Row(TOUR_FIGURE, tour_peak, "MB", 40, note))
+        else:
+            rows.append(Row(TOUR_FIGURE, goal=40, note="the bot's game could not be recorded"))
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -304,8 +353,7 @@ def print_table(rows):
 # --- against an older build ----------------------------------------------------------------------
 
 # The figures measured again with the baseline build, each then shown as new / old.
-COMPARED = ["board frame drawn offscreen, 1080x1920",
-            "launch to first frame, headless, in process",
+COMPARED = ["launch to first frame, headless, in process",
             "launch to first frame, headless, whole process",
             f"window: peak memory at {WINDOW_FRAME.replace('x', ' x ')}"]
 

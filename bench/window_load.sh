@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The window's load on a private Xvfb: CPU (percent of one core over 20 s, after 4 s to settle)
 # and peak memory (VmHWM) at 540 x 960, on the idle main menu, in a paused one-player game and
-# in a running time-play game between clock ticks. Goals: under 2 %, 2 % and 5 %; under 80 MB.
+# in a running time-play game between clock ticks, and over a tour: the menu, a whole game (the
+# bot's, played again move by move: bench/report.py's tour), home and the settings scene, whose
+# peak goal is under 40 MB. Goals: under 2 %, 2 % and 5 %.
 #   bench/window_load.sh [BUILD_DIR] [quorvex options, e.g. --gpu]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,9 +23,9 @@ measure() {  # name script [options]; the script taps in design units of the 540
     mkdir -p "$work/$name"
     printf "$script" > "$work/$name/script.txt"
     DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$build/host/quorvex" --data "$work/$name" \
-        --seed 2024 --lang en_US --script "$work/$name/script.txt" "$@" >/dev/null 2>&1 &
+        --seed "${seed:-2024}" --lang en_US --script "$work/$name/script.txt" "$@" >/dev/null 2>&1 &
     local pid=$!
-    sleep 4
+    sleep "${settle:-4}"
     local t0 t1
     t0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
     sleep 20
@@ -38,3 +40,11 @@ measure() {  # name script [options]; the script taps in design units of the 540
 measure menu 'wait 0.5\n' "$@"
 measure paused 'wait 0.5\ntap 270 363\nwait 1\npress Button_pause\nwait 1\n' "$@"
 measure timeplay 'wait 0.5\ntap 148 574\nwait 0.5\ntap 270 363\nwait 1\n' "$@"
+tour=$(python3 -c 'import sys; sys.path.insert(0, "bench"); import report
+print(report.tour_script(sys.argv[1], sys.argv[2]) or "", end="")' "$build/host/quorvex" "$work")
+if [ -n "$tour" ]; then
+    seed=$(python3 -c 'import sys; sys.path.insert(0, "bench"); import report; print(report.TOUR_SEED)')
+    seed=$seed settle=30 measure tour "$tour" "$@"
+else
+    echo "tour       the bot's game could not be recorded"
+fi

@@ -28,8 +28,4 @@ void MusicSound::playSound(const std::string& file, bool loop) {
     if (effectsOn()) kiln::Engine::get().sound().play(file, loop, 1.0f, 0.0f, 1.0f);
 }
 
-void MusicSound::followSwitch() {
-    kiln::Engine::get().sound().setEffectsOn(effectsOn());
-}
-
 }  // namespace quorvex

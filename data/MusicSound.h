@@ -12,9 +12,6 @@ class MusicSound {
 
     void playPreload(const std::string& file);           // only while effects are on
     void playSound(const std::string& file, bool loop);  // pitch 1, pan 0, gain 1; only while on
-    // Tells the audio engine where the switch stands, so that it can let its device go while
-    // nothing may sound. Hosts call it on every turn of their loop: a poll of one field.
-    void followSwitch();
 
   private:
     MusicSound() = default;

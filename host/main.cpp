@@ -29,7 +29,6 @@
 
 // game
 #include "app/BuildInfo.h"
-#include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
 #include "screens/Notification.h"
 
@@ -267,12 +266,8 @@ int runWindow(const Options& options, const std::vector<ScriptCommand>& script,
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
         return fail(kExitFailure, "the game did not start");
     Screenshots screenshots(engine);
-    // Each turn of the window's loop: the answers owed, and the sound device opened or let go as
-    // the sound switch stands.
-    auto hostTurn = [&] {
-        MusicSound::getInstance()->followSwitch();
-        return session.deliverAnswers();
-    };
+    // Each turn of the window's loop: the answers owed.
+    auto hostTurn = [&] { return session.deliverAnswers(); };
     ScriptRunner runner({[&] {
                              input.pump();
                              hostTurn();

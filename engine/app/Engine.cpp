@@ -64,6 +64,7 @@ bool Engine::launch(Application& app) {
 
 void Engine::enterBackground() {
     if (app_) app_->onBackground();
+    sound_.releaseDevice();  // a hidden or minimised game mixes nothing
     commitSaves();
 }
 void Engine::enterForeground() {
@@ -82,6 +83,7 @@ void Engine::frame(double dt, Canvas* canvas) {
         timers_.update(dt);
         actions_.update(dt);
     }
+    sound_.advance(dt);
     if (canvas) stage_.draw(*canvas);
     AutoreleasePool::current().drain();
     textures_.trimUnused();  // between frames nothing holds a bare picture pointer

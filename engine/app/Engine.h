@@ -13,6 +13,7 @@
 #include "engine/event/InputRouter.h"
 #include "engine/event/NoticeBoard.h"
 #include "engine/io/Files.h"
+#include "engine/io/SoundDeviceKeeper.h"
 #include "engine/io/SoundPlayer.h"
 #include "engine/render/View.h"
 #include "engine/scene/TextureCache.h"
@@ -45,8 +46,11 @@ class Engine {
     InputRouter& input() { return input_; }
     NoticeBoard& notices() { return notices_; }
     TextureCache& textures() { return textures_; }
-    SoundPlayer& sound() { return *sound_; }
-    void setSoundPlayer(std::unique_ptr<SoundPlayer> player) { sound_ = std::move(player); }
+    // The sound player, behind the keeper that lets its device go while nothing sounds.
+    SoundDeviceKeeper& sound() { return sound_; }
+    void setSoundPlayer(std::unique_ptr<SoundPlayer> player) {
+        sound_.setPlayer(std::move(player));
+    }
     // The persistent store, opened on first use in the writable folder. Its asked-for flushes
     // (KeyValueStore::flushSoon) happen at the engine's commit points: the end of each frame,
     // just before each touch or key is dispatched, after each lifecycle call and when the engine
@@ -62,8 +66,8 @@ class Engine {
     void enterForeground();
 
     // One frame: timers, then actions, then drawing (when a canvas is given), then the
-    // autorelease pool, then the frame's saves committed. Input for the frame is fed to input()
-    // before calling it.
+    // autorelease pool, then the frame's saves committed; the sound device's keeper counts dt too.
+    // Input for the frame is fed to input() before calling it.
     void frame(double dt, Canvas* canvas = nullptr);
     std::uint64_t frameCount() const { return frames_; }
 
@@ -79,7 +83,7 @@ class Engine {
     NoticeBoard notices_;
     std::unique_ptr<ImageDecoder> imageDecoder_;
     TextureCache textures_{files_, *imageDecoder_};
-    std::unique_ptr<SoundPlayer> sound_;
+    SoundDeviceKeeper sound_;
     std::unique_ptr<KeyValueStore> store_;
     Stage stage_;
     Application* app_ = nullptr;

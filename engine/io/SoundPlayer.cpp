@@ -22,8 +22,8 @@ void SoundRecorder::stopAll() {
     if (player_) player_->stopAll();
 }
 
-void SoundRecorder::setEffectsOn(bool on) {
-    if (player_) player_->setEffectsOn(on);
+void SoundRecorder::releaseDevice() {
+    if (player_) player_->releaseDevice();
 }
 
 std::vector<std::string> SoundRecorder::playedFiles() const {

@@ -30,11 +30,13 @@ class SoundPlayer {
                           float pan = 0.0f, float gain = 1.0f) = 0;
     virtual void stop(unsigned id) = 0;
     virtual void stopAll() = 0;
-    // The game's sound switch. While it is off nothing more is asked to play, so a player may let
-    // go of its device once the effects already sounding have ended (they are never cut short);
-    // once it is on again, effects play as before. Cheap: hosts call it on every turn of their
-    // loop, so that a device is let go soon after its last effect.
-    virtual void setEffectsOn(bool /*on*/) {}
+
+    // A player with an audio device (an audio thread, or a page's audio callback, that mixes
+    // while it is open) opens it for the first effect that needs it; the engine lets it go when
+    // nothing has sounded for a while (SoundDeviceKeeper).
+    virtual bool holdsDevice() const { return false; }
+    virtual bool isSounding() const { return false; }  // an effect is still audible
+    virtual void releaseDevice() {}  // what sounds stops; the next effect opens it again
 };
 
 // Remembers every play and preload in order (for headless runs, the state dump and tests) and
@@ -50,7 +52,9 @@ class SoundRecorder : public SoundPlayer {
                   float gain = 1.0f) override;
     void stop(unsigned id) override;
     void stopAll() override;
-    void setEffectsOn(bool on) override;
+    bool holdsDevice() const override { return player_ && player_->holdsDevice(); }
+    bool isSounding() const override { return player_ && player_->isSounding(); }
+    void releaseDevice() override;
 
     const std::vector<SoundRequest>& requests() const { return requests_; }
     std::vector<std::string> playedFiles() const;  // the files of requests(), in order

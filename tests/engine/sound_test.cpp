@@ -1,4 +1,6 @@
-// The silent player's record of requests and the SDL_mixer player on the dummy audio driver.
+// The silent player's record of requests, the keeper that lets a quiet device go on the game's
+// clock, and the SDL_mixer player on the dummy audio driver.
+#include "engine/io/SoundDeviceKeeper.h"
 #include "engine/io/SoundPlayer.h"
 #include "engine/io/sdl/MixerSoundPlayer.h"
 
@@ -16,12 +18,14 @@
 #include <gtest/gtest.h>
 
 // tests
+#include "EngineFixture.h"
 #include "TestSupport.h"
 
 // SDL (to see whether the audio subsystem runs)
 #include <SDL.h>
 
 // engine
+#include "engine/app/FramePacing.h"
 #include "engine/io/Files.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +70,102 @@ TEST(SoundRecorder, InFrontOfAPlayerPassesEveryRequestOnAndKeepsItsIds) {
     EXPECT_EQ(recorder.playedFiles(), std::vector<std::string>{"click.mp3"});
 }
 
+// A device that the test switches between sounding and quiet, and that writes down what was
+// asked of it: each open, play and close.
+class RecordingDevice : public kiln::SoundPlayer {
+  public:
+    explicit RecordingDevice(std::vector<std::string>& log) : log_(log) {}
+    void preload(std::string_view) override {}
+    unsigned play(std::string_view file, bool, float, float, float) override {
+        if (!open_) log_.push_back("open");
+        open_ = true;
+        log_.push_back("play " + std::string(file));
+        return ++lastId_;
+    }
+    void stop(unsigned) override {}
+    void stopAll() override {}
+    bool holdsDevice() const override { return open_; }
+    bool isSounding() const override { return open_ && sounding; }
+    void releaseDevice() override {
+        log_.push_back("close");
+        open_ = false;
+    }
+
+    bool sounding = false;
+
+  private:
+    std::vector<std::string>& log_;
+    bool open_ = false;
+    unsigned lastId_ = 0;
+};
+
+// The engine's sound, with a recording device behind it, stepped on the game's clock.
+class SoundDeviceKeeperTest : public kiln::testing::EngineTest {
+  protected:
+    SoundDeviceKeeperTest() {
+        auto owned = std::make_unique<RecordingDevice>(log);
+        device = owned.get();
+        engine.setSoundPlayer(std::move(owned));
+    }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
+
+    std::vector<std::string> log;
+    RecordingDevice* device = nullptr;
+};
+
+// An effect opens the device; it stays open while anything sounds and for a second of quiet
+// after, then closes; the next effect opens it again and plays at once.
+TEST_F(SoundDeviceKeeperTest, TheDeviceClosesAfterASecondOfQuietAndReopensForTheNextEffect) {
+    EXPECT_NE(engine.sound().play("click.mp3"), 0u);
+    device->sounding = true;
+    seconds(3);  // a long effect
+    EXPECT_TRUE(device->holdsDevice()) << "closed while sounding";
+    device->sounding = false;
+    seconds(0.9);
+    EXPECT_TRUE(device->holdsDevice()) << "closed before a second of quiet";
+    seconds(0.2);
+    EXPECT_FALSE(device->holdsDevice());
+
+    seconds(5);
+    EXPECT_NE(engine.sound().play("whoosh.mp3"), 0u);
+    EXPECT_EQ(log, (std::vector<std::string>{"open", "play click.mp3", "close", "open",
+                                             "play whoosh.mp3"}));
+
+    // Effects a moment apart keep it open: the quiet counts from the last one.
+    seconds(0.8);
+    engine.sound().play("chime.mp3");
+    seconds(0.8);
+    EXPECT_TRUE(device->holdsDevice());
+    seconds(0.3);
+    EXPECT_FALSE(device->holdsDevice());
+}
+
+TEST_F(SoundDeviceKeeperTest, GoingToTheBackgroundClosesTheDeviceAtOnce) {
+    engine.sound().play("click.mp3");
+    device->sounding = true;
+    engine.enterBackground();
+    EXPECT_FALSE(device->holdsDevice());
+    engine.enterForeground();
+    EXPECT_FALSE(device->holdsDevice()) << "coming back opens nothing before an effect";
+}
+
+// A frame loop at rest wakes for the release, and after it rests until the next event: the
+// quiet second runs on the game's clock even where nothing else asks for a frame.
+TEST_F(SoundDeviceKeeperTest, AFrameLoopRestsUntilTheReleaseAndThenUntilTheNextEvent) {
+    EXPECT_FALSE(kiln::restIsTimed(engine));
+    engine.sound().play("click.mp3");
+    seconds(0.25);
+    ASSERT_TRUE(kiln::restIsTimed(engine));
+    const std::optional<double> rest = kiln::restBeforeNextFrame(engine, false);
+    ASSERT_TRUE(rest.has_value());
+    EXPECT_NEAR(*rest, 0.75, 1e-6);
+
+    engine.frame(*rest);  // the loop's one frame after its rest
+    EXPECT_FALSE(device->holdsDevice());
+    EXPECT_FALSE(kiln::restIsTimed(engine));
+    EXPECT_EQ(kiln::restBeforeNextFrame(engine, false), kiln::kLongestRest);
+}
+
 void putLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
 }
@@ -108,8 +208,6 @@ class MixerSoundPlayerTest : public ::testing::Test {
 
 TEST_F(MixerSoundPlayerTest, PlaysAndStopsARealEffect) {
     kiln::MixerSoundPlayer player(files);
-    player.setEffectsOn(true);
-    ASSERT_TRUE(player.hasDevice());
     player.preload("tone.wav");
     const unsigned looped = player.play("tone.wav", true);
     const unsigned shaped = player.play("tone.wav", true, 2.0f, -1.0f, 0.5f);
@@ -118,8 +216,10 @@ TEST_F(MixerSoundPlayerTest, PlaysAndStopsARealEffect) {
     EXPECT_NE(shaped, 0u);
     EXPECT_NE(slow, 0u);
     EXPECT_NE(looped, shaped);
+    EXPECT_TRUE(player.holdsDevice());
     EXPECT_TRUE(player.isPlaying(looped));
     EXPECT_TRUE(player.isPlaying(shaped));
+    EXPECT_TRUE(player.isSounding());
 
     player.stop(looped);
     EXPECT_FALSE(player.isPlaying(looped));
@@ -127,12 +227,11 @@ TEST_F(MixerSoundPlayerTest, PlaysAndStopsARealEffect) {
     player.stopAll();
     EXPECT_FALSE(player.isPlaying(shaped));
     EXPECT_FALSE(player.isPlaying(slow));
+    EXPECT_FALSE(player.isSounding());
 }
 
 TEST_F(MixerSoundPlayerTest, UnusableFilesPlayNothingAndAreReportedOncePerName) {
     kiln::MixerSoundPlayer player(files);
-    player.setEffectsOn(true);
-    ASSERT_TRUE(player.hasDevice());
     kiln::testing::ScopedProgramName program("quorvex");
     ::testing::internal::CaptureStderr();
     player.preload("missing.mp3");
@@ -149,50 +248,37 @@ TEST_F(MixerSoundPlayerTest, UnusableFilesPlayNothingAndAreReportedOncePerName) 
     EXPECT_NE(player.play("tone.wav"), 0u);  // the player still works
 }
 
-// Asks the player to let its device go, as a host's loop does, until it has or 2 s have passed.
-bool deviceLetGoWithin2s(kiln::MixerSoundPlayer& player) {
-    for (int turn = 0; turn < 200 && player.hasDevice(); ++turn) {
-        player.setEffectsOn(false);
-        if (player.hasDevice()) SDL_Delay(10);
-    }
-    return !player.hasDevice();
-}
-
-// No device (and no audio thread mixing silence) while nothing can sound; an effect sounding
-// when the switch turns off plays to its end first; on again, effects play as before.
-TEST_F(MixerSoundPlayerTest, TheDeviceIsOpenOnlyWhileSomethingCanSound) {
+// No device (and no audio thread mixing silence) before the first effect, preloads included,
+// and none once it is let go; the next effect opens it again and sounds, and what was decoded
+// before is not decoded again (nor reported again when unusable).
+TEST_F(MixerSoundPlayerTest, TheDeviceOpensForAnEffectAndClosesWhenLetGo) {
     kiln::testing::ScopedProgramName program("quorvex");
     kiln::MixerSoundPlayer player(files);
-    player.setEffectsOn(false);
-    EXPECT_FALSE(player.hasDevice()) << "switched off from the start, it never opens";
+    player.preload("tone.wav");
+    EXPECT_FALSE(player.holdsDevice()) << "a preload opens nothing";
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
-    player.setEffectsOn(true);
-    ASSERT_TRUE(player.hasDevice());
     ::testing::internal::CaptureStderr();
-    player.play("missing.mp3");
-    const unsigned tone = player.play("tone.wav");  // a tenth of a second
+    const unsigned tone = player.play("tone.wav");
     ASSERT_NE(tone, 0u);
-    player.setEffectsOn(false);
-    EXPECT_TRUE(player.isPlaying(tone)) << "not cut short";
-    EXPECT_TRUE(player.hasDevice());
-    EXPECT_TRUE(deviceLetGoWithin2s(player));
+    EXPECT_TRUE(player.holdsDevice());
+    EXPECT_TRUE(player.isPlaying(tone));
+    EXPECT_EQ(player.play("missing.mp3"), 0u);
+
+    player.releaseDevice();
+    EXPECT_FALSE(player.holdsDevice());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the audio subsystem is shut down too";
     EXPECT_FALSE(player.isPlaying(tone));
+    EXPECT_FALSE(player.isSounding());
 
-    player.setEffectsOn(true);
-    EXPECT_TRUE(player.hasDevice());
-    EXPECT_NE(player.play("tone.wav"), 0u);
+    const unsigned again = player.play("tone.wav");
+    EXPECT_NE(again, 0u);
+    EXPECT_TRUE(player.holdsDevice());
+    EXPECT_TRUE(player.isPlaying(again));
     EXPECT_EQ(player.play("missing.mp3"), 0u);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "reported once: " << errors;
-
-    // A play asked for while switched off opens the device for itself.
-    player.stopAll();
-    ASSERT_TRUE(deviceLetGoWithin2s(player));
-    EXPECT_NE(player.play("tone.wav"), 0u);
-    EXPECT_TRUE(player.hasDevice());
-    EXPECT_TRUE(deviceLetGoWithin2s(player));
+    player.releaseDevice();
 }
 
 TEST_F(MixerSoundPlayerTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysNothing) {
@@ -211,7 +297,7 @@ TEST_F(MixerSoundPlayerTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysNothing) {
         player.stopAll();
         const std::string errors = ::testing::internal::GetCapturedStderr();
 
-        EXPECT_FALSE(player.hasDevice());
+        EXPECT_FALSE(player.holdsDevice());
         EXPECT_THAT(errors, HasSubstr("sound is off: no audio device"));
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     }

@@ -166,8 +166,6 @@ TEST_F(AssetsTest, EveryFontNameResolvesToFontsWithTheGlyphsOfTheFourLanguages) 
 TEST_F(AssetsTest, EverySoundDecodes) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     kiln::MixerSoundPlayer player(engine.files());
-    player.setEffectsOn(true);
-    ASSERT_TRUE(player.hasDevice());
     for (const std::string& sound : kSounds) EXPECT_NE(player.play(sound), 0u) << sound;
     player.stopAll();
 }

@@ -1,7 +1,7 @@
 // The page played in headless Chromium with real mouse, touch and key events: the menu, a whole
 // move that clears a line, the pause dialog, a reload that resumes the game, the language dialog,
-// the host's leaderboard screen over the service inside the page, and no error in the browser's
-// console at any point.
+// the host's leaderboard screen over the service inside the page, the audio at rest, and no error
+// in the browser's console at any point.
 // With QX_SERVER (a quorvex-server binary), the page's online parameter against that server.
 //   node web/tools/web-test.js SITE
 'use strict';
@@ -205,6 +205,62 @@ async function onlineInThePage(browser, site) {
   }
 }
 
+// The page's audio at rest (each check in a page of its own): no audio context at load, so no
+// audio callback and no warning about the script processor; a tap's click makes one that runs;
+// a second after the last effect it is suspended (no callback any more), and at once in a
+// hidden tab.
+async function audioAtRest(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const warnings = [];
+    const page = await openGame(context, url, {
+      width: 390, height: 844,
+      prepare: (p) => p.on('console', (message) => {
+        if (/ScriptProcessor/.test(message.text())) warnings.push(message.text());
+      }),
+    });
+    await waitFor(page, (s) => s.screen === 0, 'the main menu');
+    await pause(1500);
+    const audio = () => page.evaluate(() => {
+      const sdl = window.Module && Module.SDL2;
+      return sdl && sdl.audioContext ? sdl.audioContext.state : 'none';
+    });
+    const atLoad = await audio();
+    check(atLoad === 'none' && warnings.length === 0,
+      `no audio context at load, nor the script processor's warning (${atLoad}, ${warnings.length})`);
+    await clickWithMouse(page, await widgetPoint(page, 'Button_settings'));
+    const waitAudio = async (state, ms) => {
+      const until = Date.now() + ms;
+      while (await audio() !== state && Date.now() < until) await pause(20);
+      return audio();
+    };
+    const afterTap = await waitAudio('running', 2000);
+    // Counts the audio callbacks from now on.
+    await page.evaluate(() => {
+      const node = Module.SDL2.audio.scriptProcessorNode, callback = node.onaudioprocess;
+      window.audioCallbacks = 0;
+      node.onaudioprocess = (event) => { window.audioCallbacks += 1; callback(event); };
+    });
+    const resting = await waitAudio('suspended', 3000);
+    const callbacks = await page.evaluate(() => window.audioCallbacks);
+    await pause(1000);
+    const later = await page.evaluate(() => window.audioCallbacks);
+    check(afterTap === 'running' && resting === 'suspended' && later === callbacks,
+      `a tap's click runs the audio, suspended a second after (${afterTap}, then ${resting}; ` +
+      `${callbacks} callbacks, then ${later - callbacks} more)`);
+    await clickWithMouse(page, await widgetPoint(page, 'Button_home'));
+    const sounding = await waitAudio('running', 2000);
+    const front = await context.newPage();
+    await front.bringToFront();
+    const hidden = await waitAudio('suspended', 500);
+    check(sounding === 'running' && hidden === 'suspended',
+      `a hidden tab suspends its audio at once (${sounding}, then ${hidden})`);
+    return page.problems;
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   // The site as built, plus a social network file for the page's social parameter.
   const served = fs.mkdtempSync(path.join(require('os').tmpdir(), 'quorvex-site-'));
@@ -381,6 +437,7 @@ async function main() {
     check(/will not be kept/.test(notice), `without storage the game plays and the page says: "${notice}"`);
     problems.push(...page.problems);
 
+    problems.push(...await audioAtRest(browser, url));
     problems.push(...await leaderboardInThePage(browser, url));
     if (process.env.QX_SERVER) problems.push(...await onlineInThePage(browser, served));
     problems.push(...await offlineAndUpdate(browser, served));

@@ -97,8 +97,10 @@ void BrowserFrameLoop::frame(double now) {
     if (resting_) {
         const bool timed = std::isfinite(*resting_);
         if (!changed && !(timed && restOver_)) {
-            // A look in during a rest that nothing ended (the host hook had no work): rest on.
-            scheduleLookIn(timed ? *resting_ - (now - lastFrame_) : kLongestRest);
+            // A look in during a rest that nothing ended (the host hook had no work): rest on,
+            // an untimed rest looking in less and less often.
+            if (!timed) idleLookIn_ = std::min(2 * idleLookIn_, kLongestIdleRest);
+            scheduleLookIn(timed ? *resting_ - (now - lastFrame_) : idleLookIn_);
             return;
         }
         // The rest ends: its time goes to the timers on their own, so that an animation a tap
@@ -113,7 +115,8 @@ void BrowserFrameLoop::frame(double now) {
         lastFrame_ = now;
         resting_ = restIsTimed(engine_) ? *rest : std::numeric_limits<double>::infinity();
         restOver_ = false;
-        scheduleLookIn(std::isfinite(*resting_) ? *rest : kLongestRest);
+        idleLookIn_ = kLongestRest;
+        scheduleLookIn(std::isfinite(*resting_) ? *rest : idleLookIn_);
         return;
     }
     lastFrame_ = now;
@@ -122,8 +125,8 @@ void BrowserFrameLoop::frame(double now) {
 }
 
 void BrowserFrameLoop::scheduleLookIn(double seconds) {
-    // A timed rest ends when its timeout fires; an untimed one still looks in every kLongestRest,
-    // as the desktop loop wakes, for host work that sends no event (answers owed to the game).
+    // A timed rest ends when its timeout fires; an untimed one still looks in now and then, as
+    // the desktop loop wakes, for host work that sends no event (answers owed to the game).
     timeout_ = emscripten_set_timeout(
         [](void* self) {
             auto* loop = static_cast<BrowserFrameLoop*>(self);

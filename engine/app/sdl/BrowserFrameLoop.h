@@ -18,8 +18,9 @@ class Window;
 // timer is scheduled, input came or the host hook did work, each animation frame draws one engine
 // frame. Otherwise no animation frame is asked for: the loop rests until the next timer is due (a
 // browser timeout) or an event arrives (an SDL event watch), and timers still get the time
-// rested, as on the desktop; like the desktop loop it looks in at least once a second for host
-// work, drawing nothing when there is none. A hidden tab gets no animation frames, which is the
+// rested, as on the desktop; like the desktop loop it looks in for host work a second after
+// anything happened, then less and less often (kLongestIdleRest), drawing nothing when there is
+// none. A hidden tab gets no animation frames, which is the
 // desktop's minimised window.
 class BrowserFrameLoop {
   public:
@@ -59,6 +60,7 @@ class BrowserFrameLoop {
     double lastFrame_ = 0;           // seconds, the browser's clock
     std::optional<double> resting_;  // while resting: seconds planned (infinite: until an event)
     bool restOver_ = false;          // the timed rest's timeout fired
+    double idleLookIn_ = 0;          // seconds to the next look in during an untimed rest
     long timeout_ = 0;               // the browser timeout that ends a timed rest, 0: none
 };
 

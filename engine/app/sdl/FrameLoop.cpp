@@ -18,12 +18,6 @@ namespace kiln {
 
 namespace {
 
-// After anything happens the loop rests at most kLongestRest at a time; each wake-up that finds
-// nothing doubles that, up to the longest idle sleep, so that a window left alone costs next to
-// nothing (each wake-up costs about 0.1 ms) and an answer due t seconds after the last activity is
-// noticed within about 2t.
-constexpr double kLongestIdleSleep = 8.0;
-
 double secondsSince(Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -51,7 +45,7 @@ FrameLoop::End FrameLoop::run(const std::function<bool()>& hostHook) {
             if (!timed) {
                 // Nothing depends on time: wait for an event, drawing nothing meanwhile.
                 if (!SDL_WaitEventTimeout(nullptr, static_cast<int>(idleSleep * 1000))) {
-                    idleSleep = std::min(2 * idleSleep, kLongestIdleSleep);
+                    idleSleep = std::min(2 * idleSleep, kLongestIdleRest);
                     continue;
                 }
                 idleSleep = kLongestRest;

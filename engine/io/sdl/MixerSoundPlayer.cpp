@@ -15,6 +15,9 @@
 // SDL
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 // engine
 #include "engine/base/Log.h"
@@ -86,6 +89,22 @@ class QuietStandardError {
     int saved_;
 };
 
+#ifdef __EMSCRIPTEN__
+// The page's audio context (SDL's, made when the device first opens) suspended or running: a
+// suspended one calls no audio callback. Resuming outside a tap is allowed once the page has had
+// one; SDL's own listeners resume a context that the browser kept suspended at the next tap.
+void runAudioContext(bool run) {
+    MAIN_THREAD_EM_ASM(
+        {
+            var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+            if (!audio) return;
+            if ($0 && audio.state == 'suspended') audio.resume();
+            if (!$0 && audio.state == 'running') audio.suspend();
+        },
+        run);
+}
+#endif
+
 // Opens the audio device; the reason when there is none.
 std::optional<std::string> openDevice() {
     QuietStandardError quiet;
@@ -118,6 +137,14 @@ MixerSoundPlayer::~MixerSoundPlayer() {
 }
 
 bool MixerSoundPlayer::deviceReady() {
+#ifdef __EMSCRIPTEN__
+    if (device_ == Device::resting) {
+        runAudioContext(true);
+        device_ = Device::open;
+        decodePreloads();
+        return true;
+    }
+#endif
     if (device_ != Device::closed) return device_ == Device::open;
     if (std::optional<std::string> reason = openDevice()) {
         logMessage("sound is off: no audio device (" + *reason + ")");
@@ -136,11 +163,17 @@ bool MixerSoundPlayer::deviceReady() {
     }
     idOnChannel_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kMixerChannels)), 0);
     device_ = Device::open;
+    decodePreloads();
     return true;
 }
 
+void MixerSoundPlayer::decodePreloads() {
+    for (const std::string& file : preloads_) decoded(file);
+    preloads_.clear();
+}
+
 void MixerSoundPlayer::closeDevice() {
-    if (device_ != Device::open) return;
+    if (device_ != Device::open && device_ != Device::resting) return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
@@ -148,12 +181,19 @@ void MixerSoundPlayer::closeDevice() {
     device_ = Device::closed;
 }
 
-void MixerSoundPlayer::setEffectsOn(bool on) {
-    if (on) {
-        deviceReady();
-    } else if (device_ == Device::open && Mix_Playing(-1) == 0) {
-        closeDevice();
-    }
+bool MixerSoundPlayer::isSounding() const {
+    return device_ == Device::open && Mix_Playing(-1) > 0;
+}
+
+void MixerSoundPlayer::releaseDevice() {
+    if (device_ != Device::open) return;
+#ifdef __EMSCRIPTEN__
+    Mix_HaltChannel(-1);
+    runAudioContext(false);
+    device_ = Device::resting;
+#else
+    closeDevice();
+#endif
 }
 
 Mix_Chunk* MixerSoundPlayer::decoded(std::string_view file) {
@@ -178,8 +218,14 @@ Mix_Chunk* MixerSoundPlayer::atPitch(std::string_view file, float pitch) {
     return found->second.get();
 }
 
+// Decoding wants the device's sample format, so a preload asked for before the device opens is
+// done when it does: preloading alone never opens the device.
 void MixerSoundPlayer::preload(std::string_view file) {
-    if (deviceReady()) decoded(file);
+    if (device_ == Device::open)
+        decoded(file);
+    else if (device_ != Device::missing && !chunks_.contains(file) &&
+             std::find(preloads_.begin(), preloads_.end(), file) == preloads_.end())
+        preloads_.emplace_back(file);
 }
 
 unsigned MixerSoundPlayer::play(std::string_view file, bool loop, float pitch, float pan,

@@ -20,11 +20,14 @@ namespace kiln {
 
 class Files;
 
-// Opens the audio device when an effect first needs it, not before, and closes it again while
-// the sound switch is off and no effect sounds: SDL's audio thread otherwise keeps mixing
-// silence, the only work an idle window would do. Decoded effects outlive a closed device.
-// A missing or undecodable file is reported once per name on standard error and plays nothing.
-// Without an audio device it says so once, at the first attempt, and plays nothing at all.
+// Opens the audio device when an effect first plays, not before (a preload waits for it), and
+// closes it when asked (the engine's SoundDeviceKeeper asks once nothing has sounded for a
+// while): SDL's audio thread otherwise keeps mixing silence. Decoded effects outlive a closed
+// device. A page keeps its one audio context and suspends it instead of closing it: a context
+// made anew outside a tap may be kept silent by the browser, and a suspended one asks for no
+// audio callbacks. A missing or undecodable file is reported once per name on standard error and
+// plays nothing. Without an audio device it says so once, at the first attempt, and plays
+// nothing at all.
 class MixerSoundPlayer : public SoundPlayer {
   public:
     explicit MixerSoundPlayer(const Files& files);  // files must outlive the player
@@ -39,11 +42,10 @@ class MixerSoundPlayer : public SoundPlayer {
                   float gain = 1.0f) override;
     void stop(unsigned id) override;
     void stopAll() override;
-    // On: opens the device now, so that the next effect starts at once. Off: closes it as soon as
-    // no effect sounds (checked again at every call).
-    void setEffectsOn(bool on) override;
+    bool holdsDevice() const override { return device_ == Device::open; }
+    bool isSounding() const override;
+    void releaseDevice() override;
 
-    bool hasDevice() const { return device_ == Device::open; }  // open right now
     bool isPlaying(unsigned id) const;
 
   private:
@@ -54,18 +56,21 @@ class MixerSoundPlayer : public SoundPlayer {
 
     bool deviceReady();  // opens the device when needed; false when there is none
     void closeDevice();
+    void decodePreloads();
     Mix_Chunk* decoded(std::string_view file);  // loaded on first use; null when unusable
     Mix_Chunk* atPitch(std::string_view file, float pitch);
     int channelOf(unsigned id) const;  // -1 when that effect is no longer playing
 
     const Files& files_;
-    enum class Device { closed, open, missing } device_ = Device::closed;
+    // resting: a page's device, open but its audio context suspended
+    enum class Device { closed, open, resting, missing } device_ = Device::closed;
     // The device's sample format; decoded effects are kept in it while it stays the same.
     int frequency_ = 0;
     std::uint16_t format_ = 0;
     int outputChannels_ = 0;                               // interleaved samples per frame
     std::map<std::string, ChunkPtr, std::less<>> chunks_;  // null for a name already reported
     std::map<std::pair<std::string, float>, ChunkPtr> pitched_;
+    std::vector<std::string> preloads_;  // asked for while no device was open
     std::vector<unsigned> idOnChannel_;  // id of the effect last started on each mixer channel
     unsigned lastId_ = 0;
 };

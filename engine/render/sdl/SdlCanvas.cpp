@@ -73,8 +73,25 @@ class UploadedPicture : public Texture::BackendData {
         }
     };
 
+    UploadedPicture() { everyOne().push_back(this); }
     ~UploadedPicture() override {
         for (const Entry& entry : entries_) entry.destroy();
+        std::erase(everyOne(), this);
+    }
+    UploadedPicture(const UploadedPicture&) = delete;
+    UploadedPicture& operator=(const UploadedPicture&) = delete;
+
+    // Every picture with an upload, so that a canvas can let go of what it no longer draws
+    // (main thread only, as all drawing).
+    static std::vector<UploadedPicture*>& everyOne() {
+        static std::vector<UploadedPicture*> pictures;
+        return pictures;
+    }
+    // The picture's entry for this renderer, or null when it has none.
+    Entry* find(const std::shared_ptr<SDL_Renderer>& renderer) {
+        for (Entry& entry : entries_)
+            if (entry.renderer.lock() == renderer) return &entry;
+        return nullptr;
     }
 
     // The picture's entry for this renderer.
@@ -122,6 +139,16 @@ void dropIdleWhole(UploadedPicture::Entry& entry, std::uint64_t frame) {
         SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
     }
+}
+
+// Every so many frames the canvas looks over all its uploads: the whole pictures of a screen no
+// longer drawn (the menu's cards behind the board, say) go too, not only those of pictures still
+// drawn through their copies.
+constexpr std::uint64_t kSweepFrames = 60;
+
+void dropIdleWholes(const std::shared_ptr<SDL_Renderer>& renderer, std::uint64_t frame) {
+    for (UploadedPicture* picture : UploadedPicture::everyOne())
+        if (UploadedPicture::Entry* entry = picture->find(renderer)) dropIdleWhole(*entry, frame);
 }
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -393,7 +420,7 @@ bool SdlCanvas::covers(const SDL_Rect& area) const {
 
 void SdlCanvas::clear(Rgba color) {
     updateMapping();
-    ++frame_;
+    if (++frame_ % kSweepFrames == 0) dropIdleWholes(renderer_, frame_);
     pendingClear_ = color;  // painted before the first drawing that does not cover it all
     applyClip();
 }
