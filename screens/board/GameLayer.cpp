@@ -832,7 +832,7 @@ void GameLayer::animateScores(float) {
 // --- hard mode ----------------------------------------------------------------------------------
 
 void GameLayer::moreBlocks() {
-    if (playType() != kHardMode) return;
+    if (!model::rulesOf(mode()).bonusBlocks) return;
     const std::optional<model::Bonus> bonus = fgame->winBonus(fgame->timeMs());
     if (!bonus) return;
     for (int index : bonus->cells) {
