@@ -317,7 +317,7 @@ Bot::Ran Bot::onMenu() {
     // Now and then the social network's buttons first: a login, or the friends screen once open.
     if (settings_.chaos && chance(0.25))
         return press(topmostVisibleWidget("Button_avatar") ? "Button_avatar" : "Button_connect");
-    const int wanted = pick(3);
+    const int wanted = pick(static_cast<int>(model::kModes.size()));
     MainTurnLayer& menu = HomeScene::instance()->mainLayer();
     for (int turns = 0; menu.frontPlayType() != wanted && turns < MainTurnLayer::kItemCount;
          ++turns) {
