@@ -48,14 +48,15 @@ inline constexpr std::array<ModeRules, 3> kModes{{
      0, 20, true, true},
 }};
 
-constexpr bool rowsInPlayTypeOrder() {
-    for (std::size_t i = 0; i < kModes.size(); ++i)
-        if (kModes[i].playType != static_cast<int>(i) ||
-            static_cast<int>(kModes[i].mode) != kModes[i].playType)
-            return false;
-    return true;
-}
-static_assert(rowsInPlayTypeOrder(), "a mode's row sits at its play type, as its enumerator does");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kModes.size(); ++i)
+            if (kModes[i].playType != static_cast<int>(i) ||
+                static_cast<int>(kModes[i].mode) != kModes[i].playType)
+                return false;
+        return true;
+    }(),
+    "a mode's row sits at its play type, as its enumerator does");
 
 constexpr const ModeRules& rulesOf(Mode mode) {
     return kModes[static_cast<std::size_t>(mode)];

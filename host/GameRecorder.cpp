@@ -66,7 +66,8 @@ void GameRecorder::stepBegins() {
 void GameRecorder::beginGame(int playType, bool isNew) {
     game_.reset();
     const auto mode = static_cast<model::Mode>(playType);
-    // Time play is never resumed: a clock taken up midway has no start to replay from.
+    // A mode that is never resumed (time play: a clock taken up midway has no start to replay
+    // from) is not recorded from a resumption.
     if (!GameLayer::_layer || (!isNew && !model::rulesOf(mode).resumed)) return;
     model::GameRecord record;
     record.mode = mode;
