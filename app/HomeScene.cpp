@@ -3,12 +3,14 @@
 
 // standard library
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 // engine
 #include "engine/app/Engine.h"
 
 // game
+#include "core/Modes.h"
 #include "data/LanguageManager.h"
 #include "data/NonVolSettings.h"
 #include "screens/CombineScene.h"
@@ -54,6 +56,10 @@ std::int32_t storedGameMode() {
     const std::int32_t own = settings->storedGamePlayType();
     return own >= 0 ? own : settings->playType;
 }
+bool resumed(std::int32_t playType) {
+    const std::optional<model::Mode> mode = model::modeOfPlayType(playType);
+    return mode && model::rulesOf(*mode).resumed;
+}
 }  // namespace
 
 HomeScene::HomeScene() : fstoredPlayType(storedGameMode()) {}
@@ -83,8 +89,7 @@ void HomeScene::buildScene() {
 
     // The menu stores its front item's mode while it is built; the stored game keeps its own.
     NonVolSettings* settings = NonVolSettings::getInstance();
-    if (settings->restoreGame == kGameStored &&
-        (fstoredPlayType == kOnePlayer || fstoredPlayType == kHardMode)) {
+    if (settings->restoreGame == kGameStored && resumed(fstoredPlayType)) {
         resumeStoredGame(fstoredPlayType);
     } else if (settings->restoreGame == kGameStored) {
         // A stored game not resumed now (time play) is over, whatever mode the menu stores next.
@@ -231,7 +236,7 @@ void HomeScene::resumeStoredGame(std::int32_t playType) {
 void HomeScene::menuMainResumeCB(kiln::RefCounted*) {
     const NonVolSettings* settings = NonVolSettings::getInstance();
     const std::int32_t playType = settings->storedGamePlayType();
-    if (settings->restoreGame == kGameStored && (playType == kOnePlayer || playType == kHardMode))
+    if (settings->restoreGame == kGameStored && resumed(playType))
         resumeStoredGame(playType);
 }
 

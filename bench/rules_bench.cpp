@@ -13,6 +13,7 @@
 #include "core/BoardGame.h"
 #include "core/BoardRules.h"
 #include "core/GameRecord.h"
+#include "core/Modes.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ std::vector<model::GameRecord> recordedGames() {
     std::vector<model::GameRecord> games;
     for (std::uint32_t seed = 1; seed <= 48; ++seed) {
         model::GameRecord record;
-        record.mode = static_cast<model::Mode>(seed % 3);
+        record.mode = model::kModes[seed % model::kModes.size()].mode;
         record.seed = seed;
         std::mt19937 generator(seed);
         model::BoardGame game(record.mode, [&] { return static_cast<std::uint32_t>(generator()); });

@@ -12,7 +12,6 @@
 namespace quorvex::model {
 namespace {
 
-constexpr int kPrefillCells = 20;
 constexpr int kFewCellsLeft = 10;
 constexpr int kSingleSquare = 0;
 
@@ -29,13 +28,13 @@ bool isOffer(unsigned code) {
 
 BoardGame::BoardGame(Mode mode, RandomSource random, Empty)
     : mode_(mode), random_(std::move(random)) {
-    if (mode_ == Mode::TimePlay) clockLength_ = kTimePlaySeconds;
+    if (modeRules().clock == Clock::Countdown) clockLength_ = modeRules().clockSeconds;
 }
 
 BoardGame::BoardGame(Mode mode, RandomSource random) : BoardGame(mode, std::move(random), Empty{}) {
-    if (mode_ == Mode::HardMode) {
+    if (const int prefilled = modeRules().prefilledCells; prefilled > 0) {
         const auto shuffled = rules::cellPermutation(random_());
-        for (int i = 0; i < kPrefillCells; ++i) {
+        for (int i = 0; i < prefilled; ++i) {
             occupied_ |= bits::cell(shuffled[i]);
             pieces_[shuffled[i]] = kSingleSquare;
         }
@@ -149,7 +148,7 @@ Passage BoardGame::advance(std::int64_t atMs) {
     if (atMs <= nowMs_) return passage;
     const End before = end_;
     passage.landings = landBonuses(atMs);
-    if (mode_ == Mode::TimePlay && !over()) {
+    if (modeRules().clock == Clock::Countdown && !over()) {
         const auto whole = static_cast<std::uint64_t>(atMs / 1000);
         if (whole >= clockLength_) {
             clockElapsed_ = clockLength_;
@@ -168,7 +167,7 @@ Passage BoardGame::settle() {
     const End before = end_;
     if (!pendingBonuses_.empty()) nowMs_ = std::max(nowMs_, pendingBonuses_.back().landsAtMs);
     passage.landings = landBonuses(nowMs_);
-    if (mode_ == Mode::TimePlay && !over()) {
+    if (modeRules().clock == Clock::Countdown && !over()) {
         clockElapsed_ = clockLength_;
         nowMs_ = std::max(nowMs_, static_cast<std::int64_t>(clockLength_) * 1000);
         end_ = End::TimeUp;
@@ -237,7 +236,7 @@ Placement BoardGame::drop(int slot, int index, std::int64_t atMs) {
         move.lines[k].points = 10 * static_cast<unsigned>(k + 1);
     move.linePoints = rules::linePoints(move.lineCount);
     occupied_ &= ~lines.cells;
-    if (mode_ == Mode::TimePlay) {
+    if (modeRules().clock == Clock::Countdown) {
         move.secondsWon = rules::triangle(move.lineCount);
         clockLength_ = addCapped(clockLength_, move.secondsWon);
     }
@@ -257,7 +256,7 @@ std::optional<Delivery> BoardGame::deliverIfEmpty() {
 }
 
 std::optional<Bonus> BoardGame::winBonus(std::int64_t atMs) {
-    if (mode_ != Mode::HardMode || bits::count(occupied_) > kFewCellsLeft) return std::nullopt;
+    if (!modeRules().bonusBlocks || bits::count(occupied_) > kFewCellsLeft) return std::nullopt;
     Bonus bonus;
     const auto shuffled = rules::cellPermutation(random_());
     std::copy_n(shuffled.begin(), kBonusCells, bonus.cells.begin());
@@ -265,18 +264,6 @@ std::optional<Bonus> BoardGame::winBonus(std::int64_t atMs) {
     pendingBonuses_.push_back(bonus);
     score_ = addCapped(score_, kBonusPoints);
     return bonus;
-}
-
-const char* modeName(Mode mode) {
-    switch (mode) {
-        case Mode::TimePlay:
-            return "time_play";
-        case Mode::OnePlayer:
-            return "one_player";
-        case Mode::HardMode:
-            return "hard_mode";
-    }
-    return "";
 }
 
 const char* endName(End end) {

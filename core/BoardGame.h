@@ -20,10 +20,9 @@
 
 // game
 #include "core/BitBoard.h"
+#include "core/Modes.h"
 
 namespace quorvex::model {
-
-enum class Mode { TimePlay = 0, OnePlayer = 1, HardMode = 2 };  // the settings' play types
 
 enum class End {
     None,     // the game goes on
@@ -45,7 +44,7 @@ enum class Refusal {
 inline constexpr int kEmptyCell = 20;                   // a cell code: empty
 inline constexpr int kOccupiedBit = 0x1000;             // a cell code: 0x1000 + the piece id
 inline constexpr std::uint32_t kScoreCap = 0x7FFFFFFF;  // scores and the clock stop growing here
-inline constexpr unsigned kTimePlaySeconds = 120;
+inline constexpr unsigned kTimePlaySeconds = rulesOf(Mode::TimePlay).clockSeconds;
 inline constexpr int kBonusCells = 10;
 inline constexpr unsigned kBonusPoints = 100;
 inline constexpr std::int64_t kBonusLandingMs = 2000;
@@ -151,6 +150,7 @@ class BoardGame {
     Passage settle();
 
     Mode mode() const { return mode_; }
+    const ModeRules& modeRules() const { return rulesOf(mode_); }
     // The cell's code as the board's tags have it: 20 empty, 0x1000 + the piece id occupied.
     int cellCode(int index) const;
     Position position() const;  // the cells, the offers waiting and the score
@@ -189,8 +189,10 @@ class BoardGame {
 // A waiting piece's code: a piece id plus exactly one slot bit.
 bool isOffer(unsigned code);
 
-const char* modeName(Mode mode);  // "time_play", "one_player", "hard_mode"
-const char* endName(End end);     // "none", "blocked", "time_up"
+inline const char* modeName(Mode mode) {  // "time_play", "one_player", "hard_mode"
+    return rulesOf(mode).name;
+}
+const char* endName(End end);  // "none", "blocked", "time_up"
 const char* refusalText(Refusal refusal);
 
 }  // namespace quorvex::model

@@ -11,6 +11,7 @@
 
 // game
 #include "core/BoardRules.h"
+#include "core/Modes.h"
 
 namespace quorvex::model {
 namespace {
@@ -24,10 +25,12 @@ struct JsonDeleter {
 };
 using Json = std::unique_ptr<json_t, JsonDeleter>;
 
-std::optional<Mode> modeNamed(std::string_view name) {
-    for (Mode mode : {Mode::TimePlay, Mode::OnePlayer, Mode::HardMode})
-        if (name == modeName(mode)) return mode;
-    return std::nullopt;
+// "\"time_play\", \"one_player\", \"hard_mode\"": the names a record's mode may have.
+std::string modeNames() {
+    std::string names;
+    for (const ModeRules& rules : kModes)
+        names += (names.empty() ? "\"" : ", \"") + std::string(rules.name) + "\"";
+    return names;
 }
 
 // Reads the whole number field of an object within [low, high]; absent is fine when optional.
@@ -204,7 +207,7 @@ std::optional<GameRecord> readGameRecord(const json_t* root, std::string& error)
     const json_t* mode = json_object_get(root, "mode");
     const auto named = json_is_string(mode) ? modeNamed(json_string_value(mode)) : std::nullopt;
     if (!named) {
-        read.fail("\"mode\" is not one of \"time_play\", \"one_player\", \"hard_mode\"");
+        read.fail("\"mode\" is not one of " + modeNames());
         return std::nullopt;
     }
     record.mode = *named;
@@ -284,7 +287,7 @@ std::string replayJson(const GameRecord& record, const Replay& replay) {
     json_object_set_new(root.get(), "time_ms", json_integer(game.timeMs()));
     json_object_set_new(
         root.get(), "clock",
-        game.mode() == Mode::TimePlay
+        game.modeRules().clock == Clock::Countdown
             ? json_pack("{s:I, s:I}", "length_s", static_cast<json_int_t>(game.clockLength()),
                         "elapsed_s", static_cast<json_int_t>(game.clockElapsed()))
             : json_null());

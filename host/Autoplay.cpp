@@ -21,6 +21,7 @@
 // game
 #include "app/HomeScene.h"
 #include "core/BoardRules.h"
+#include "core/Modes.h"
 #include "data/NonVolSettings.h"
 #include "screens/FacebookLayer.h"
 #include "screens/GameData.h"
@@ -47,9 +48,18 @@ constexpr int kHardModeBonus = 100;
 constexpr int kStepsWithoutProgress = 5000;  // a bot that neither moves nor ends a game is stuck
 constexpr double kChaosChance = 0.1;         // of a step being a chaos action
 
-const char* modeName(int playType) {
-    static const char* const names[] = {"time play", "one player", "hard mode"};
-    return playType >= 0 && playType <= 2 ? names[playType] : "unknown mode";
+// "one player": the mode's name as a line of the bot's says it.
+std::string modeName(int playType) {
+    const std::optional<model::Mode> mode = model::modeOfPlayType(playType);
+    if (!mode) return "unknown mode";
+    std::string name = model::rulesOf(*mode).name;
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return name;
+}
+
+bool winsBonusBlocks(int playType) {
+    const std::optional<model::Mode> mode = model::modeOfPlayType(playType);
+    return mode && model::rulesOf(*mode).bonusBlocks;
 }
 
 // The largest resident size since the process started or since the last resetPeakMemory(), in
@@ -316,7 +326,7 @@ Bot::Ran Bot::onMenu() {
     // Now and then the social network's buttons first: a login, or the friends screen once open.
     if (settings_.chaos && chance(0.25))
         return press(topmostVisibleWidget("Button_avatar") ? "Button_avatar" : "Button_connect");
-    const int wanted = pick(3);
+    const int wanted = pick(static_cast<int>(model::kModes.size()));
     MainTurnLayer& menu = HomeScene::instance()->mainLayer();
     for (int turns = 0; menu.frontPlayType() != wanted && turns < MainTurnLayer::kItemCount;
          ++turns) {
@@ -437,7 +447,7 @@ Bot::Ran Bot::onBoard() {
     game_->lines += best->lines;
     game_->score +=
         static_cast<std::uint32_t>(rules::squareCount(best->id)) + rules::linePoints(best->lines);
-    if (game_->playType == kHardMode && GameLayer::filledCount() <= 10) {
+    if (winsBonusBlocks(game_->playType) && GameLayer::filledCount() <= 10) {
         game_->score += kHardModeBonus;
         bonusPending_ = true;
     }

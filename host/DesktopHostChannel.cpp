@@ -15,6 +15,7 @@
 
 // game
 #include "app/HostEntryPoints.h"
+#include "core/Modes.h"
 #include "data/NonVolSettings.h"
 #include "services/AndroidGPG.h"
 
@@ -60,9 +61,9 @@ void DesktopHostChannel::receive(const std::string& text) {
         const std::string board = message.param("NDKupdateLeaderboard_id");
         if (score.empty() || *end != '\0' || value < 0) return;
         std::string game;
-        for (int playType = 0; playType <= 2; ++playType)
-            if (board == AndroidGPG::leaderboardID[playType])
-                game = recorder_.bestGame(playType, static_cast<std::uint32_t>(value));
+        for (const model::ModeRules& mode : model::kModes)
+            if (board == mode.leaderboard)
+                game = recorder_.bestGame(mode.playType, static_cast<std::uint32_t>(value));
         services_.report(board, value, game);
     } else if (message.method == "NDKshowLeaderboard") {
         LeaderboardScreen::open(services_, tabOfPlayType(NonVolSettings::getInstance()->playType));

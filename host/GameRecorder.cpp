@@ -14,6 +14,7 @@
 
 // game
 #include "core/GameRecordFile.h"
+#include "core/Modes.h"
 #include "screens/GameData.h"
 #include "screens/board/GameLayer.h"
 
@@ -76,8 +77,9 @@ void GameRecorder::stepBegins() {
 void GameRecorder::beginGame(int playType, bool isNew) {
     game_.reset();
     const auto mode = static_cast<model::Mode>(playType);
-    // Time play is never resumed: a clock taken up midway has no start to replay from.
-    if (!GameLayer::_layer || (!isNew && mode == model::Mode::TimePlay)) return;
+    // A mode that is never resumed (time play: a clock taken up midway has no start to replay
+    // from) is not recorded from a resumption.
+    if (!GameLayer::_layer || (!isNew && !model::rulesOf(mode).resumed)) return;
     model::GameRecord record;
     record.mode = mode;
     record.seed = seed_;
@@ -94,7 +96,7 @@ void GameRecorder::beginGame(int playType, bool isNew) {
 }
 
 std::int64_t GameRecorder::timeMs() const {
-    const std::uint64_t frames = game_->mode == model::Mode::TimePlay
+    const std::uint64_t frames = model::rulesOf(game_->mode).clock == model::Clock::Countdown
                                      ? lastInstant_.clockFrames
                                      : lastInstant_.runFrames - origin_;
     return static_cast<std::int64_t>(frames * 1000 / kFramesPerSecond);

@@ -52,19 +52,6 @@ kiln::Rgb textColor() {
     return night() ? kWhite : kInk;
 }
 
-kiln::Rgb tabColor(const BoardTab& tab) {
-    switch (tab.playType) {
-        case 0:
-            return {255, 150, 20};
-        case 1:
-            return {40, 130, 240};
-        case 2:
-            return {225, 40, 110};
-        default:
-            return {60, 190, 90};
-    }
-}
-
 // A row or an unchosen tab: the theme's panel as it is, or a little darker every other row.
 kiln::Rgb rowTint(bool shaded) {
     return shaded ? kiln::Rgb{255, 255, 255} : kiln::Rgb{228, 232, 240};
@@ -254,11 +241,10 @@ void LeaderboardScreen::buildTabs() {
         (panelWidth_ - gap * static_cast<float>(tabs.size() - 1)) / static_cast<float>(tabs.size());
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const bool chosen = i == tab_;
-        const std::optional<kiln::Rgb> face =
-            chosen ? std::optional(tabColor(tabs[i])) : std::nullopt;
+        const std::optional<kiln::Rgb> face = chosen ? std::optional(tabs[i].color) : std::nullopt;
         kiln::Button* button =
-            makePanelButton(tabs[i].widgetName, hostText(tabs[i].title), {w, 80 * unit_}, face,
-                            chosen ? kWhite : textColor());
+            makePanelButton(tabs[i].widgetName.c_str(), hostText(tabs[i].title), {w, 80 * unit_},
+                            face, chosen ? kWhite : textColor());
         button->setAnchorPoint({0, 0.5f});
         button->setPosition(panelLeft_ + static_cast<float>(i) * (w + gap), base_ + 1060 * unit_);
         button->addClickListener([this, i](kiln::Button*) {
@@ -271,7 +257,7 @@ void LeaderboardScreen::buildTabs() {
 }
 
 void LeaderboardScreen::addRow(const BoardEntry& entry, float centreY, float height, bool shaded) {
-    const kiln::Rgb accent = tabColor(boardTabs()[tab_]);
+    const kiln::Rgb accent = boardTabs()[tab_].color;
     kiln::NineSliceSprite* strip =
         panel({panelWidth_, height - 6 * unit_}, entry.me ? std::optional(accent) : std::nullopt,
               shaded, unit_);

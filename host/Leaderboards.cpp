@@ -1,19 +1,45 @@
 // The tabs of the leaderboard screen, by the game's leaderboard table.
 #include "host/Leaderboards.h"
 
+// standard library
+#include <array>
+
 // game
+#include "core/Modes.h"
 #include "services/AndroidGPG.h"
 
 namespace quorvex::desktop {
+namespace {
+
+// How a mode's tab looks: its title and colour, in the carousel's order.
+struct ModeTab {
+    model::Mode mode;
+    HostText title;
+    kiln::Rgb color;
+};
+constexpr std::array<ModeTab, model::kModes.size()> kModeTabs{{
+    {model::Mode::OnePlayer, HostText::BoardOnePlayer, {40, 130, 240}},
+    {model::Mode::HardMode, HostText::BoardHardMode, {225, 40, 110}},
+    {model::Mode::TimePlay, HostText::BoardTimePlay, {255, 150, 20}},
+}};
+
+}  // namespace
 
 const std::vector<BoardTab>& boardTabs() {
-    static const std::vector<BoardTab> tabs{
-        {1, 1, HostText::BoardOnePlayer, "Button_board_one_player"},
-        {2, 2, HostText::BoardHardMode, "Button_board_hard_mode"},
-        {0, 0, HostText::BoardTimePlay, "Button_board_time_play"},
-        {AndroidGPG::kGamesPlayedIndex, -1, HostText::BoardGamesPlayed,
-         "Button_board_games_played"},
-    };
+    static const std::vector<BoardTab> tabs = [] {
+        std::vector<BoardTab> all;
+        for (const ModeTab& tab : kModeTabs) {
+            const model::ModeRules& rules = model::rulesOf(tab.mode);
+            all.push_back({rules.playType, rules.playType, tab.title,
+                           std::string("Button_board_") + rules.name, tab.color});
+        }
+        all.push_back({AndroidGPG::kGamesPlayedIndex,
+                       -1,
+                       HostText::BoardGamesPlayed,
+                       "Button_board_games_played",
+                       {60, 190, 90}});
+        return all;
+    }();
     return tabs;
 }
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// engine
+#include "engine/base/Color.h"
+
 // host
 #include "host/HostTexts.h"
 
@@ -17,10 +20,12 @@ struct BoardTab {
     int index;     // into AndroidGPG::leaderboardID
     int playType;  // the mode whose tab it is; -1 for games played
     HostText title;
-    const char* widgetName;
+    std::string widgetName;  // "Button_board_" + the mode's name, or "Button_board_games_played"
+    kiln::Rgb color;
 };
 
-// In the carousel's order, then games played.
+// A tab for each mode of the game's table (core/Modes.h), in the carousel's order, then games
+// played.
 const std::vector<BoardTab>& boardTabs();
 // The tab of the mode in play (or in front on the menu); the first tab for any other value.
 std::size_t tabOfPlayType(int playType);

@@ -13,6 +13,7 @@
 // game
 #include "app/HomeScene.h"
 #include "core/GameRecordFile.h"
+#include "core/Modes.h"
 #include "data/NonVolSettings.h"
 #include "screens/GameData.h"
 #include "screens/board/GameLayer.h"
@@ -85,7 +86,7 @@ void PlayRecorder::afterFrame() {
 }
 
 void PlayRecorder::begin(int playType) {
-    if (playType < 0 || playType > 2) return;
+    if (!model::modeOfPlayType(playType)) return;
     recorder_.beginGame(playType, true);
     playing_ = playType;
     begunThisFrame_ = true;

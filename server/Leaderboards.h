@@ -1,9 +1,13 @@
-// The leaderboards the service keeps: one per identifier of the game's leaderboard table.
+// The leaderboards the service keeps: one per identifier of the game's leaderboard table
+// (core/Modes.h).
 #pragma once
 
 // standard library
 #include <array>
 #include <string_view>
+
+// game model
+#include "core/Modes.h"
 
 // service
 #include "server/Store.h"
@@ -16,16 +20,17 @@ struct Leaderboard {
     int playType;  // the mode whose best it keeps (0 to 3); -1 for the games-played count
 };
 
-inline constexpr std::array<Leaderboard, 5> kLeaderboards{{
-    {"qvx_leaderboard_time_play", Store::Keep::Best, 0},
-    {"qvx_leaderboard_one_player", Store::Keep::Best, 1},
-    {"qvx_leaderboard_hard_mode", Store::Keep::Best, 2},
-    {"2player", Store::Keep::Best, 3},
-    {"qvx_leaderboard_games_played", Store::Keep::Latest, -1},
-}};
+// The best scores by play type (core/Modes.h), then the games played.
+inline constexpr std::array<Leaderboard, model::kBestBoardCount + 1> kLeaderboards = [] {
+    std::array<Leaderboard, model::kBestBoardCount + 1> boards{};
+    for (int playType = 0; playType < model::kBestBoardCount; ++playType)
+        boards[playType] = {model::bestBoard(playType), Store::Keep::Best, playType};
+    boards.back() = {model::kGamesPlayedBoard, Store::Keep::Latest, -1};
+    return boards;
+}();
 
 // The friend race's board: friends come with their best on it.
-inline constexpr std::string_view kRaceBoard = "qvx_leaderboard_one_player";
+inline constexpr std::string_view kRaceBoard = model::rulesOf(model::Mode::OnePlayer).leaderboard;
 
 const Leaderboard* findLeaderboard(std::string_view id);
 

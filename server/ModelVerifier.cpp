@@ -1,11 +1,13 @@
 #include "server/ModelVerifier.h"
 
 // standard library
+#include <optional>
 #include <string>
 
 // game model
 #include "core/GameRecord.h"
 #include "core/GameRecordFile.h"
+#include "core/Modes.h"
 
 namespace quorvex::server {
 namespace {
@@ -17,7 +19,8 @@ Verdict refused(std::string reason) {
 }  // namespace
 
 Verdict ModelVerifier::verify(int playType, const json_t* game, std::int64_t score) const {
-    if (playType < 0 || playType > 2) return refused("no mode of the game makes this score");
+    const std::optional<model::Mode> mode = model::modeOfPlayType(playType);
+    if (!mode) return refused("no mode of the game makes this score");
     if (!game || (json_is_string(game) && json_string_length(game) == 0))
         return refused("the report carries no game");
     std::string error;
@@ -27,7 +30,7 @@ Verdict ModelVerifier::verify(int playType, const json_t* game, std::int64_t sco
                   std::string_view(json_string_value(game), json_string_length(game)), error)
             : model::readGameRecord(game, error);
     if (!record) return refused("the game is not a replay: " + error);
-    if (static_cast<int>(record->mode) != playType) return refused("the game is of another mode");
+    if (record->mode != *mode) return refused("the game is of another mode");
     // A resumed game's start position is the client's word, score included.
     if (record->start) return refused("a resumed game is verified only from its beginning");
     if (record->drawsBefore > kMaxDrawsBefore) return refused("draws_before is over 1000000");

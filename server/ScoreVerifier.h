@@ -20,8 +20,8 @@ struct Verdict {
 class ScoreVerifier {
   public:
     virtual ~ScoreVerifier() = default;
-    // playType: 0 time play, 1 one player, 2 hard mode. game: the report's "game" member, the
-    // replay as a JSON object or as a text holding it; null when the report has none.
+    // playType: a mode's, as core/Modes.h has them (3 is no mode's). game: the report's "game"
+    // member, the replay as a JSON object or as a text holding it; null when the report has none.
     virtual Verdict verify(int playType, const json_t* game, std::int64_t score) const = 0;
 };
 

@@ -2,22 +2,33 @@
 #include "services/AndroidGPG.h"
 
 // standard library
+#include <array>
 #include <string>
 
 // game
+#include "core/Modes.h"
 #include "services/HostBridge.h"
 
 namespace quorvex {
+namespace {
 
-// The identifiers of entries 0 to 2 and 5 belong to the game's play-services account.
-char AndroidGPG::leaderboardID[kLeaderboardCount][256] = {
-    "qvx_leaderboard_time_play",
-    "qvx_leaderboard_one_player",
-    "qvx_leaderboard_hard_mode",
-    "2player",
-    "wintimes",
-    "qvx_leaderboard_games_played",
-};
+constexpr int kWinTimesIndex = model::kBestBoardCount;
+static_assert(kWinTimesIndex + 1 == AndroidGPG::kGamesPlayedIndex &&
+              AndroidGPG::kGamesPlayedIndex + 1 == AndroidGPG::kLeaderboardCount);
+
+// The modes' identifiers belong to the game's play-services account, as the games played's does.
+constexpr std::array<const char*, AndroidGPG::kLeaderboardCount> leaderboardIds() {
+    std::array<const char*, AndroidGPG::kLeaderboardCount> ids{};
+    for (int playType = 0; playType < model::kBestBoardCount; ++playType)
+        ids[playType] = model::bestBoard(playType);
+    ids[kWinTimesIndex] = "wintimes";
+    ids[AndroidGPG::kGamesPlayedIndex] = model::kGamesPlayedBoard;
+    return ids;
+}
+}  // namespace
+
+constinit const std::array<const char*, AndroidGPG::kLeaderboardCount> AndroidGPG::leaderboardID =
+    leaderboardIds();
 
 AndroidGPG* AndroidGPG::sharedSettingsLayer() {
     static AndroidGPG* instance = new AndroidGPG;  // never placed in the tree, never destroyed

@@ -2,6 +2,7 @@
 #pragma once
 
 // standard library
+#include <array>
 #include <cstdint>
 
 // engine
@@ -13,8 +14,9 @@ class AndroidGPG : public kiln::Node {
   public:
     static constexpr int kLeaderboardCount = 6;
     static constexpr int kGamesPlayedIndex = 5;
-    // By index: the play types 0 to 2, then "2player", "wintimes", games played.
-    static char leaderboardID[kLeaderboardCount][256];
+    // By index: the play types 0 to 3 (the modes' boards, and "2player" for play type 3, which no
+    // mode has; core/Modes.h), then "wintimes", games played.
+    static const std::array<const char*, kLeaderboardCount> leaderboardID;
 
     static AndroidGPG* sharedSettingsLayer();
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 // engine
 #include "engine/action/Action.h"
@@ -54,6 +55,11 @@ static_assert(kStoredPieceIds == rules::kPieceCount && kStoredEmptyCell == model
 static_assert(kStoredSlotBits[0] == rules::kSlotBits[0] &&
               kStoredSlotBits[1] == rules::kSlotBits[1] &&
               kStoredSlotBits[2] == rules::kSlotBits[2]);
+static_assert(static_cast<std::size_t>(kPlayTypeCount) == model::kModes.size() &&
+              std::extent_v<decltype(NonVolRecord::highestScores)> == model::kBestBoardCount &&
+              kTimePlay == model::rulesOf(model::Mode::TimePlay).playType &&
+              kOnePlayer == model::rulesOf(model::Mode::OnePlayer).playType &&
+              kHardMode == model::rulesOf(model::Mode::HardMode).playType);
 
 namespace {
 
@@ -855,7 +861,7 @@ void GameLayer::animateScores(float) {
 // --- hard mode ----------------------------------------------------------------------------------
 
 void GameLayer::moreBlocks() {
-    if (playType() != kHardMode) return;
+    if (!model::rulesOf(mode()).bonusBlocks) return;
     const std::optional<model::Bonus> bonus = fgame->winBonus(fgame->timeMs());
     if (!bonus) return;
     for (int index : bonus->cells) {
