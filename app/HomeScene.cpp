@@ -236,8 +236,7 @@ void HomeScene::resumeStoredGame(std::int32_t playType) {
 void HomeScene::menuMainResumeCB(kiln::RefCounted*) {
     const NonVolSettings* settings = NonVolSettings::getInstance();
     const std::int32_t playType = settings->storedGamePlayType();
-    if (settings->restoreGame == kGameStored && resumed(playType))
-        resumeStoredGame(playType);
+    if (settings->restoreGame == kGameStored && resumed(playType)) resumeStoredGame(playType);
 }
 
 void HomeScene::menuMainSettingCB(kiln::RefCounted*) {
