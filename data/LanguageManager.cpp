@@ -333,6 +333,19 @@ LanguageType LanguageManager::getLang() {
     return NonVolSettings::getInstance()->languageType;
 }
 
+std::size_t LanguageManager::textColumn() {
+    switch (getLangType()) {
+        case kSimplified:
+            return 1;
+        case kRussian:
+            return 2;
+        case kTraditional:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
 LanguageType LanguageManager::getLangType() {
     return resolve(getLang());
 }

@@ -4,6 +4,7 @@
 
 // standard library
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -106,6 +107,9 @@ class LanguageManager {
     // when the result is not supported. Computed afresh at every call.
     static LanguageType getLangType();
     static bool IsSupportedLang(LanguageType code);
+    // The column of the language in effect in our own four-language tables, which list their
+    // texts as English, simplified Chinese, Russian, traditional Chinese: 0 to 3.
+    static std::size_t textColumn();
     // Stores a choice and writes the settings record at once. kAutomatic stores the device's
     // language of this moment; an unsupported language stores English.
     static void setLang(LanguageType code);

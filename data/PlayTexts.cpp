@@ -48,23 +48,14 @@ constexpr PlayTable kTraditional{
     "未完成的遊戲",   "繼續",   "新遊戲",
 };
 
-const PlayTable& tableOf(LanguageType language) {
-    switch (language) {
-        case LanguageManager::kSimplified:
-            return kSimplified;
-        case LanguageManager::kRussian:
-            return kRussian;
-        case LanguageManager::kTraditional:
-            return kTraditional;
-        default:
-            return kEnglish;
-    }
-}
+// In the column order of LanguageManager::textColumn.
+constexpr std::array<const PlayTable*, 4> kTables{&kEnglish, &kSimplified, &kRussian,
+                                                  &kTraditional};
 
 }  // namespace
 
 const char* playText(PlayText key) {
-    return tableOf(LanguageManager::getLangType())[static_cast<std::size_t>(key)];
+    return (*kTables[LanguageManager::textColumn()])[static_cast<std::size_t>(key)];
 }
 
 }  // namespace quorvex

@@ -19,23 +19,14 @@ constexpr StorageTable kSimplified{"无法保存进度：游戏文件夹为只�
 constexpr StorageTable kRussian{"Не удаётся сохранить: папка только для чтения"};
 constexpr StorageTable kTraditional{"無法儲存進度：遊戲資料夾為唯讀"};
 
-const StorageTable& tableOf(LanguageType language) {
-    switch (language) {
-        case LanguageManager::kSimplified:
-            return kSimplified;
-        case LanguageManager::kRussian:
-            return kRussian;
-        case LanguageManager::kTraditional:
-            return kTraditional;
-        default:
-            return kEnglish;
-    }
-}
+// In the column order of LanguageManager::textColumn.
+constexpr std::array<const StorageTable*, 4> kTables{&kEnglish, &kSimplified, &kRussian,
+                                                     &kTraditional};
 
 }  // namespace
 
 const char* storageText(StorageText key) {
-    return tableOf(LanguageManager::getLangType())[static_cast<std::size_t>(key)];
+    return (*kTables[LanguageManager::textColumn()])[static_cast<std::size_t>(key)];
 }
 
 }  // namespace quorvex

@@ -43,23 +43,10 @@ constexpr Row kTexts[] = {
 static_assert(std::size(kTexts) == static_cast<std::size_t>(HostText::FriendsNeedNetwork) + 1,
               "one row per text");
 
-std::size_t column() {
-    switch (LanguageManager::getLangType()) {
-        case 1:
-            return 1;
-        case 7:
-            return 2;
-        case 19:
-            return 3;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 const char* hostText(HostText text) {
-    return kTexts[static_cast<std::size_t>(text)][column()];
+    return kTexts[static_cast<std::size_t>(text)][LanguageManager::textColumn()];
 }
 
 void showFailureToast(const char* text) {

@@ -81,25 +81,12 @@ constexpr Row kTexts[] = {
     {"dismiss", {"Close", "关闭", "Закрыть", "關閉"}},
 };
 
-std::size_t column() {
-    switch (LanguageManager::getLangType()) {
-        case 1:
-            return 1;
-        case 7:
-            return 2;
-        case 19:
-            return 3;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 std::string pageText(std::string_view name, std::string_view detail) {
     for (const Row& row : kTexts) {
         if (name != row.name) continue;
-        std::string text = row.texts[column()];
+        std::string text = row.texts[LanguageManager::textColumn()];
         if (const std::size_t at = text.find("%s"); at != std::string::npos)
             text.replace(at, 2, detail);
         return text;
