@@ -110,7 +110,8 @@ bool readStart(const json_t* start, Reader& read, Position& position) {
 bool readMove(const json_t* move, std::size_t index, Reader& read, RecordedMove& out) {
     const std::string where = "move " + std::to_string(index + 1) + ": ";
     if (!json_is_object(move)) return read.fail(where + "not an object");
-    return read.number(move, "slot", where, kIntLow, kIntHigh, out.slot) &&
+    // Slots are never negative, as in version 2, so that both versions hold the same games.
+    return read.number(move, "slot", where, 0, kIntHigh, out.slot) &&
            read.number(move, "column", where, kIntLow, kIntHigh, out.column) &&
            read.number(move, "row", where, kIntLow, kIntHigh, out.row) &&
            read.number(move, "time_ms", where, 0, kLongestGameMs, out.timeMs);

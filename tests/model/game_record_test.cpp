@@ -182,6 +182,10 @@ TEST(GameRecordFile, SaysWhatIsWrongWithAFileThatIsNotAGame) {
          "move 2: not four whole numbers"},
         {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "-1,0,0,0"})",
          "move 1: not four whole numbers"},
+        // Nor is a slot negative in version 1, which holds the games version 2 holds.
+        {R"({"mode": "one_player", "seed": 1, "moves": [{"slot": -1, "column": 1, "row": 2,
+            "time_ms": 0}]})",
+         "move 1: \"slot\" is -1"},
         {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,2147483648,2,0"})",
          "move 1: 2147483648 is not within"},
         {R"({"version": 2, "mode": "one_player", "seed": 1, "moves": "0,1,2,99999999999999999999"})",
