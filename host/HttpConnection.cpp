@@ -5,8 +5,8 @@
 #include <cctype>
 #include <memory>
 
-// libraries
-#include <curl/curl.h>
+// host
+#include "host/CurlLibrary.h"
 
 namespace quorvex::desktop {
 
@@ -47,7 +47,6 @@ std::unique_ptr<ServiceConnection> connectToService(std::string baseUrl,
 HttpConnection::HttpConnection(std::string baseUrl, std::function<void()> wake)
     : base_(std::move(baseUrl)), wake_(std::move(wake)) {
     while (base_.ends_with('/')) base_.pop_back();
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     worker_ = std::thread([this] { work(); });
 }
 
@@ -95,35 +94,37 @@ void HttpConnection::work() {
 }
 
 std::optional<ServiceResponse> HttpConnection::perform(const ServiceRequest& request) const {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const CurlLibrary* library = curlLibrary();
+    if (!library) return std::nullopt;
+    const CurlLibrary& lib = *library;
+    std::unique_ptr<CURL, decltype(lib.easyCleanup)> curl(lib.easyInit(), lib.easyCleanup);
     if (!curl) return std::nullopt;
     CURL* c = curl.get();
     const std::string url = base_ + request.target;
     ServiceResponse response;
     response.contentType.clear();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectMilliseconds);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, kAnswerMilliseconds);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    lib.easySetopt(c, CURLOPT_URL, url.c_str());
+    lib.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectMilliseconds);
+    lib.easySetopt(c, CURLOPT_TIMEOUT_MS, kAnswerMilliseconds);
+    lib.easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     if (request.method != "GET") {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+        lib.easySetopt(c, CURLOPT_POSTFIELDS, request.body.data());
+        lib.easySetopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
     }
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers)
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers,
-                                                                           curl_slist_free_all);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, collectHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &response.contentType);
-    if (curl_easy_perform(c) != CURLE_OK) return std::nullopt;
+        headers = lib.slistAppend(headers, (name + ": " + value).c_str());
+    std::unique_ptr<curl_slist, decltype(lib.slistFreeAll)> headerList(headers, lib.slistFreeAll);
+    lib.easySetopt(c, CURLOPT_HTTPHEADER, headers);
+    lib.easySetopt(c, CURLOPT_WRITEFUNCTION, collect);
+    lib.easySetopt(c, CURLOPT_WRITEDATA, &response.body);
+    lib.easySetopt(c, CURLOPT_HEADERFUNCTION, collectHeader);
+    lib.easySetopt(c, CURLOPT_HEADERDATA, &response.contentType);
+    if (lib.easyPerform(c) != CURLE_OK) return std::nullopt;
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    lib.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
     return response;
 }

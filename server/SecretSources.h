@@ -1,6 +1,5 @@
-// The two things secrets are made of: the system's random source and SHA-256. The server and the
-// desktop take them from OpenSSL (SecretSourcesOpenSsl.cpp); a page, which has no OpenSSL, from
-// the browser's random source and libmd (SecretSourcesLibmd.cpp).
+// The two things secrets are made of: the system's random source (getentropy: the kernel's, or the
+// browser's in a page) and SHA-256 (libmd's).
 #pragma once
 
 // standard library

@@ -143,29 +143,38 @@ void Label::render() {
     textureStale_ = false;
     texture_.reset();
     if (lines_.empty() || pixelWidth_ <= 0 || pixelHeight_ <= 0) return;
-
-    FontResolver& resolver = FontResolver::shared();
-    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(pixelWidth_) * pixelHeight_, 0);
     const int blockTop =
         static_cast<int>(std::lround((pixelHeight_ - textHeight_) * alignFraction(vAlign_)));
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Line& line = lines_[i];
-        int x = static_cast<int>(std::lround((pixelWidth_ - line.width) * alignFraction(hAlign_)));
-        const int lineTop = blockTop + static_cast<int>(i) * lineSkip_;
+    Raster raster{lines_,   chain_,  pixelSize_, pixelWidth_, pixelHeight_,
+                  blockTop, ascent_, lineSkip_,  hAlign_};
+    DecodedImage image = rasterize(raster);
+    auto* texture = new Texture("label:" + text_, std::move(image), [raster = std::move(raster)] {
+        return std::optional<DecodedImage>(rasterize(raster));
+    });
+    texture_ = texture;
+    texture->release();  // texture_ holds the only reference
+}
+
+DecodedImage Label::rasterize(const Raster& raster) {
+    FontResolver& resolver = FontResolver::shared();
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(raster.width) * raster.height, 0);
+    for (std::size_t i = 0; i < raster.lines.size(); ++i) {
+        const Line& line = raster.lines[i];
+        int x = static_cast<int>(
+            std::lround((raster.width - line.width) * alignFraction(raster.hAlign)));
+        const int lineTop = raster.top + static_cast<int>(i) * raster.lineSkip;
         for (const FaceRun& run : line.runs) {
-            const FontFace& face = resolver.face(chain_.files[run.face], pixelSize_);
+            const FontFace& face = resolver.face(raster.chain.files[run.face], raster.pixelSize);
             const std::string piece = line.text.substr(run.begin, run.end - run.begin);
-            face.drawCoverage(piece, x, lineTop + ascent_ - face.ascent(), coverage, pixelWidth_,
-                              pixelHeight_);
+            face.drawCoverage(piece, x, lineTop + raster.ascent - face.ascent(), coverage,
+                              raster.width, raster.height);
             x += face.width(piece);
         }
     }
-
-    std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
-    for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-    auto* texture = new Texture("label:" + text_, pixelWidth_, pixelHeight_, std::move(rgba));
-    texture_ = texture;
-    texture->release();  // texture_ holds the only reference
+    DecodedImage image{raster.width, raster.height,
+                       std::vector<std::uint8_t>(coverage.size() * 4, 255)};
+    for (std::size_t i = 0; i < coverage.size(); ++i) image.rgba[i * 4 + 3] = coverage[i];
+    return image;
 }
 
 Texture* Label::texture() {

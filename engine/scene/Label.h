@@ -70,8 +70,18 @@ class Label : public Node {
         int width;  // pixels
     };
 
+    // What drawing the laid-out text needs, kept by its texture to draw it again: the texture
+    // holds no pixels of its own once a backend has its copy.
+    struct Raster {
+        std::vector<Line> lines;
+        FontChain chain;
+        int pixelSize, width, height, top, ascent, lineSkip;
+        TextAlign hAlign;
+    };
+
     void relayout();  // lines, metrics and content size at the current pixel scale
     void render();
+    static DecodedImage rasterize(const Raster& raster);
 
     std::string text_, fontName_;
     float fontSize_ = 0;

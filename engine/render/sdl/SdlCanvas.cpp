@@ -26,10 +26,11 @@ constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_RGBA32;
 
 // The picture as an SDL texture; null, with a message, when it cannot be uploaded.
 SDL_Texture* upload(SDL_Renderer* renderer, const Texture& picture) {
+    // Decoded first: the decoder's own buffers are gone before the texture takes its memory.
+    const std::uint8_t* pixels = picture.pixels().data();
     SDL_Texture* texture = SDL_CreateTexture(renderer, kPictureFormat, SDL_TEXTUREACCESS_STATIC,
                                              picture.width(), picture.height());
-    if (texture &&
-        SDL_UpdateTexture(texture, nullptr, picture.pixels().data(), picture.width() * 4) == 0) {
+    if (texture && SDL_UpdateTexture(texture, nullptr, pixels, picture.width() * 4) == 0) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         picture.releasePixels();  // the renderer's copy is the one kept

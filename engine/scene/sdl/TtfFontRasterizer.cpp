@@ -3,12 +3,25 @@
 
 // standard library
 #include <algorithm>
+#include <memory>
 
 // libraries
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 namespace kiln {
+
+// One SDL_ttf font per file, set to the size of the face that uses it: a face's tables (a CJK
+// font's glyph index and metrics take a quarter of a megabyte) are loaded once for every size.
+struct SharedFont {
+    explicit SharedFont(TTF_Font* opened, int openedSize) : font(opened), size(openedSize) {}
+    ~SharedFont() { TTF_CloseFont(font); }
+    SharedFont(const SharedFont&) = delete;
+    SharedFont& operator=(const SharedFont&) = delete;
+
+    TTF_Font* font;
+    int size;  // the pixel size it is set to
+};
 
 namespace {
 
@@ -29,24 +42,24 @@ void blendCoverage(const SDL_Surface* run, int left, int top, std::vector<std::u
 
 class TtfFace : public FontFace {
   public:
-    explicit TtfFace(TTF_Font* font) : font_(font) {}
-    ~TtfFace() override { TTF_CloseFont(font_); }
+    TtfFace(std::shared_ptr<SharedFont> shared, int pixelSize)
+        : shared_(std::move(shared)), pixelSize_(pixelSize) {}
 
-    bool providesGlyph(char32_t codepoint) const override {
-        return TTF_GlyphIsProvided32(font_, codepoint) != 0;
+    bool providesGlyph(char32_t codepoint) const override {  // the same at every size
+        return TTF_GlyphIsProvided32(shared_->font, codepoint) != 0;
     }
     int width(const std::string& utf8) const override {
         int width = 0;
-        if (!utf8.empty()) TTF_SizeUTF8(font_, utf8.c_str(), &width, nullptr);
+        if (!utf8.empty()) TTF_SizeUTF8(sized(), utf8.c_str(), &width, nullptr);
         return width;
     }
-    int ascent() const override { return TTF_FontAscent(font_); }
-    int height() const override { return TTF_FontHeight(font_); }
-    int lineSkip() const override { return TTF_FontLineSkip(font_); }
+    int ascent() const override { return TTF_FontAscent(sized()); }
+    int height() const override { return TTF_FontHeight(sized()); }
+    int lineSkip() const override { return TTF_FontLineSkip(sized()); }
 
     void drawCoverage(const std::string& utf8, int left, int top,
                       std::vector<std::uint8_t>& coverage, int width, int height) const override {
-        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font_, utf8.c_str(), {255, 255, 255, 255});
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(sized(), utf8.c_str(), {255, 255, 255, 255});
         if (!drawn) return;
         SDL_Surface* argb = drawn->format->format == SDL_PIXELFORMAT_ARGB8888
                                 ? drawn
@@ -61,7 +74,14 @@ class TtfFace : public FontFace {
     }
 
   private:
-    TTF_Font* font_;
+    TTF_Font* sized() const {
+        if (shared_->size != pixelSize_ && TTF_SetFontSize(shared_->font, pixelSize_) == 0)
+            shared_->size = pixelSize_;
+        return shared_->font;
+    }
+
+    std::shared_ptr<SharedFont> shared_;
+    int pixelSize_;
 };
 
 }  // namespace
@@ -79,12 +99,17 @@ std::unique_ptr<FontFace> TtfFontRasterizer::open(const std::filesystem::path& f
         }
         started_ = true;
     }
-    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize, 0);
-    if (!font) {
-        error = TTF_GetError();
-        return nullptr;
+    std::shared_ptr<SharedFont> shared = fonts_[file].lock();
+    if (!shared) {
+        TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize, 0);
+        if (!font) {
+            error = TTF_GetError();
+            return nullptr;
+        }
+        shared = std::make_shared<SharedFont>(font, pixelSize);
+        fonts_[file] = shared;
     }
-    return std::make_unique<TtfFace>(font);
+    return std::make_unique<TtfFace>(std::move(shared), pixelSize);
 }
 
 }  // namespace kiln

@@ -1,5 +1,5 @@
-// getentropy (the browser's crypto source in a page) and libmd's SHA-256: what a build without
-// OpenSSL has.
+// getentropy (the kernel's random source, or the browser's crypto source in a page) and libmd's
+// SHA-256.
 #include "server/SecretSources.h"
 
 // standard library
