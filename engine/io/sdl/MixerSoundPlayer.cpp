@@ -100,7 +100,7 @@ void runAudioContext(bool run) {
         {
             var audio = Module['SDL2'] && Module['SDL2'].audioContext;
             if (!audio || audio.state == 'closed') return;
-            (audio[$0 ? 'resume' : 'suspend']()).catch(function() {});
+            (audio[$0 ? 'resume' : 'suspend']()).catch(function(){});
         },
         run);
 }
