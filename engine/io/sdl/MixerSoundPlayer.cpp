@@ -187,12 +187,14 @@ bool MixerSoundPlayer::isSounding() const {
 }
 
 void MixerSoundPlayer::releaseDevice() {
-    if (device_ != Device::open) return;
 #ifdef __EMSCRIPTEN__
+    // A resting device's context is suspended again too: SDL's own listeners resume it at a tap.
+    if (device_ != Device::open && device_ != Device::resting) return;
     Mix_HaltChannel(-1);
     runAudioContext(false);
     device_ = Device::resting;
 #else
+    if (device_ != Device::open) return;
     closeDevice();
 #endif
 }
