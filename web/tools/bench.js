@@ -5,7 +5,8 @@
 //     both downloads), and the first frame after the page load begins;
 //   - what a first download without the sounds and the whole fallback font would save there;
 //   - the main thread's busy share on the idle menu and in a paused game, sound on and off
-//     (Chromium's own TaskDuration counter, 30 s each), and the cost of one board frame.
+//     (Chromium's own TaskDuration counter, 30 s each, from 2 s after the press that led
+//     there), and the cost of one board frame.
 //   node web/tools/bench.js SITE
 'use strict';
 const fs = require('fs');
@@ -18,6 +19,7 @@ const root = path.resolve(__dirname, '../..');
 const kLink = { bitsPerSecond: 9e6, roundTripMs: 60 };
 const kCpuSlowdown = 4;
 const kIdleSeconds = Number(process.env.QX_BENCH_IDLE_SECONDS || 30);
+const kSettleSeconds = 2;  // after the press that leads to an idle row
 
 // The main thread's busy seconds (Chromium's own counter) over a span of wall time.
 async function busyShare(page, seconds) {
@@ -95,6 +97,10 @@ async function idleShares(browser, rows) {
     const run = (script) => page.evaluate((s) => window.quorvex.run(s), script);
     const design = await page.evaluate(() => window.quorvex.dump().design);
     const share = async (what, sound) => {
+      // The press before each row played an effect: the audio context runs on for the sound
+      // device's quiet second after it, and the frame loop's rest ends once more. That is the
+      // press's work, so it is left to finish before the idle span begins.
+      await pause(kSettleSeconds * 1000);
       const value = 100 * await busyShare(page, kIdleSeconds);
       rows.push([`main thread busy, ${what}, sound ${sound} (${kIdleSeconds} s)`, `${value.toFixed(1)} %`, '0.0 %']);
     };

@@ -207,8 +207,8 @@ async function onlineInThePage(browser, site) {
 
 // The page's audio at rest (each check in a page of its own): no audio context at load, so no
 // audio callback and no warning about the script processor; a tap's click makes one that runs;
-// a second after the last effect it is suspended (no callback any more), and at once in a
-// hidden tab.
+// a second after the last effect it is suspended (no callback any more), also after effects a
+// page script played, and at once in a hidden tab.
 async function audioAtRest(browser, url) {
   const context = await browser.createBrowserContext();
   try {
@@ -248,6 +248,17 @@ async function audioAtRest(browser, url) {
     check(afterTap === 'running' && resting === 'suspended' && later === callbacks,
       `a tap's click runs the audio, suspended a second after (${afterTap}, then ${resting}; ` +
       `${callbacks} callbacks, then ${later - callbacks} more)`);
+    // Effects a page script plays while the loop rests, the last a second before the script
+    // ends: the context is suspended again soon after, and stays so.
+    await pause(2500);
+    await page.evaluate(() => window.quorvex.run('press Button_home\nwait 1\npress Button_settings\nwait 1'));
+    const afterScript = await waitAudio('suspended', 2500);
+    const scripted = await page.evaluate(() => window.audioCallbacks);
+    await pause(1000);
+    const scriptedLater = await page.evaluate(() => window.audioCallbacks);
+    check(afterScript === 'suspended' && scriptedLater === scripted,
+      `a page script's effects leave the audio suspended (${afterScript}; ` +
+      `${scriptedLater - scripted} callbacks a second later)`);
     await clickWithMouse(page, await widgetPoint(page, 'Button_home'));
     const sounding = await waitAudio('running', 2000);
     const front = await context.newPage();

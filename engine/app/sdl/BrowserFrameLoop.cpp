@@ -96,7 +96,10 @@ void BrowserFrameLoop::frame(double now) {
     double dt = std::min(now - lastFrame_, kLongestStep);
     if (resting_) {
         const bool timed = std::isfinite(*resting_);
-        if (!changed && !(timed && restOver_)) {
+        // Something that waits on the game's clock began during an untimed rest without news
+        // (an effect a page script played): the rest ends, so that a timed one follows.
+        const bool nowTimed = !timed && restIsTimed(engine_);
+        if (!changed && !(timed && restOver_) && !nowTimed) {
             // A look in during a rest that nothing ended (the host hook had no work): rest on,
             // an untimed rest looking in less and less often.
             if (!timed) idleLookIn_ = std::min(2 * idleLookIn_, kLongestIdleRest);

@@ -20,7 +20,8 @@ class Window;
 // browser timeout) or an event arrives (an SDL event watch), and timers still get the time
 // rested, as on the desktop; like the desktop loop it looks in for host work a second after
 // anything happened, then less and less often (kLongestIdleRest), drawing nothing when there is
-// none. A hidden tab gets no animation frames, which is the
+// none; a look in that finds something newly waiting on the game's clock (a sound device held)
+// ends the rest, so that a timed one follows. A hidden tab gets no animation frames, which is the
 // desktop's minimised window.
 class BrowserFrameLoop {
   public:

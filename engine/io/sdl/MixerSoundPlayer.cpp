@@ -93,13 +93,14 @@ class QuietStandardError {
 // The page's audio context (SDL's, made when the device first opens) suspended or running: a
 // suspended one calls no audio callback. Resuming outside a tap is allowed once the page has had
 // one; SDL's own listeners resume a context that the browser kept suspended at the next tap.
+// Both are asked for whatever the state says: a resume still pending (its state still
+// "suspended") would otherwise outlive the suspend that follows it and leave the context running.
 void runAudioContext(bool run) {
     MAIN_THREAD_EM_ASM(
         {
             var audio = Module['SDL2'] && Module['SDL2'].audioContext;
-            if (!audio) return;
-            if ($0 && audio.state == 'suspended') audio.resume();
-            if (!$0 && audio.state == 'running') audio.suspend();
+            if (!audio || audio.state == 'closed') return;
+            (audio[$0 ? 'resume' : 'suspend']()).catch(function(){});
         },
         run);
 }
@@ -186,12 +187,14 @@ bool MixerSoundPlayer::isSounding() const {
 }
 
 void MixerSoundPlayer::releaseDevice() {
-    if (device_ != Device::open) return;
 #ifdef __EMSCRIPTEN__
+    // A resting device's context is suspended again too: SDL's own listeners resume it at a tap.
+    if (device_ != Device::open && device_ != Device::resting) return;
     Mix_HaltChannel(-1);
     runAudioContext(false);
     device_ = Device::resting;
 #else
+    if (device_ != Device::open) return;
     closeDevice();
 #endif
 }
