@@ -56,12 +56,35 @@ std::optional<PlaySession> PlaySession::resume(Mode mode, const Position& stored
     std::shared_ptr<Source> source = sourceAt(next);
     std::optional<BoardGame> game = BoardGame::resume(mode, drawing(source), stored);
     if (!game) return std::nullopt;
-    GameRecord record;
-    record.mode = mode;
-    record.seed = next.seed;
-    record.drawsBefore = next.drawn + source->drawn;
-    record.start = game->position();
-    return PlaySession(std::move(*game), std::move(source), std::move(record));
+    PlaySession session(std::move(*game), std::move(source), {});
+    session.restartRecord();
+    return session;
+}
+
+std::optional<PlaySession> PlaySession::arranged(Mode mode, const Position& position,
+                                                 SequencePoint deal) {
+    std::shared_ptr<Source> source = sourceAt(deal);
+    std::optional<BoardGame> game = BoardGame::arranged(mode, drawing(source), position);
+    if (!game) return std::nullopt;
+    PlaySession session(std::move(*game), std::move(source), {});
+    session.restartRecord();
+    return session;
+}
+
+bool PlaySession::arrange(const Position& position) {
+    if (!game_.arrange(position)) return false;
+    restartRecord();
+    return true;
+}
+
+// The record of a game taken up as it stands: from its position, dealing where the sequence is.
+void PlaySession::restartRecord() {
+    const SequencePoint point = sequence();
+    record_ = GameRecord{};
+    record_.mode = game_.mode();
+    record_.seed = point.seed;
+    record_.drawsBefore = point.drawn;
+    record_.start = game_.position();
 }
 
 Placed PlaySession::place(int slot, int index, std::int64_t atMs) {

@@ -57,6 +57,11 @@ class PlaySession {
                                              const std::optional<GameRecord>& storedRecord,
                                              SequencePoint next);
 
+    // A game set up in a position at time 0 (a test's, a tool's): nothing drawn and no end test.
+    // Its record starts there. Nothing when the position is not valid.
+    static std::optional<PlaySession> arranged(Mode mode, const Position& position,
+                                               SequencePoint deal);
+
     PlaySession(PlaySession&&) = default;
     PlaySession& operator=(PlaySession&&) = default;
 
@@ -68,6 +73,11 @@ class PlaySession {
     Passage tick();
     // Lands the oldest bonus set still due, the clock moving on to its landing; false when none.
     bool landBonus();
+    // Sets up a position in the game in play (see BoardGame::arrange): its record starts there,
+    // dealing on from where the sequence stands. False, changing nothing, when it is not valid.
+    bool arrange(const Position& position);
+    // The end test, for a position set up by arrange (every step tests the end itself).
+    void testEnd() { game_.testEnd(); }
 
     const BoardGame& game() const { return game_; }
     Mode mode() const { return game_.mode(); }
@@ -92,6 +102,7 @@ class PlaySession {
     PlaySession(BoardGame game, std::shared_ptr<Source> source, GameRecord record);
     static std::shared_ptr<Source> sourceAt(SequencePoint point);
     static BoardGame::RandomSource drawing(const std::shared_ptr<Source>& source);
+    void restartRecord();
 
     std::shared_ptr<Source> source_;
     BoardGame game_;

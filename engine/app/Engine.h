@@ -70,6 +70,9 @@ class Engine {
     // Input for the frame is fed to input() before calling it.
     void frame(double dt, Canvas* canvas = nullptr);
     std::uint64_t frameCount() const { return frames_; }
+    // Seconds the stage's loop has run (frames while it is stopped count nothing): the clock a
+    // game's time since its start is read from.
+    double runSeconds() const { return runSeconds_; }
 
   private:
     void commitSaves();  // a commit point
@@ -88,6 +91,7 @@ class Engine {
     Stage stage_;
     Application* app_ = nullptr;
     std::uint64_t frames_ = 0;
+    double runSeconds_ = 0;
     // What scene and widget code reach of this engine while it runs.
     RunningEngine parts_{files_, view_, timers_, actions_, input_, input_, textures_};
 };
