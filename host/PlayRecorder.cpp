@@ -11,7 +11,6 @@
 // game
 #include "core/GameRecordFile.h"
 #include "core/Modes.h"
-#include "screens/board/GameLayer.h"
 
 // host
 #include "host/OutsideFiles.h"
@@ -32,12 +31,11 @@ std::filesystem::path PlayRecorder::bestFile(int playType) const {
     return folder_ / ("best-" + std::to_string(playType) + ".json");
 }
 
-std::string PlayRecorder::bestGame(int playType, std::uint32_t score) {
-    const model::PlaySession* session = GameLayer::session();
-    const std::optional<model::Ended> end = session ? session->ended() : std::nullopt;
-    if (end && end->score == score && model::modeOfPlayType(playType) == session->mode()) {
-        if (!session->verifiable()) return "";
-        const std::string text = model::gameRecordJson(end->record);
+std::string PlayRecorder::bestGame(int playType, std::uint32_t score,
+                                   const model::GameRecord* game) {
+    if (game) {
+        if (game->start || model::modeOfPlayType(playType) != game->mode) return "";
+        const std::string text = model::gameRecordJson(*game);
         std::error_code ec;
         std::filesystem::create_directories(folder_, ec);
         std::string problem;

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <string>
 
+// game
+#include "core/GameRecord.h"
+
 namespace quorvex::desktop {
 
 class PlayRecorder {
@@ -16,11 +19,11 @@ class PlayRecorder {
     // folder: where the replays are kept.
     explicit PlayRecorder(std::filesystem::path folder);
 
-    // The replay to go with a best score of playType: the game on the board when it has just
-    // ended with that score (kept as the mode's best), else the kept best game with that score.
+    // The replay to go with a best score of playType: the record of the game that made it (kept
+    // as the mode's best), else, for a best reported again, the kept best game with that score.
     // Empty when there is none, and for a game whose record no one can verify (one taken up from
     // a stored position without its moves): its best stays an unverified one.
-    std::string bestGame(int playType, std::uint32_t score);
+    std::string bestGame(int playType, std::uint32_t score, const model::GameRecord* game);
 
   private:
     std::filesystem::path bestFile(int playType) const;
