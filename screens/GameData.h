@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <string>
 
-// engine
-#include "engine/base/Geometry.h"
-
 namespace quorvex {
 
 struct GameData {
