@@ -1,7 +1,6 @@
 # The host's folders below its entry points, one library each, for the desktop program
 # (host/CMakeLists.txt) and the page (web/CMakeLists.txt). A folder's library links only the
-# folders that it may include (docs/architecture.md), so that a call against the direction fails
-# to link as well as the house check.
+# folders that it may include (docs/architecture.md; the house check holds the includes to it).
 #
 #   qx_host_folder(FOLDER "FOLDER/FILE.cpp;..." [FOLDER_IT_MAY_INCLUDE...])
 # makes quorvex_host_FOLDER of the .cpp files of host/FOLDER/ but those left out;
