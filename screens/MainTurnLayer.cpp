@@ -37,9 +37,9 @@ float MainTurnLayer::fswipeThreshold = 0;
 float MainTurnLayer::fangleStep = 120;
 
 const MainTurnLayer::Mode MainTurnLayer::kModes[kItemCount] = {
-    {"UI_mainlayer_1/1player.png", 1, &MainTurnLayer::menuOnePlayerCB},
-    {"UI_mainlayer_1/hardmode2.png", 2, &MainTurnLayer::menuHardModeCB},
-    {"UI_mainlayer_1/timeplay.png", 0, &MainTurnLayer::menuTimePlayCB},
+    {"UI_mainlayer_1/1player.png", kOnePlayer},
+    {"UI_mainlayer_1/hardmode2.png", kHardMode},
+    {"UI_mainlayer_1/timeplay.png", kTimePlay},
 };
 
 namespace {
@@ -278,10 +278,7 @@ void MainTurnLayer::onTouchEnded(const kiln::Touch& touch) {
             kiln::Sprite* item = fitems[i];
             if (!item->boundingBox().contains(local)) continue;
             if (item->localZOrder() == 3) {
-                // copied out first: GCC 12's bounds check misreads a member call through an array
-                // element
-                const auto start = kModes[i].start;
-                (this->*start)();
+                startMode(kModes[i].playType);
             } else if (item->tag() == kSlotTag + 1) {
                 runLeftRight(-1);
             } else if (item->tag() == kSlotTag + 2) {
@@ -325,16 +322,6 @@ void MainTurnLayer::resumeContinue() {
 
 void MainTurnLayer::resumeNewGame() {
     startNewGame(fquestionedPlayType);
-}
-
-void MainTurnLayer::menuOnePlayerCB() {
-    startMode(kOnePlayer);
-}
-void MainTurnLayer::menuHardModeCB() {
-    startMode(kHardMode);
-}
-void MainTurnLayer::menuTimePlayCB() {
-    startMode(kTimePlay);
 }
 
 void MainTurnLayer::menuTrophyCB() {

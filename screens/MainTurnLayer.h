@@ -37,9 +37,6 @@ class MainTurnLayer : public baseLayer,
     void updateLanguage();
     void runLeftRight(int dir);
 
-    void menuOnePlayerCB();
-    void menuHardModeCB();
-    void menuTimePlayCB();
     void menuTrophyCB();
     void menuLeaderboardCB();
     void menuConnectGameCenterCB();
@@ -74,7 +71,6 @@ class MainTurnLayer : public baseLayer,
     struct Mode {
         const char* picture;
         int playType;
-        void (MainTurnLayer::*start)();
     };
     static const Mode kModes[kItemCount];
 
