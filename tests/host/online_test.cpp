@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+// game
+#include "data/NonVolSettings.h"
+
 // tests
 #include "ScenarioFixture.h"
 
@@ -176,6 +179,65 @@ TEST_F(OnlineTest, AResumedGamesBestIsVerified) {
     EXPECT_EQ(json_integer_value(json_object_get(mine, "score")),
               json_integer_value(json_object_get(game, "fgameEndScore")));
     EXPECT_TRUE(json_is_true(json_object_get(mine, "verified")));
+}
+
+// A game stored as a settings record alone (one stored before games kept their records beside
+// it) resumes, ends with a best that the device keeps, and goes to the service without a game to
+// verify: the service keeps nothing, and the player sees no error. The stored board has two
+// single holes in every column and row: the waiting single square fills one, and the lying domino
+// left fits nowhere.
+TEST_F(OnlineTest, AResumedGameWithoutItsRecordKeepsItsBestUnverifiedAndSaysNothing) {
+    ASSERT_FALSE(server.url().empty()) << "the server did not start";
+    const fs::path saved = dir / "settings.bin";
+    ASSERT_EQ(game("a", "wait 0.2\n").status, 0);  // a settings record of this device to start from
+    ASSERT_EQ(quorvex("--data '" + (dir / "a").string() + "' save export '" + saved.string() + "'")
+                  .status,
+              0);
+    NonVolSettings record;
+    {
+        std::ifstream in(saved, std::ios::binary);
+        in.read(reinterpret_cast<char*>(static_cast<NonVolRecord*>(&record)), sizeof(NonVolRecord));
+        ASSERT_TRUE(in);
+    }
+    for (int column = 0; column < 10; ++column)
+        for (int row = 0; row < 10; ++row)
+            record.restoreGroupID[column * 10 + row] =
+                row == column || row == (column + 5) % 10 ? kStoredEmptyCell : 0;
+    record.groupBox[0] = static_cast<std::int32_t>(kStoredSlotBits[0]);      // a single square
+    record.groupBox[1] = static_cast<std::int32_t>(kStoredSlotBits[1] + 1);  // a lying domino
+    record.groupBox[2] = kEmptySlot;
+    record.currentScores = 500;
+    record.restoreGame = kGameStored;
+    record.playType = kOnePlayer;
+    record.gamePlayType = kOnePlayer + 1;
+    record.crc = record.computeCrc();
+    {
+        std::ofstream out(saved, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(static_cast<const NonVolRecord*>(&record)),
+                  sizeof(NonVolRecord));
+    }
+    ASSERT_EQ(quorvex("--data '" + (dir / "a").string() + "' save import '" + saved.string() + "'")
+                  .status,
+              0);
+
+    Outcome resumed =
+        game("a", "wait 0.5\nplace 0 0 0\nwait 1\npress Button_trophy\nwait 0.5\ndump -\n");
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    std::vector<Json> dumps = parseDumps(resumed.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    json_t* dump = dumps[0].get();
+    json_t* game = json_object_get(dump, "game");
+    ASSERT_TRUE(json_is_true(json_object_get(game, "fgameover"))) << "the game was finished";
+    EXPECT_EQ(json_integer_value(json_object_get(game, "fgameEndScore")), 501);
+    EXPECT_EQ(json_integer_value(json_array_get(
+                  json_object_get(json_object_get(dump, "settings"), "highestScores"), 1)),
+              501)
+        << "the device keeps the best";
+    json_t* screen = json_object_get(dump, "leaderboard_screen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(json_array_size(json_object_get(screen, "rows")), 0u)
+        << "the service kept no unverified score";
+    EXPECT_EQ(json_array_size(json_object_get(dump, "toasts")), 0u) << "no error shown";
 }
 
 TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace) {
