@@ -4,9 +4,9 @@
 #pragma once
 
 // standard library
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +21,8 @@ namespace quorvex::testing {
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
-    int distance(const Rgb& o) const {
-        return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b);
-    }
+    bool operator==(const Rgb&) const = default;
+    int saturation() const { return std::max({r, g, b}) - std::min({r, g, b}); }
 };
 
 // One grab of a window's pixels; points are window pixels from its top left.

@@ -59,9 +59,11 @@ constexpr auto kWindowTimeout = 30s;   // the window's first frame, on a busy ma
 constexpr auto kScreenTimeout = 10s;   // a screen or a move showing in the window
 constexpr auto kReportTimeout = 30s;   // a game's end reaching the service
 constexpr auto kBestAfterCount = 5s;   // its best, after its games-played count
-constexpr auto kCarouselTurn = 700ms;  // the carousel's turn to a side card, and a dialog's fade
+constexpr auto kCarouselTurn = 700ms;  // the carousel's turn to a side card
+constexpr auto kDialogFade = 700ms;    // a dialog's fade in
 constexpr auto kPickUp = 300ms;        // a pressed piece lifts before it follows the pointer
 constexpr auto kDelivery = 600ms;      // new pieces slide into the tray
+constexpr int kSteadyGrabs = 8;        // grabs 50 ms apart that show a screen settled
 constexpr std::uint32_t kSeed = 2024;
 
 struct Point {
@@ -80,7 +82,8 @@ std::string describe(Mode mode) {
 
 // What the window shows where, in design units, read from headless dumps at the window's size.
 struct Layout {
-    Point frontCard, rightCard, leftCard, continueButton;
+    Point frontCard, rightCard, leftCard, rateButton;  // the menu
+    Point pauseButton, homeButton, continueButton;     // the board, its pause and resume dialogs
     std::array<Point, 3> slots;
     std::array<Point, bits::kCellCount> cells;
     double jumpY = 0;  // a dragged piece is drawn this far above the pointer
@@ -91,7 +94,7 @@ struct Layout {
         return {static_cast<int>(left + p.x * scale + 0.5),
                 static_cast<int>(top + (designHeight - p.y) * scale + 0.5)};
     }
-    // The card that brings a mode to the front from the one-player card a first launch shows.
+    // The card that brings a mode to the front from the one-player card a launch shows.
     std::optional<Point> turnTowards(Mode mode) const {
         if (mode == Mode::HardMode) return rightCard;
         if (mode == Mode::TimePlay) return leftCard;
@@ -336,34 +339,66 @@ class WindowVerifyTest : public ScenarioTest {
         ASSERT_TRUE(x_->awaitWindow(kFrameWidth, kFrameHeight, kWindowTimeout))
             << "no " << kFrameWidth << "x" << kFrameHeight << " window on " << display_
             << "; the game says: " << gameLog();
-        awaitMenu();
     }
 
-    // Waits until the menu's front card is drawn over the background.
-    void awaitMenu() {
-        const auto end = Clock::now() + kWindowTimeout;
-        const auto [cx, cy] = layout_.pixelOf(layout_.frontCard);
-        while (Clock::now() < end) {
+    // Waits until the menu shows and takes touches: its rate button's bright colours, where no
+    // other screen has any, steady (no dialog's veil fading over them); that colour.
+    Rgb awaitMenu() {
+        const auto [x, y] = layout_.pixelOf(layout_.rateButton);
+        Rgb last;
+        int steady = 0;
+        for (const auto end = Clock::now() + kWindowTimeout; Clock::now() < end;) {
             const WindowPixels pixels = x_->grab();
-            if (pixels.valid() && pixels.at(cx, cy).distance(pixels.at(2, 2)) > 60) return;
+            const Rgb now = pixels.valid() ? pixels.at(x, y) : Rgb{};
+            steady = now.saturation() > 80 && now == last ? steady + 1 : 0;
+            if (steady == kSteadyGrabs) return now;
+            last = now;
             std::this_thread::sleep_for(50ms);
         }
-        FAIL() << "the menu did not show; the game says: " << gameLog();
+        ADD_FAILURE() << "the menu did not show; the game says: " << gameLog();
+        return last;
+    }
+    // Taps a menu card until a dialog veils the menu (the rate button's colour changes).
+    void tapCardForDialog(Point card, Rgb menuColour) {
+        const auto [x, y] = layout_.pixelOf(layout_.rateButton);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            hand_->tap(card);
+            for (const auto end = Clock::now() + kDialogFade * 3; Clock::now() < end;) {
+                const WindowPixels pixels = x_->grab();
+                if (pixels.valid() && !(pixels.at(x, y) == menuColour)) return;
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+        FAIL() << "no dialog over the menu after three taps on its card";
     }
 
-    // From the menu of a first launch: the mode's card to the front, then played.
-    void startNewGame(Mode mode) {
+    // The menu of a launch has the one-player card in front: a tap on a side card turns the mode's
+    // card there.
+    void bringToFront(Mode mode) {
         if (const std::optional<Point> side = layout_.turnTowards(mode)) {
             hand_->tap(*side);
             std::this_thread::sleep_for(kCarouselTurn);
         }
+    }
+    // From the menu of a launch: the mode's card to the front, then played.
+    void startNewGame(Mode mode) {
+        awaitMenu();
+        bringToFront(mode);
         hand_->tap(layout_.frontCard);
     }
-    // From the menu: the front card, whose stored game asks to be continued, and Continue.
-    void continueStoredGame() {
-        hand_->tap(layout_.frontCard);
-        std::this_thread::sleep_for(kCarouselTurn);
+    // A relaunch on a stored game shows it at once; the player leaves it for the menu through the
+    // pause dialog, plays its card again and answers the question with Continue.
+    void continueStoredGame(const BoardGame& stored) {
+        ASSERT_EQ(windowShows(stored), "") << "the relaunch shows the stored game";
+        hand_->tap(layout_.pauseButton);
+        std::this_thread::sleep_for(kDialogFade);
+        hand_->tap(layout_.homeButton);
+        const Rgb menuColour = awaitMenu();
+        bringToFront(stored.mode());
+        ASSERT_NO_FATAL_FAILURE(tapCardForDialog(layout_.frontCard, menuColour));
+        std::this_thread::sleep_for(kDialogFade);
         hand_->tap(layout_.continueButton);
+        ASSERT_EQ(windowShows(stored), "") << "Continue shows the stored game";
     }
 
     // Plays the model's filling moves in the window, each shown before the next, until the game
@@ -467,15 +502,18 @@ class WindowVerifyTest : public ScenarioTest {
         const fs::path kept =
             data / "replays" / ("best-" + std::to_string(model::rulesOf(mode).playType) + ".json");
         const std::string game = contentOf(kept);
-        if (game.empty()) return "the window kept no game in " + kept.string();
-        json_t* body =
-            json_pack("{s:I,s:s}", "score", static_cast<json_int_t>(score), "game", game.c_str());
+        json_t* body = json_pack("{s:I}", "score", static_cast<json_int_t>(score));
+        if (!game.empty()) json_object_set_new(body, "game", json_string(game.c_str()));
         char* text = json_dumps(body, 0);
         const server::testing::Answer answer = client().send(
             "POST", "/v1/players/" + playerId_ + "/scores/" + model::rulesOf(mode).leaderboard,
             text, token_);
         std::free(text);
         json_decref(body);
+        if (game.empty())
+            return "the window kept no game in " + kept.string() +
+                   "; the service answers the score without one with " +
+                   std::to_string(answer.status) + " " + answer.body;
         return "the service answers the window's kept game with " + std::to_string(answer.status) +
                " " + answer.body;
     }
@@ -539,6 +577,7 @@ class WindowVerifyTest : public ScenarioTest {
         layout_.scale = json_number_value(json_array_get(viewport, 2)) /
                         json_number_value(json_array_get(design, 0));
         layout_.designHeight = json_number_value(json_array_get(design, 1));
+        ASSERT_TRUE(widgetAt(menu.get(), "MainTurnLayer", "Button_rate", layout_.rateButton));
 
         const ModelGame model = ModelGame::fresh(Mode::OnePlayer, kSeed);
         const std::optional<Move> move = fillingMove(model.game());
@@ -546,12 +585,12 @@ class WindowVerifyTest : public ScenarioTest {
         const Outcome boardRun = headlessRun(
             scratch,
             "wait 0.5\n" + tapAt(layout_.frontCard) + "wait 1\ndump -\n" + placeLine(*move) +
-                "press Button_pause\nwait 0.7\npress Button_home\nwait 0.7\n" +
+                "press Button_pause\nwait 0.7\ndump -\npress Button_home\nwait 0.7\n" +
                 tapAt(layout_.frontCard) + "wait 0.7\ndump -\n",
             kSeed);
         ASSERT_EQ(boardRun.status, 0) << boardRun.err;
         const std::vector<Json> dumps = parseDumps(boardRun.out);
-        ASSERT_EQ(dumps.size(), 2u);
+        ASSERT_EQ(dumps.size(), 3u);
         const json_t* board = dumps[0].get();
         for (std::size_t i = 0; i < layout_.slots.size(); ++i)
             layout_.slots[i] = pointOf(json_array_get(json_object_get(board, "slots"), i));
@@ -561,12 +600,24 @@ class WindowVerifyTest : public ScenarioTest {
             layout_.cells[i] = pointOf(json_array_get(cells, i));
         layout_.jumpY =
             json_number_value(json_object_get(json_object_get(board, "metrics"), "fjumpY"));
-        const auto dialog = widgetsOf(dumps[1].get(), "ResumeGameLayer");
-        ASSERT_TRUE(dialog.count("Button_continue")) << "no resume question in the layout run";
-        const json_t* button = dialog.at("Button_continue");
-        layout_.continueButton = {json_number_value(json_object_get(button, "x")),
-                                  json_number_value(json_object_get(button, "y"))};
+        ASSERT_TRUE(widgetAt(board, "GameLayer", "Button_pause", layout_.pauseButton));
+        ASSERT_TRUE(widgetAt(dumps[1].get(), "GameOptionLayer", "Button_home", layout_.homeButton));
+        ASSERT_TRUE(
+            widgetAt(dumps[2].get(), "ResumeGameLayer", "Button_continue", layout_.continueButton));
         signInChecker();
+    }
+
+    // The centre of a dump's widget; false, saying so, when the dump has none of that name.
+    static bool widgetAt(const json_t* dump, const char* owner, const char* name, Point& at) {
+        const auto widgets = widgetsOf(const_cast<json_t*>(dump), owner);
+        const auto found = widgets.find(name);
+        if (found == widgets.end()) {
+            ADD_FAILURE() << "no " << owner << " " << name << " in the layout run";
+            return false;
+        }
+        at = {json_number_value(json_object_get(found->second, "x")),
+              json_number_value(json_object_get(found->second, "y"))};
+        return true;
     }
 
     // The test's own player on the service, to read its boards.
@@ -623,7 +674,6 @@ TEST_P(ResumedMode, AGameInterruptedAndResumedIsKeptVerified) {
     ASSERT_NO_FATAL_FAILURE(awaitStoredBoard(first, data_));
     // Killed first, as a crash or a closed laptop would end it.
     ASSERT_NO_FATAL_FAILURE(launch(data_));
-    ASSERT_NO_FATAL_FAILURE(continueStoredGame());
     // The relaunch may deal on from where its own seeded sequence begins, or go on with the
     // deal's sequence; the window's first new delivery says which.
     ModelGame resumed = ModelGame::resumed(
@@ -631,7 +681,7 @@ TEST_P(ResumedMode, AGameInterruptedAndResumedIsKeptVerified) {
         {{"the relaunch's own sequence of seed " + std::to_string(kSeed), kSeed, 0},
          {"the first deal's sequence, continued", kSeed, first.drawn()}});
     ASSERT_TRUE(resumed.valid());
-    ASSERT_EQ(windowShows(resumed.game()), "") << "the continued game";
+    ASSERT_NO_FATAL_FAILURE(continueStoredGame(resumed.game()));
     ASSERT_NO_FATAL_FAILURE(play(resumed, data_));
     ASSERT_NO_FATAL_FAILURE(expectVerifiedBest(resumed, data_));
 }
@@ -667,12 +717,11 @@ TEST_F(WindowVerifyTest, AStoredGameWithoutItsMovesResumesAndIsKeptUnverified) {
     ASSERT_EQ(imported.status, 0) << imported.err;
 
     ASSERT_NO_FATAL_FAILURE(launch(data_));
-    ASSERT_NO_FATAL_FAILURE(continueStoredGame());
     ModelGame resumed = ModelGame::resumed(
         Mode::OnePlayer, positionOf(*record),
         {{"the launch's own sequence of seed " + std::to_string(kSeed), kSeed, 0}});
     ASSERT_TRUE(resumed.valid());
-    ASSERT_EQ(windowShows(resumed.game()), "") << "the continued game";
+    ASSERT_NO_FATAL_FAILURE(continueStoredGame(resumed.game()));
     ASSERT_NO_FATAL_FAILURE(play(resumed, data_));
     ASSERT_TRUE(resumed.game().over());
 
