@@ -643,10 +643,11 @@ class WindowVerifyTest : public ScenarioTest {
     std::unique_ptr<ChildProcess> game_;
 };
 
-class EveryMode : public WindowVerifyTest, public ::testing::WithParamInterface<Mode> {};
+class WindowVerifyEveryMode : public WindowVerifyTest,
+                              public ::testing::WithParamInterface<Mode> {};
 
 // A whole game of each mode, from the menu to its end, and its best on the service.
-TEST_P(EveryMode, AGamePlayedInTheWindowIsKeptVerified) {
+TEST_P(WindowVerifyEveryMode, AGamePlayedInTheWindowIsKeptVerified) {
     ASSERT_NO_FATAL_FAILURE(launch(data_));
     ASSERT_NO_FATAL_FAILURE(startNewGame(GetParam()));
     ModelGame model = ModelGame::fresh(GetParam(), kSeed);
@@ -654,17 +655,17 @@ TEST_P(EveryMode, AGamePlayedInTheWindowIsKeptVerified) {
     ASSERT_NO_FATAL_FAILURE(expectVerifiedBest(model, data_));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EveryMode,
+INSTANTIATE_TEST_SUITE_P(Modes, WindowVerifyEveryMode,
                          ::testing::Values(Mode::TimePlay, Mode::OnePlayer, Mode::HardMode),
                          [](const ::testing::TestParamInfo<Mode>& mode) {
                              return describe(mode.param);
                          });
 
-class ResumedMode : public WindowVerifyTest, public ::testing::WithParamInterface<Mode> {};
+class WindowVerifyResumed : public WindowVerifyTest, public ::testing::WithParamInterface<Mode> {};
 
 // A game played a little, its process killed, the game relaunched on the same data folder and
 // continued to its end: its best is verified like one played through.
-TEST_P(ResumedMode, AGameInterruptedAndResumedIsKeptVerified) {
+TEST_P(WindowVerifyResumed, AGameInterruptedAndResumedIsKeptVerified) {
     const Mode mode = GetParam();
     ASSERT_NO_FATAL_FAILURE(launch(data_));
     ASSERT_NO_FATAL_FAILURE(startNewGame(mode));
@@ -686,7 +687,8 @@ TEST_P(ResumedMode, AGameInterruptedAndResumedIsKeptVerified) {
     ASSERT_NO_FATAL_FAILURE(expectVerifiedBest(resumed, data_));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ResumedMode, ::testing::Values(Mode::OnePlayer, Mode::HardMode),
+INSTANTIATE_TEST_SUITE_P(Modes, WindowVerifyResumed,
+                         ::testing::Values(Mode::OnePlayer, Mode::HardMode),
                          [](const ::testing::TestParamInfo<Mode>& mode) {
                              return describe(mode.param);
                          });
