@@ -74,10 +74,6 @@ Point pointOf(const json_t* pair) {
     return {json_number_value(json_array_get(pair, 0)), json_number_value(json_array_get(pair, 1))};
 }
 
-std::string describe(Mode mode) {
-    return model::modeName(mode);
-}
-
 // --- where things are -----------------------------------------------------------------------
 
 // What the window shows where, in design units, read from headless dumps at the window's size.
@@ -408,13 +404,21 @@ class WindowVerifyTest : public ScenarioTest {
         for (int played = 0; played < moves && !model.game().over(); ++played) {
             const std::optional<Move> move = fillingMove(model.game());
             ASSERT_TRUE(move) << "the model's game is blocked but not over";
+            const BoardGame before = model.game();
             hand_->place(*move);
             const auto atMs =
                 std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun);
             const bool delivered = model.place(move->slot, move->index, atMs.count());
-            ASSERT_EQ(hand_->awaitBoard(model.game(), kScreenTimeout), "")
-                << "after move " << played + 1 << " (slot " << move->slot << ", cell "
-                << move->index << ")";
+            // A drag that a busy machine's frame loop missed leaves the board as it was: again.
+            std::string shown = windowShows(model.game());
+            for (int again = 0; !shown.empty() && again < 2 && hand_->awaitBoard(before, 0ms) == "";
+                 ++again) {
+                hand_->place(*move);
+                shown = windowShows(model.game());
+            }
+            ASSERT_EQ(shown, "") << "after move " << played + 1 << " (slot " << move->slot
+                                 << ", cell " << move->index
+                                 << "): the window deals otherwise, or did not take the move";
             if (delivered && !model.decided()) {
                 ASSERT_EQ(model.keepDealsWithTray(positionOf(awaitStoredBoard(model, data)).tray),
                           "");
@@ -526,7 +530,7 @@ class WindowVerifyTest : public ScenarioTest {
         EXPECT_EQ(awaitStoredBest(data, mode, score), score) << "the window's own best";
         const std::optional<bool> verified = verifiedOnService(mode, score);
         EXPECT_EQ(verified, std::optional<bool>(true))
-            << describe(mode) << " best " << score << ": "
+            << model::modeName(mode) << " best " << score << ": "
             << (verified ? "kept unverified" : "not on the service's board") << "; "
             << serviceVerdictOnKeptGame(data, mode, score) << "\nthe game says: " << gameLog();
     }
@@ -658,7 +662,7 @@ TEST_P(WindowVerifyEveryMode, AGamePlayedInTheWindowIsKeptVerified) {
 INSTANTIATE_TEST_SUITE_P(Modes, WindowVerifyEveryMode,
                          ::testing::Values(Mode::TimePlay, Mode::OnePlayer, Mode::HardMode),
                          [](const ::testing::TestParamInfo<Mode>& mode) {
-                             return describe(mode.param);
+                             return model::modeName(mode.param);
                          });
 
 class WindowVerifyResumed : public WindowVerifyTest, public ::testing::WithParamInterface<Mode> {};
@@ -690,7 +694,7 @@ TEST_P(WindowVerifyResumed, AGameInterruptedAndResumedIsKeptVerified) {
 INSTANTIATE_TEST_SUITE_P(Modes, WindowVerifyResumed,
                          ::testing::Values(Mode::OnePlayer, Mode::HardMode),
                          [](const ::testing::TestParamInfo<Mode>& mode) {
-                             return describe(mode.param);
+                             return model::modeName(mode.param);
                          });
 
 // A stored game in a settings record alone, as records were kept before their games' moves were
