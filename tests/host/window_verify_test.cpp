@@ -23,7 +23,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +35,7 @@
 #include "core/BitBoard.h"
 #include "core/BoardGame.h"
 #include "core/BoardRules.h"
+#include "core/GameRecord.h"
 #include "data/NonVolSettings.h"
 
 // tests
@@ -103,9 +103,8 @@ struct Layout {
 // A seed's sequence from some point on, counting what it gives.
 class CountedSource {
   public:
-    CountedSource(std::uint32_t seed, std::uint64_t skip) : generator_(seed), drawn_(skip) {
-        generator_.discard(skip);
-    }
+    CountedSource(std::uint32_t seed, std::uint64_t skip)
+        : generator_(model::recordGenerator(seed, skip)), drawn_(skip) {}
     std::uint32_t operator()() {
         ++drawn_;
         return static_cast<std::uint32_t>(generator_());
@@ -320,13 +319,13 @@ class WindowVerifyTest : public ScenarioTest {
     }
 
     // The game in a window on the test's display, over a data folder of the test's.
-    void launch(const fs::path& data, std::uint32_t seed = kSeed) {
+    void launch(const fs::path& data) {
         game_.reset();
         x_->forgetWindow();
         game_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{
                 QX_BINARY, "--online", url_, "--data", data.string(), "--seed",
-                std::to_string(seed), "--frame",
+                std::to_string(kSeed), "--frame",
                 std::to_string(kFrameWidth) + "x" + std::to_string(kFrameHeight), "--lang",
                 "en_US"},
             std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
@@ -700,7 +699,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, WindowVerifyResumed,
 // A stored game in a settings record alone, as records were kept before their games' moves were
 // saved beside them: it resumes, ends and is the player's best, without an error, and the service
 // does not rank it as verified.
-TEST_F(WindowVerifyTest, AStoredGameWithoutItsMovesResumesAndIsKeptUnverified) {
+TEST_F(WindowVerifyTest, AStoredGameWithoutItsMovesResumesWithoutErrorAndIsNotRankedVerified) {
     const fs::path older = dir / "older";
     fs::create_directories(older);
     ModelGame first = ModelGame::fresh(Mode::OnePlayer, kSeed);
