@@ -3,11 +3,13 @@
 #pragma once
 
 // standard library
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,11 +25,17 @@ namespace quorvex::testing {
 
 class ChildProcess {
   public:
-    // Starts argv[0] with the test's environment and these variables added ("NAME=value").
+    // Starts argv[0] with the test's environment, these variables ("NAME=value") set in it.
     ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                  const std::filesystem::path& stderrFile) {
         std::vector<std::string> env(extraEnv);
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        const auto isSet = [&extraEnv](std::string_view variable) {
+            const std::string_view name = variable.substr(0, variable.find('=') + 1);
+            return std::any_of(extraEnv.begin(), extraEnv.end(),
+                               [name](const std::string& e) { return e.starts_with(name); });
+        };
+        for (char** e = environ; *e; ++e)
+            if (!isSet(*e)) env.emplace_back(*e);
         std::vector<char*> args, vars;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         for (const std::string& v : env) vars.push_back(const_cast<char*>(v.c_str()));
