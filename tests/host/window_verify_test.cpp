@@ -542,10 +542,10 @@ class WindowVerifyTest : public ScenarioTest {
     std::string gameLog() { return contentOf(dir / "game-stderr.txt"); }
 
     // A headless run at the window's frame size.
-    Outcome headlessRun(const fs::path& data, const std::string& script, std::uint32_t seed) {
+    Outcome headlessRun(const fs::path& data, const std::string& script) {
         return quorvex("--headless --data '" + data.string() + "' --lang en_US --frame " +
                            std::to_string(kFrameWidth) + "x" + std::to_string(kFrameHeight) +
-                           " --seed " + std::to_string(seed) + " --script -",
+                           " --seed " + std::to_string(kSeed) + " --script -",
                        script);
     }
     static std::string tapAt(Point p) {
@@ -565,7 +565,7 @@ class WindowVerifyTest : public ScenarioTest {
     void readLayout() {
         const fs::path scratch = dir / "layout";
         fs::create_directories(scratch);
-        const Outcome menuRun = headlessRun(scratch, "wait 0.5\ndump -\n", kSeed);
+        const Outcome menuRun = headlessRun(scratch, "wait 0.5\ndump -\n");
         ASSERT_EQ(menuRun.status, 0) << menuRun.err;
         const Json menu(parseJson(menuRun.out));
         ASSERT_TRUE(menu);
@@ -586,11 +586,10 @@ class WindowVerifyTest : public ScenarioTest {
         const std::optional<Move> move = fillingMove(model.game());
         ASSERT_TRUE(move);
         const Outcome boardRun = headlessRun(
-            scratch,
-            "wait 0.5\n" + tapAt(layout_.frontCard) + "wait 1\ndump -\n" + placeLine(*move) +
-                "press Button_pause\nwait 0.7\ndump -\npress Button_home\nwait 0.7\n" +
-                tapAt(layout_.frontCard) + "wait 0.7\ndump -\n",
-            kSeed);
+            scratch, "wait 0.5\n" + tapAt(layout_.frontCard) + "wait 1\ndump -\n" +
+                         placeLine(*move) +
+                         "press Button_pause\nwait 0.7\ndump -\npress Button_home\nwait 0.7\n" +
+                         tapAt(layout_.frontCard) + "wait 0.7\ndump -\n");
         ASSERT_EQ(boardRun.status, 0) << boardRun.err;
         const std::vector<Json> dumps = parseDumps(boardRun.out);
         ASSERT_EQ(dumps.size(), 3u);
@@ -710,7 +709,7 @@ TEST_F(WindowVerifyTest, AStoredGameWithoutItsMovesResumesWithoutErrorAndIsNotRa
         script += placeLine(*move);
         first.place(move->slot, move->index, 0);
     }
-    ASSERT_EQ(headlessRun(older, script + "quit\n", kSeed).status, 0);
+    ASSERT_EQ(headlessRun(older, script + "quit\n").status, 0);
     const std::optional<NonVolRecord> record = storedRecord(older);
     ASSERT_TRUE(record);
     ASSERT_EQ(positionOf(*record).cells, first.game().position().cells);
