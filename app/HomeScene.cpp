@@ -226,7 +226,7 @@ void HomeScene::resumeStoredGame(std::int32_t playType) {
     NonVolSettings* settings = NonVolSettings::getInstance();
     settings->setPlayType(playType);
     settings->write();
-    fGameLayer.restoreRestore();
+    fGameLayer.resumeStoredGame();
     fMainLayer.hide();
     fGameLayer.show();
     fCurLayer = 1;

@@ -132,6 +132,11 @@ int BoardGame::landBonuses(std::int64_t upToMs) {
     return landed;
 }
 
+std::optional<std::int64_t> BoardGame::nextLandingMs() const {
+    if (pendingBonuses_.empty()) return std::nullopt;
+    return pendingBonuses_.front().landsAtMs;
+}
+
 bool BoardGame::landOldestBonus() {
     if (pendingBonuses_.empty()) return false;
     for (int index : pendingBonuses_.front().cells) {

@@ -98,6 +98,7 @@ struct Position {
     std::array<int, bits::kCellCount> cells{};
     std::vector<unsigned> tray;
     std::uint32_t score = 0;
+    bool operator==(const Position&) const = default;
 };
 
 class BoardGame {
@@ -166,6 +167,8 @@ class BoardGame {
     std::uint32_t clockLength() const { return clockLength_; }
     std::uint32_t clockElapsed() const { return clockElapsed_; }
     int bonusesDue() const { return static_cast<int>(pendingBonuses_.size()); }
+    // When the oldest bonus set still due lands; nothing when none is due.
+    std::optional<std::int64_t> nextLandingMs() const;
 
   private:
     struct Empty {};

@@ -15,6 +15,21 @@ std::mt19937 recordGenerator(std::uint32_t seed, std::uint64_t drawsBefore) {
     return generator;
 }
 
+void playMoves(BoardGame& game, std::span<const RecordedMove> moves, Replay& result) {
+    for (const RecordedMove& move : moves) {
+        const bool onBoard = move.column >= 0 && move.column < rules::kColumns && move.row >= 0 &&
+                             move.row < rules::kRows;
+        const Placement placement = game.place(
+            move.slot, onBoard ? move.column * rules::kRows + move.row : -1, move.timeMs);
+        if (!placement.placed()) {
+            result.refusal = placement.refusal;
+            return;
+        }
+        ++result.played;
+        result.lines += placement.lineCount;
+    }
+}
+
 Replay replay(const GameRecord& record) {
     // The game holds its source for its whole life, so the generator goes with it.
     auto generator =
@@ -28,18 +43,8 @@ Replay replay(const GameRecord& record) {
     else
         result.game.emplace(record.mode, random);
     if (!result.game) return result;
-    for (const RecordedMove& move : record.moves) {
-        const bool onBoard = move.column >= 0 && move.column < rules::kColumns && move.row >= 0 &&
-                             move.row < rules::kRows;
-        const Placement placement = result.game->place(
-            move.slot, onBoard ? move.column * rules::kRows + move.row : -1, move.timeMs);
-        if (!placement.placed()) {
-            result.refusal = placement.refusal;
-            return result;
-        }
-        ++result.played;
-        result.lines += placement.lineCount;
-    }
+    playMoves(*result.game, record.moves, result);
+    if (!result.replayed()) return result;
     result.game->settle();
     return result;
 }

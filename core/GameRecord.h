@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,5 +48,9 @@ std::mt19937 recordGenerator(std::uint32_t seed, std::uint64_t drawsBefore);
 
 // Plays the record's moves through the model, stopping at the first that cannot be played.
 Replay replay(const GameRecord& record);
+
+// Plays moves on a game, as replay does but without settling it at the end: played, lines and
+// refusal of the Replay are filled in.
+void playMoves(BoardGame& game, std::span<const RecordedMove> moves, Replay& result);
 
 }  // namespace quorvex::model

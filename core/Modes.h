@@ -14,9 +14,9 @@ namespace quorvex::model {
 
 enum class Mode { TimePlay = 0, OnePlayer = 1, HardMode = 2 };  // by play type
 
-// Where a game's random numbers come from.
+// Where a game's random numbers come from (core/PlaySession.h).
 enum class Seeding {
-    Given,  // the source its caller hands it: the runner's seed, else the engine's own
+    Given,  // the run's sequence where its caller says it stands: the run's seed, else a fresh one
 };
 
 // The clock a game's moves are timed on (see core/BoardGame.h).

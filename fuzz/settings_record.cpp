@@ -46,7 +46,6 @@ void run(kiln::Engine& engine, double seconds) {
 void resetProcessState() {
     HomeScene::fCurLayer = 0;
     *NonVolSettings::getInstance() = NonVolSettings{};
-    GameData::fcurScore = GameData::faddScore = GameData::fgameEndScore = 0;
     GameData::fhasBlinkForHighestScores = GameData::fgameRecorded = false;
     kiln::Random::seed(1);  // the same bytes deal the same pieces
 }
@@ -92,11 +91,11 @@ bool storedRecordBroken(kiln::Engine& engine) {
 // What the board shows and saves against what it holds, once every count-up has ended.
 bool scoreOrSnapshotBroken() {
     const NonVolSettings& record = *NonVolSettings::getInstance();
-    if (GameLayer::fcurScoresLbl->text() != std::to_string(GameData::fcurScore)) return true;
-    if (GameData::fcurScore > GameData::kMaxScore || record.currentScores < 0) return true;
+    if (GameLayer::fcurScoresLbl->text() != std::to_string(GameLayer::score())) return true;
+    if (GameLayer::score() > model::kScoreCap || record.currentScores < 0) return true;
     if (record.restoreGame != kGameStored || GameLayer::fgameover()) return false;
     // An unfinished game on the board is saved as it stands.
-    if (record.currentScores != static_cast<std::int32_t>(GameData::fcurScore)) return true;
+    if (record.currentScores != static_cast<std::int32_t>(GameLayer::score())) return true;
     const rules::Cells cells = GameLayer::cells();
     for (int i = 0; i < rules::kCellCount; ++i)
         if (record.restoreGroupID[i] != (cells[i] & 0xFF)) return true;

@@ -24,10 +24,6 @@ float GameData::fjumpY = 0;
 std::int32_t GameData::forientation = 1;
 std::string GameData::fCFBundleVersion;
 
-std::uint32_t GameData::fcurScore = 0;
-std::uint32_t GameData::faddScore = 0;
-std::uint32_t GameData::fgameEndScore = 0;
-kiln::Point GameData::fplacePos;
 bool GameData::fhasBlinkForHighestScores = false;
 bool GameData::fgameRecorded = false;
 

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <string>
 
-// engine
-#include "engine/base/Geometry.h"
-
 namespace quorvex {
 
 struct GameData {
@@ -30,21 +27,11 @@ struct GameData {
     static std::int32_t forientation;
     static std::string fCFBundleVersion;
 
-    // the game in play, as the board shows it; its end and time play's clock are the board's
-    // game's own: GameLayer::fgameover() and GameLayer::ftimeplay_time()
-    static std::uint32_t fcurScore;
-    static std::uint32_t faddScore;
-    static std::uint32_t fgameEndScore;
-    static kiln::Point fplacePos;
+    // the game in play, as the board shows it; its score, end and clock are its session's own:
+    // GameLayer::score(), GameLayer::fgameover() and GameLayer::ftimeplay_time()
     static bool fhasBlinkForHighestScores;
     // The game-over dialog has counted the finished game; reopening it counts nothing again.
     static bool fgameRecorded;
-
-    // Scores and the clock's seconds stop at what the settings record holds, a signed 32-bit int.
-    static constexpr std::uint32_t kMaxScore = 0x7FFFFFFF;
-    static std::uint32_t cappedSum(std::uint32_t a, std::uint32_t b) {
-        return a >= kMaxScore || b >= kMaxScore - a ? kMaxScore : a + b;
-    }
 
     // Computes every formula metric, in the order they depend on each other, from a frame size.
     static void computeLayoutMetrics(float frameWidth, float frameHeight);

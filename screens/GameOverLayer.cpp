@@ -84,12 +84,17 @@ void GameOverLayer::hide() {
 }
 
 void GameOverLayer::updateData() {
-    fscoreLbl->setText(std::to_string(GameData::fgameEndScore));
+    fscoreLbl->setText(std::to_string(endScore()));
     if (!GameData::fgameRecorded) {
         GameData::fgameRecorded = true;
         fgameSetBest = recordFinishedGame();
     }
     showResult();
+}
+
+std::uint32_t GameOverLayer::endScore() const {
+    const std::optional<model::Ended> end = fdelegate ? fdelegate->gameover_Ended() : std::nullopt;
+    return end ? end->score : 0;
 }
 
 bool GameOverLayer::recordFinishedGame() {
@@ -105,11 +110,12 @@ bool GameOverLayer::recordFinishedGame() {
     const int playType = settings->playType;
     if (playType < 0 || playType >= static_cast<int>(std::size(settings->highestScores)))
         return false;
-    const std::uint32_t score = GameData::fgameEndScore;
+    const std::optional<model::Ended> end = fdelegate ? fdelegate->gameover_Ended() : std::nullopt;
+    const std::uint32_t score = end ? end->score : 0;
     if (static_cast<std::uint32_t>(settings->highestScores[playType]) >= score) return false;
     settings->setHighestScores(playType, static_cast<std::int32_t>(score));
     settings->write();
-    leaderboards->reportScores(playType, score);
+    leaderboards->reportScores(playType, score, end ? &end->record : nullptr);
     kiln::Engine::get().notices().post("event_facebook_report_scores");
     fdelegate->gameover_BestStored(score);
     return true;

@@ -5,6 +5,7 @@
 
 // standard library
 #include <cstdint>
+#include <optional>
 
 // engine
 #include "engine/scene/BitmapLabel.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/ImageView.h"
 
 // game
+#include "core/PlaySession.h"
 #include "screens/DialogLayer.h"
 
 namespace quorvex {
@@ -23,6 +25,8 @@ class GameOverLayerDelegate {
     virtual void gameover_Restart() = 0;
     // Whether the finished game ended by time play's clock rather than on a blocked board.
     virtual bool gameover_EndedByTheClock() const = 0;
+    // How the game ended (why, its score, its record); nothing while it goes on.
+    virtual std::optional<model::Ended> gameover_Ended() const = 0;
     // The dialog is about to show over the board.
     virtual void gameover_Opened() {}
     // The finished game set the mode's best, which is stored now.
@@ -60,6 +64,7 @@ class GameOverLayer : public DialogLayer<GameOverLayer, GameOverLayerDelegate> {
     // The games-played count, the stored game and the best score of the game just finished;
     // whether that game set a new best.
     bool recordFinishedGame();
+    std::uint32_t endScore() const;  // the finished game's, 0 while none has ended
     // The title, the best and the badge of the finished game.
     void showResult();
     void placeTexts();

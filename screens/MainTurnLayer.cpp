@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 
 // engine
@@ -18,6 +19,7 @@
 #include "engine/app/Engine.h"
 
 // game
+#include "core/Modes.h"
 #include "data/LanguageManager.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
@@ -295,10 +297,12 @@ void MainTurnLayer::onTouchEnded(const kiln::Touch& touch) {
 
 void MainTurnLayer::startMode(int playType) {
     click();
-    // Time play's stored game is never resumed, so it has nothing to ask.
+    // A mode whose games are never resumed (time play) has nothing to ask.
     const NonVolSettings* settings = NonVolSettings::getInstance();
+    const std::optional<model::Mode> mode = model::modeOfPlayType(playType);
     const bool unfinished = settings->restoreGame == kGameStored &&
-                            settings->storedGamePlayType() == playType && playType != kTimePlay;
+                            settings->storedGamePlayType() == playType && mode &&
+                            model::rulesOf(*mode).resumed;
     if (!unfinished) {
         startNewGame(playType);
         return;

@@ -8,6 +8,9 @@
 // engine
 #include "engine/scene/Node.h"
 
+// game
+#include "core/GameRecord.h"
+
 namespace quorvex {
 
 class AndroidGPG : public kiln::Node {
@@ -22,8 +25,10 @@ class AndroidGPG : public kiln::Node {
 
     void login();
     void showLeaderboard();
-    // The score goes out as signed decimal text of the unsigned value's bits.
-    void reportScores(int index, std::uint32_t score);
+    // The score goes out as signed decimal text of the unsigned value's bits in the message, and
+    // as values to the host, with the record of the game that made it (none for a count, or for a
+    // best reported again).
+    void reportScores(int index, std::uint32_t score, const model::GameRecord* game = nullptr);
     void rateApp();
 
   private:

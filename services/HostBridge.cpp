@@ -54,6 +54,10 @@ std::string HostBridge::encode(const std::string& method, const Params& params) 
     return result;
 }
 
+void HostBridge::reportScore(const ScoreReport& report) {
+    if (channel) channel->scoreReported(report);
+}
+
 void HostBridge::send(const std::string& method, const Params& params) {
     ++callbackGroups()[kCallbackGroup][method];
     if (method.empty()) return;

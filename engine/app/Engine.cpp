@@ -81,6 +81,7 @@ void Engine::frame(double dt, Canvas* canvas) {
     stage_.applyPendingChange();
     stage_.keepOverlayRunning();
     if (stage_.isLoopRunning()) {
+        runSeconds_ += dt;
         timers_.update(dt);
         actions_.update(dt);
     }

@@ -72,6 +72,9 @@ class Engine {
     // Input for the frame is fed to input() before calling it.
     void frame(double dt, Canvas* canvas = nullptr);
     std::uint64_t frameCount() const { return frames_; }
+    // Seconds the stage's loop has run (frames while it is stopped count nothing): the clock a
+    // game's time since its start is read from.
+    double runSeconds() const { return runSeconds_; }
 
     // Runs done as this engine ends, once its scenes are gone and before its pictures are: for a
     // process-wide object (a node kept from screen to screen) that holds this engine's pictures
@@ -95,6 +98,7 @@ class Engine {
     Stage stage_;
     Application* app_ = nullptr;
     std::uint64_t frames_ = 0;
+    double runSeconds_ = 0;
     std::vector<std::function<void()>> endings_;
     // What scene and widget code reach of this engine while it runs.
     RunningEngine parts_{files_, view_, timers_, actions_, input_, input_, textures_};

@@ -27,6 +27,10 @@ std::optional<std::mt19937>& seededSource() {
     static std::optional<std::mt19937> source;
     return source;
 }
+std::uint32_t& seededSeed() {
+    static std::uint32_t seed = 0;
+    return seed;
+}
 std::uint64_t& seededDraws() {
     static std::uint64_t draws = 0;
     return draws;
@@ -42,6 +46,7 @@ std::uint32_t Random::next() {
 
 void Random::seed(std::uint32_t seed) {
     seededSource().emplace(seed);
+    seededSeed() = seed;
     seededDraws() = 0;
 }
 
@@ -52,6 +57,18 @@ void Random::useSystemSource() {
 
 std::uint64_t Random::drawsSinceSeed() {
     return seededDraws();
+}
+
+std::optional<std::uint32_t> Random::seeded() {
+    if (!seededSource()) return std::nullopt;
+    return seededSeed();
+}
+
+void Random::passOverTo(std::uint64_t drawsSinceSeed) {
+    auto& source = seededSource();
+    if (!source || drawsSinceSeed <= seededDraws()) return;
+    source->discard(drawsSinceSeed - seededDraws());
+    seededDraws() = drawsSinceSeed;
 }
 
 bool Random::isSeeded() {

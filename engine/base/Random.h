@@ -3,6 +3,7 @@
 
 // standard library
 #include <cstdint>
+#include <optional>
 
 namespace kiln {
 
@@ -17,6 +18,11 @@ class Random {
     // How many numbers the seeded sequence has given since it was seeded: where a replay of the
     // same seed takes up the sequence. 0 while the system's source is used.
     static std::uint64_t drawsSinceSeed();
+    // The seed of the deterministic sequence; nothing while the system's source is used.
+    static std::optional<std::uint32_t> seeded();
+    // Passes over the seeded sequence's numbers up to drawsSinceSeed, taken by a copy of the
+    // sequence elsewhere; nothing when the sequence stands there or beyond already.
+    static void passOverTo(std::uint64_t drawsSinceSeed);
 };
 
 }  // namespace kiln

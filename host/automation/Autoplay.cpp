@@ -128,7 +128,7 @@ class Bot {
     Bot(const AutoplaySettings& settings, const AutoplayHooks& hooks, std::ostream& out,
         std::ostream& err)
         : settings_(settings), hooks_(hooks), out_(out), err_(err), random_(settings.seed) {
-        if (!settings.recordGames.empty()) recorder_.emplace(settings.recordGames, settings.seed);
+        if (!settings.recordGames.empty()) recorder_.emplace(settings.recordGames);
     }
 
     int run();
@@ -165,8 +165,7 @@ class Bot {
     kiln::Point randomPoint();
 
     // --- bookkeeping -------------------------------------------------------------------------
-    // isNew: started within this step from the menu or a restart; else taken up as it stands.
-    void beginGame(int playType, bool isNew);
+    void beginGame(int playType);
     void finishGame();
     void leaveGame();  // the game under way is abandoned
     bool check();      // the invariants; false (and reported) when one is broken
@@ -212,21 +211,13 @@ bool Bot::launch() {
     *NonVolSettings::getInstance() = NonVolSettings{};
     if (!hooks_.launch()) return false;
     runner_ = std::make_unique<ScriptRunner>(
-        ScriptRunner::Hooks{[this] {
-                                if (recorder_) recorder_->beforeFrame();
-                                hooks_.stepFrame();
-                                if (recorder_) recorder_->afterFrame();
-                            },
-                            [](const std::string&) { return true; }, [] { return std::string(); }});
+        ScriptRunner::Hooks{[this] { hooks_.stepFrame(); }, [](const std::string&) { return true; },
+                            [] { return std::string(); }});
     // A resumed game is the one the bot was playing, or one left by an earlier run; a launch into
     // the menu has left the game behind (time play is never resumed).
     if (HomeScene::fCurLayer == 1 && !game_) {
-        beginGame(NonVolSettings::getInstance()->playType, false);
-        game_->score = GameData::fcurScore;
-    } else if (HomeScene::fCurLayer == 1 && recorder_) {
-        // The game goes on from its stored position, without what the killed process had not
-        // stored (bonus blocks still fading in): its record starts again from there.
-        recorder_->beginGame(NonVolSettings::getInstance()->playType, false);
+        beginGame(NonVolSettings::getInstance()->playType);
+        game_->score = GameLayer::score();
     } else if (HomeScene::fCurLayer == 0 && game_) {
         leaveGame();
     }
@@ -277,8 +268,8 @@ int Bot::run() {
         // stored position as a launch resumes it.
         if (ran == Ran::Done && screenBefore == 0 && HomeScene::fCurLayer == 1) {
             const bool continued = NonVolSettings::getInstance()->restoreGame == kGameStored;
-            beginGame(NonVolSettings::getInstance()->playType, !continued);
-            if (continued) game_->score = GameData::fcurScore;
+            beginGame(NonVolSettings::getInstance()->playType);
+            if (continued) game_->score = GameLayer::score();
         }
         if (ran == Ran::Ended) {
             ++relaunches_;
@@ -303,7 +294,6 @@ int Bot::run() {
 }
 
 Bot::Ran Bot::step() {
-    if (recorder_) recorder_->stepBegins();
     if (HomeScene::fCurLayer == 1 && game_ && (GameOverLayer::sharedSettingsLayer() || gameEnded()))
         finishGame();
     const bool friendsScreenOpen = FacebookLayer::sharedSettingsLayer() != nullptr;
@@ -399,7 +389,7 @@ Bot::Ran Bot::onGameOver() {
     if (chance(0.5)) return press("Button_home");
     if (!topmostVisibleWidget("Button_restart")) return act("wait 0.1");
     if (Ran ran = press("Button_restart"); ran != Ran::Done) return ran;
-    beginGame(playType, true);
+    beginGame(playType);
     return act("wait 0.4");
 }
 
@@ -413,7 +403,7 @@ Bot::Ran Bot::onOptions() {
 
 Bot::Ran Bot::onBoard() {
     if (gameEnded()) return press("Button_pause");  // bring its dialog back
-    if (!game_) beginGame(NonVolSettings::getInstance()->playType, false);
+    if (!game_) beginGame(NonVolSettings::getInstance()->playType);
     if (bonusPending_) {
         bonusPending_ = false;
         return act("wait 2.1");  // the bonus blocks land
@@ -441,8 +431,6 @@ Bot::Ran Bot::onBoard() {
                       " but was sent back");
     }
     stepsWithoutProgress_ = 0;
-    if (recorder_)
-        recorder_->placed(best->slot, rules::columnOf(best->index), rules::rowOf(best->index));
     game_->moves++;
     game_->lines += best->lines;
     game_->score +=
@@ -543,7 +531,7 @@ Bot::Ran Bot::pressAnyButton() {
     if (Ran ran = act("tap " + coordinates(chosen.centre) + "\nwait 0.4"); ran != Ran::Done)
         return ran;
     if (restarts && HomeScene::fCurLayer == 1 && !GameOverLayer::sharedSettingsLayer())
-        beginGame(playType, true);
+        beginGame(playType);
     return Ran::Done;
 }
 
@@ -633,16 +621,14 @@ kiln::Point Bot::randomPoint() {
 
 // --- bookkeeping ------------------------------------------------------------------------------
 
-void Bot::beginGame(int playType, bool isNew) {
+void Bot::beginGame(int playType) {
     game_ = GameTally{playType};
     bonusPending_ = false;
-    if (recorder_) recorder_->beginGame(playType, isNew);
 }
 
 void Bot::leaveGame() {
     ++abandoned_;
     game_.reset();
-    if (recorder_) recorder_->dropGame();
 }
 
 void Bot::finishGame() {
@@ -656,7 +642,10 @@ void Bot::finishGame() {
          << " moves, score " << g.score << ", " << g.lines << " lines"
          << std::endl;  // long runs show their progress
     if (finished_ == (peaks_.empty() ? 10 : peaks_.back().last * 10)) closeSpan();
-    if (std::string problem; recorder_ && !recorder_->finishGame(finished_, g.score, problem)) {
+    const model::PlaySession* session = GameLayer::session();
+    const std::optional<model::Ended> end = session ? session->ended() : std::nullopt;
+    if (std::string problem;
+        recorder_ && end && !recorder_->write(finished_, end->record, problem)) {
         err_ << "autoplay: " << problem << "\n";
         recordFailed_ = true;
     }

@@ -80,7 +80,7 @@ std::optional<std::string> checkTray() {
 }
 
 std::optional<std::string> checkScore(std::uint32_t expected) {
-    const std::uint32_t held = GameData::fcurScore + GameData::faddScore;
+    const std::uint32_t held = GameLayer::score();
     if (held == expected) return std::nullopt;
     return "the score is " + std::to_string(held) + " but the moves add up to " +
            std::to_string(expected);

@@ -137,9 +137,10 @@ std::string labelText(const kiln::BitmapLabel* label) {
 
 json_t* game() {
     json_t* g = json_object();
-    json_object_set_new(g, "fcurScore", json_integer(GameData::fcurScore));
-    json_object_set_new(g, "faddScore", json_integer(GameData::faddScore));
-    json_object_set_new(g, "fgameEndScore", json_integer(GameData::fgameEndScore));
+    // The one score is the session's: nothing waits to be added, and the end's is the same.
+    json_object_set_new(g, "fcurScore", json_integer(GameLayer::score()));
+    json_object_set_new(g, "faddScore", json_integer(0));
+    json_object_set_new(g, "fgameEndScore", json_integer(GameLayer::score()));
     json_object_set_new(g, "fgameover", json_boolean(GameLayer::fgameover()));
     json_object_set_new(g, "ftimeplay_time", json_integer(GameLayer::ftimeplay_time()));
     json_object_set_new(g, "fcountdown", json_integer(GameLayer::fcountdown()));

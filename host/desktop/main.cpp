@@ -229,16 +229,14 @@ int runHeadless(const Options& options, const std::vector<ScriptCommand>& script
     const Options o = seeded(options);
     kiln::Engine engine;
     configureEngine(engine, o, frameSize(o, kHeadlessFrame));
-    Session session(o, *o.seed, std::move(network), false);
+    Session session(o, std::move(network), false);
     session.setKitClock(frameClock(engine));
     if (!launch(engine, session, nullptr)) return fail(kExitFailure, "the game did not start");
     Screenshots screenshots(engine);
     ScriptRunner runner({[&] {
                              session.service.connection().settle();
                              session.deliverAnswers();
-                             session.recorder.beforeFrame();
                              engine.frame(1.0 / 60);
-                             session.recorder.afterFrame();
                          },
                          [&](const std::string& path) { return screenshots.take(path); },
                          [&] { return dumpState(session.dumpSources()); }});
@@ -259,7 +257,7 @@ int runWindow(const Options& options, const std::vector<ScriptCommand>& script,
     std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size, o.gpu});
     if (!window) return fail(kExitFailure, "no display to open a window on (try --headless)");
     kiln::SdlInput input(engine);
-    Session session(o, *o.seed, std::move(network), true, kiln::SdlInput::wake);
+    Session session(o, std::move(network), true, kiln::SdlInput::wake);
     session.setKitClock([start = std::chrono::steady_clock::now()] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
@@ -271,22 +269,14 @@ int runWindow(const Options& options, const std::vector<ScriptCommand>& script,
     ScriptRunner runner({[&] {
                              input.pump();
                              hostTurn();
-                             session.recorder.beforeFrame();
                              window->drawFrame(1.0 / 60);
-                             session.recorder.afterFrame();
                          },
                          [&](const std::string& path) { return screenshots.take(path); },
                          [&] { return dumpState(session.dumpSources()); }});
     std::string error;
     ScriptRunner::Outcome outcome = runner.run(script, error);
     if (outcome != ScriptRunner::Outcome::Finished) return outcomeStatus(outcome, error);
-    // The loop's frames are not told apart from its sleeps here: each turn of it counts as one
-    // frame of the recorded games' time.
-    kiln::FrameLoop(engine, *window, input).run([&] {
-        session.recorder.afterFrame();
-        session.recorder.beforeFrame();
-        return hostTurn();
-    });
+    kiln::FrameLoop(engine, *window, input).run(hostTurn);
     // Closing the window keeps what the back key on the main menu would keep.
     NonVolSettings::getInstance()->write();
     return kExitDone;
@@ -307,16 +297,14 @@ int runAutoplayGames(const Options& o, const std::optional<SocialNetwork>& netwo
         engine.emplace();
         configureEngine(*engine, launchOptions, frameSize(o, kHeadlessFrame));
         launchOptions.seed.reset();
-        session.emplace(launchOptions, settings.seed, network, false);  // the network as filed
+        session.emplace(launchOptions, network, false);  // the network as filed
         session->setKitClock(frameClock(*engine));
         return launch(*engine, *session, nullptr);
     };
     auto step = [&] {
         session->service.connection().settle();
         session->deliverAnswers();
-        session->recorder.beforeFrame();
         engine->frame(1.0 / 60);
-        session->recorder.afterFrame();
     };
     auto forget = [&] {
         session->sounds->clearRequests();

@@ -1,48 +1,34 @@
-// The player's own games as replays, so that a best score can go to the online service with the
-// game that made it (docs/replay-format.md). It watches the board from the host: a game begins
-// when the menu starts one or a finished game restarts, and each placement is a move. The replay
-// of each mode's best game is kept in the data folder, to be reported again after a sign-in.
+// The player's best games as replays, so that a best score can go to the online service with the
+// game that made it (docs/replay-format.md). The game's record is its play session's, made as the
+// moves were played; the replay of each mode's best game is kept in the data folder, to be
+// reported again after a sign-in.
 #pragma once
 
 // standard library
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <vector>
 
-// host
-#include "host/recording/GameRecorder.h"
+// game
+#include "core/GameRecord.h"
 
 namespace quorvex::desktop {
 
 class PlayRecorder {
   public:
-    // folder: where the replays are kept; seed: the random source's seed of the run.
-    PlayRecorder(std::filesystem::path folder, std::uint32_t seed);
-    ~PlayRecorder();
-    PlayRecorder(const PlayRecorder&) = delete;
-    PlayRecorder& operator=(const PlayRecorder&) = delete;
+    // folder: where the replays are kept.
+    explicit PlayRecorder(std::filesystem::path folder);
 
-    // Around every frame of the engine.
-    void beforeFrame();
-    void afterFrame();
-
-    // The replay of the game of playType that has just ended with score, or of the kept best
-    // game with that score; empty when there is none. A game that ends is kept as the best.
-    std::string bestGame(int playType, std::uint32_t score);
+    // The replay to go with a best score of playType: the record of the game that made it (kept
+    // as the mode's best), else, for a best reported again, the kept best game with that score.
+    // Empty when there is none, and for a game whose record no one can verify (one taken up from
+    // a stored position without its moves): its best stays an unverified one.
+    std::string bestGame(int playType, std::uint32_t score, const model::GameRecord* game);
 
   private:
-    void moved();
-    void begin(int playType);
     std::filesystem::path bestFile(int playType) const;
 
     std::filesystem::path folder_;
-    GameRecorder recorder_;
-    std::optional<int> playing_;  // the mode of the game being recorded
-    bool begunThisFrame_ = false, wasOver_ = false;
-    std::vector<unsigned> tray_;  // the offers as last seen
-    int finished_ = 0;
 };
 
 }  // namespace quorvex::desktop

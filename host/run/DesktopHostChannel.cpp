@@ -52,22 +52,19 @@ void DesktopHostChannel::receive(const std::string& text) {
             services_.signIn([](bool ok) { host_entry::signInResult(ok ? 1 : 0); });
         else if (settings_.signIn != SignInAnswer::None)
             ++pendingSignIns_;
-    } else if (message.method == "NDKupdateLeaderboard") {
-        const std::string score = message.param("NDKupdateLeaderboard_score");
-        char* end = nullptr;
-        const long long value = std::strtoll(score.c_str(), &end, 10);
-        const std::string board = message.param("NDKupdateLeaderboard_id");
-        if (score.empty() || *end != '\0' || value < 0) return;
-        std::string game;
-        for (const model::ModeRules& mode : model::kModes)
-            if (board == mode.leaderboard)
-                game = recorder_.bestGame(mode.playType, static_cast<std::uint32_t>(value));
-        services_.report(board, value, game);
     } else if (message.method == "NDKshowLeaderboard") {
         LeaderboardScreen::open(services_, tabOfPlayType(NonVolSettings::getInstance()->playType));
     } else if (message.method == "NDKrateapp") {
         kiln::Engine::get().device().openUrl(kProjectPage);
     }
+}
+
+void DesktopHostChannel::scoreReported(const ScoreReport& report) {
+    std::string game;
+    for (const model::ModeRules& mode : model::kModes)
+        if (std::string_view(report.board) == mode.leaderboard)
+            game = recorder_.bestGame(mode.playType, report.score, report.game);
+    services_.report(report.board, report.score, game);
 }
 
 bool DesktopHostChannel::deliverAnswers() {

@@ -31,6 +31,8 @@ class DesktopHostChannel : public HostChannel {
         : settings_(settings), services_(services), recorder_(recorder) {}
 
     void receive(const std::string& message) override;
+    // A score goes to the play services with the replay of the game that made it.
+    void scoreReported(const ScoreReport& report) override;
     // Delivers the fixed sign-in answers owed to earlier messages; the host calls it between
     // frames, the way a phone host answers later on the engine thread. The service's answers come
     // with its connection's. Returns whether there were any.

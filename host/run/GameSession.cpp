@@ -38,10 +38,10 @@ std::unique_ptr<HostSocialKit> socialKit(std::optional<SocialNetwork> network,
 
 }  // namespace
 
-Session::Session(const Options& o, std::uint32_t seed, std::optional<SocialNetwork> network,
-                 bool openLinks, std::function<void()> wake, server::SqliteJournal journal)
+Session::Session(const Options& o, std::optional<SocialNetwork> network, bool openLinks,
+                 std::function<void()> wake, server::SqliteJournal journal)
     : service(o.online, kiln::Engine::get().files().writableDir(), std::move(wake), journal),
-      recorder(kiln::Engine::get().files().writableDir() / "replays", seed),
+      recorder(kiln::Engine::get().files().writableDir() / "replays"),
       channel({o.signIn, o.logHost}, service.playServices(), recorder),
       kit(socialKit(std::move(network), service)),
       urls(kiln::Engine::get().device(), openLinks) {

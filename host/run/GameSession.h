@@ -30,11 +30,11 @@ namespace quorvex::desktop {
 
 // Everything one run of the game needs besides the engine: host stand-ins and their records.
 struct Session {
-    // seed: the random source's, which the board's games are replayed from. openLinks: links are
-    // handed on to the system (a window or a page), not only recorded. wake: called from another
-    // thread when a network answer has come. journal: how the in-process service commits.
-    Session(const Options& o, std::uint32_t seed, std::optional<SocialNetwork> network,
-            bool openLinks, std::function<void()> wake = {},
+    // openLinks: links are handed on to the system (a window or a page), not only recorded. wake:
+    // called from another thread when a network answer has come. journal: how the in-process
+    // service commits.
+    Session(const Options& o, std::optional<SocialNetwork> network, bool openLinks,
+            std::function<void()> wake = {},
             server::SqliteJournal journal = server::SqliteJournal::writeAheadLog);
     ~Session();
     Session(const Session&) = delete;

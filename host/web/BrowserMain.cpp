@@ -133,7 +133,7 @@ int start(const Options& o, std::optional<SocialNetwork> network) {
     // The in-process service's file, like the store's, is whole after each commit, and copied
     // into the browser's storage once its answer is in (below).
     page->session.emplace(
-        o, seed, std::move(network), true,
+        o, std::move(network), true,
         [] {
             if (page->loop) page->loop->wake();
         },

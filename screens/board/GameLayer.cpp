@@ -18,12 +18,15 @@
 #include "engine/action/Action.h"
 #include "engine/app/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Layout.h"
 
 // game
+#include "core/GameRecordFile.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
+#include "data/StoredGameRecord.h"
 #include "screens/GameData.h"
 #include "screens/Orientation.h"
 #include "screens/ScoreFont.h"
@@ -63,8 +66,6 @@ static_assert(static_cast<std::size_t>(kPlayTypeCount) == model::kModes.size() &
 
 namespace {
 
-constexpr unsigned kTimePlaySeconds = model::kTimePlaySeconds;
-constexpr int kBonusPoints = 100;
 constexpr int kFewCellsLeft = 10;
 constexpr float kClockTick = 1, kCountUpStep = 0.01f;
 constexpr double kBonusFadeIn = 2, kFlyingTextMove = 1, kFlyingTextFade = 0.5;
@@ -101,9 +102,25 @@ void play(const char* sound) {
 void post(const char* event) {
     kiln::Engine::get().notices().post(event);
 }
-// The game's random numbers: the engine's, in the order the board draws them.
-std::uint32_t drawRandom() {
-    return kiln::Random::next();
+// Where a new game deals: the seeded run's sequence where it stands, else a fresh seed.
+model::SequencePoint runSequence() {
+    if (const auto seed = kiln::Random::seeded()) return {*seed, kiln::Random::drawsSinceSeed()};
+    return {kiln::Random::next(), 0};
+}
+
+// The run's sequence passes over what a session of the run's seed drew, so that the next game
+// deals after it, as one sequence for the whole run.
+void handBackSequence(const model::PlaySession& session) {
+    const model::SequencePoint point = session.sequence();
+    if (kiln::Random::seeded() == point.seed) kiln::Random::passOverTo(point.drawn);
+}
+
+double engineSeconds() {
+    return kiln::Engine::get().runSeconds();
+}
+
+const model::ModeRules& rulesOfPlayType() {
+    return model::rulesOf(static_cast<model::Mode>(playType()));
 }
 
 // A move's cleared lines as columns and rows, in their clearing order.
@@ -212,7 +229,6 @@ GameLayer::GameLayer() {
     ffrozenVeil = FrozenBoardVeil::create([this] { menuPauseCB(); });
     _layer->addChild(ffrozenVeil, FrozenBoardVeil::kZ);
 
-    GameData::fcurScore = GameData::faddScore = 0;
     orientation_Layer(GameData::forientation);
     hide_Layer(_layer);
     fgroupBoxeslist.clear();
@@ -258,9 +274,9 @@ void GameLayer::show() {
     updateNextFBUserScore();
     fcurScoresLbl->setFontFile(scoreFont(playType()));
     fhighestScoresLbl->setFontFile(scoreFont(playType()));
-    if (playType() == kTimePlay) {
-        setClockText(kTimePlaySeconds);
-        ftimePlaycountdownLbl->setFontFile(scoreFont(kTimePlay));
+    if (rulesOfPlayType().clock == model::Clock::Countdown) {
+        setClockText(rulesOfPlayType().clockSeconds);
+        ftimePlaycountdownLbl->setFontFile(scoreFont(playType()));
         ftimePlaycountdownLbl->setVisible(true);
         fclockLeft = kClockTick;
         startClock();
@@ -275,13 +291,14 @@ void GameLayer::hide() {
     if (bonusBlocksPending()) {
         for (BlockBtn* cell : _bgBtn)
             while (kiln::Node* block = cell->childByName(kBonusBlockName)) landBonusBlock(block);
-        restoreBackup();
+        saveGame();
     }
     removeWaitingPieces();
     FirstGameHint::remove(_layer);
     fpiecesHeld = 0;
     fdialogOpen = false;
-    if (playType() == kTimePlay) ftimePlaycountdownLbl->setVisible(false);
+    if (rulesOfPlayType().clock == model::Clock::Countdown)
+        ftimePlaycountdownLbl->setVisible(false);
     hide_Layer(_layer);
 }
 
@@ -289,20 +306,20 @@ void GameLayer::hide() {
 
 void GameLayer::gameover_Restart() {
     GameData::fgameRecorded = false;
-    fgame.emplace(mode(), drawRandom);  // hard mode's prefill, then the first delivery
-    fbonusBlocksLanded = 0;
+    takeSession(
+        model::PlaySession(mode(), runSequence()));  // hard mode's prefill, then the first delivery
     fendShown = false;
     for (int i = 0; i < rules::kCellCount; ++i) {
         removeBonusBlocks(_bgBtn[i]);
-        showCell(i, fgame->cellCode(i));
+        showCell(i, fsession->game().cellCode(i));
     }
     fhighestScoresLbl->setText(std::to_string(bestScore(playType())));
     fcurScoresLbl->setText("0");
-    GameData::fcurScore = GameData::faddScore = GameData::fgameEndScore = 0;
     removeWaitingPieces();
     deliverGroupBoxes();
-    if (playType() == kTimePlay) {
-        setClockText(kTimePlaySeconds);
+    saveGame();
+    if (rulesOfPlayType().clock == model::Clock::Countdown) {
+        setClockText(rulesOfPlayType().clockSeconds);
         fclockLeft = kClockTick;
         startClock();
     }
@@ -317,12 +334,16 @@ void GameLayer::gameover_Restart() {
 
 // Time play's clock ran out; any other end is a board where nothing fits.
 bool GameLayer::gameover_EndedByTheClock() const {
-    return playType() == kTimePlay && fcountdown() >= ftimeplay_time();
+    return fsession && fsession->game().end() == model::End::TimeUp;
 }
 
 // The result covers the board alone.
 void GameLayer::gameover_Opened() {
     ffrozenVeil->uncover();
+}
+
+std::optional<model::Ended> GameLayer::gameover_Ended() const {
+    return fsession ? fsession->ended() : std::nullopt;
 }
 
 void GameLayer::gameover_BestStored(std::uint32_t best) {
@@ -339,37 +360,35 @@ void GameLayer::gameover_Closed() {
         ffrozenVeil->uncover();
 }
 
-// The tray on the screen is empty: the game's pieces (a new delivery when it has none) come in.
 void GameLayer::deliverGroupBoxes() {
-    fgame->deliverIfEmpty();
-    for (unsigned code : fgame->tray()) offerPiece(code, rules::slotOf(code));
+    for (unsigned code : fsession->game().tray()) offerPiece(code, rules::slotOf(code));
     checkAfterChange();
 }
 
 void GameLayer::checkAfterChange() {
     post("event_gamelayer_checkgameover");
     checkGameOver();
-    restoreBackup();
 }
 
-void GameLayer::updateScoresAfterChange() {
+void GameLayer::updateScoresAfterChange(std::uint32_t from, std::uint32_t to) {
     post("event_gamelayer_updatescores");
-    updateCurrentScoreLabel();
-    restoreBackup();
+    updateCurrentScoreLabel(from, to);
 }
 
-// The end test with the pieces still waiting, the score, a new delivery once the tray is empty
-// (tested in its turn), then hard mode's bonus when few cells are left occupied.
-void GameLayer::afterMove() {
-    checkAfterChange();
-    updateScoresAfterChange();
-    if (fgroupBoxeslist.empty()) {
+// The session has played the whole move; the board shows it step by step: the end test with the
+// pieces still waiting, the score, the new delivery once the tray is empty (tested in its turn),
+// then hard mode's bonus when few cells are left occupied.
+void GameLayer::afterMove(const model::Placed& placed, std::uint32_t before) {
+    post("event_gamelayer_checkgameover");
+    if (placed.endBeforeDelivery != model::End::None) showGameOver();
+    updateScoresAfterChange(before, placed.scoreBeforeBonus);
+    if (placed.move.delivered) {
         post("event_gamelayer_deliverGroupBoxes");
         deliverGroupBoxes();
     }
     if (filledCount() <= kFewCellsLeft) {
         post("event_gamelayer_moreblocks");
-        moreBlocks();
+        if (placed.move.bonusWon) moreBlocks(placed);
     }
 }
 
@@ -408,13 +427,17 @@ void GameLayer::freezeWaitingPieces() {
 }
 
 void GameLayer::checkGameOver() {
-    if (fendShown || !fgame) return;  // ended already: counted and shown once
-    fgame->testEnd();
-    if (!fgame->over()) return;
+    if (fendShown || !fsession) return;  // ended already: counted and shown once
+    fsession->testEnd();
+    if (fsession->over()) showGameOver();
+}
+
+void GameLayer::showGameOver() {
+    if (fendShown) return;
     fendShown = true;
     stopTimers();
     FirstGameHint::remove(_layer);
-    play(playType() == kTimePlay ? kBlockedSoundTimePlay : kTimeUpSound);
+    play(rulesOfPlayType().clock == model::Clock::Countdown ? kBlockedSoundTimePlay : kTimeUpSound);
     freezeWaitingPieces();
     openDialog(GameOverLayer::sharedSettingsLayer(this));
     settings().incShowAd();
@@ -440,8 +463,8 @@ void GameLayer::pieceHeld(bool held) {
 // Stops the clock and a count-up in progress; the score label then shows the score itself.
 void GameLayer::stopTimers() {
     _layer->unscheduleAll();
-    frollingScore = static_cast<int>(GameData::fcurScore);
-    fcurScoresLbl->setText(std::to_string(GameData::fcurScore));
+    frollingScore = static_cast<int>(score());
+    fcurScoresLbl->setText(std::to_string(score()));
 }
 
 // The first tick comes when the second under way is over: a whole one for a new game, the rest of
@@ -460,10 +483,10 @@ void GameLayer::setClockText(unsigned seconds) {
 
 // The game's clock runs one more second; it stops at its end, never passing it.
 void GameLayer::animateTimePlay(float) {
-    if (!fgame) return;
-    fgame->advance(1000 * (std::int64_t{fgame->clockElapsed()} + 1));
-    setClockText(fgame->clockLength() - fgame->clockElapsed());
-    if (fgame->end() != model::End::TimeUp) return;
+    if (!fsession) return;
+    fsession->tick();
+    setClockText(fsession->game().clockLength() - fsession->game().clockElapsed());
+    if (fsession->game().end() != model::End::TimeUp) return;
     stopTimers();
     freezeWaitingPieces();
     FirstGameHint::remove(_layer);
@@ -475,7 +498,7 @@ void GameLayer::animateTimePlay(float) {
 
 void GameLayer::menuPauseCB() {
     play(kClick);
-    if (playType() == kTimePlay) {
+    if (rulesOfPlayType().clock == model::Clock::Countdown) {
         // A little above zero: a delay of 0 would stand for a whole second.
         fclockLeft = std::max(_layer->timeToNextCall(kClockKey).value_or(kClockTick), 1e-3);
         stopTimers();
@@ -491,7 +514,7 @@ void GameLayer::menuPauseCB() {
 void GameLayer::optionHide() {
     fdialogOpen = false;
     holdHint();
-    if (playType() == kTimePlay && isShown(_layer) && !fgameover() &&
+    if (rulesOfPlayType().clock == model::Clock::Countdown && isShown(_layer) && !fgameover() &&
         !_layer->isScheduled(kClockKey))
         startClock();
 }
@@ -512,8 +535,28 @@ void GameLayer::showCell(int index, int code) {
     changeBtnFixedPng(index, rules::isOccupied(code) ? code & 0xFF : rules::kEmptyCode);
 }
 
+const model::PlaySession* GameLayer::session() {
+    return pfinstance && pfinstance->fsession ? &*pfinstance->fsession : nullptr;
+}
+
 const model::BoardGame* GameLayer::game() {
-    return pfinstance && pfinstance->fgame ? &*pfinstance->fgame : nullptr;
+    return session() ? &session()->game() : nullptr;
+}
+
+std::uint32_t GameLayer::score() {
+    return session() ? session()->score() : 0;
+}
+
+std::int64_t GameLayer::gameClockMs() const {
+    if (fsession->game().modeRules().clock == model::Clock::Countdown) return fsession->timeMs();
+    return static_cast<std::int64_t>((engineSeconds() - fclockOriginSeconds) * 1000);
+}
+
+void GameLayer::takeSession(model::PlaySession session) {
+    handBackSequence(session);
+    fclockOriginSeconds = engineSeconds() - static_cast<double>(session.timeMs()) / 1000;
+    fsession = std::move(session);
+    fbonusBlocksLanded = 0;
 }
 
 bool GameLayer::fgameover() {
@@ -537,18 +580,18 @@ model::Mode GameLayer::mode() const {
 }
 
 model::Position GameLayer::position() const {
-    if (fgame) return fgame->position();
+    if (fsession) return fsession->game().position();
     model::Position empty;
     empty.cells.fill(model::kEmptyCell);
     return empty;
 }
 
 bool GameLayer::arrange(const model::Position& position) {
-    if (fgame && fgame->mode() == mode()) return fgame->arrange(position);
-    std::optional<model::BoardGame> game = model::BoardGame::arranged(mode(), drawRandom, position);
-    if (!game) return false;
-    fgame = std::move(game);
-    fbonusBlocksLanded = 0;
+    if (fsession && fsession->mode() == mode()) return fsession->arrange(position);
+    std::optional<model::PlaySession> session =
+        model::PlaySession::arranged(mode(), position, runSequence());
+    if (!session) return false;
+    takeSession(std::move(*session));
     return true;
 }
 
@@ -558,7 +601,7 @@ bool GameLayer::arrangeCells(const rules::Cells& codes) {
         position.cells[i] =
             rules::isOccupied(codes[i]) ? codes[i] & ~rules::kOccupiedBit : model::kEmptyCell;
     if (!pfinstance->arrange(position)) return false;
-    for (int i = 0; i < rules::kCellCount; ++i) showCell(i, pfinstance->fgame->cellCode(i));
+    for (int i = 0; i < rules::kCellCount; ++i) showCell(i, game()->cellCode(i));
     return true;
 }
 
@@ -570,15 +613,24 @@ bool GameLayer::arrangeTray(const std::array<int, 3>& ids) {
             position.tray.push_back(static_cast<unsigned>(ids[slot]) + rules::kSlotBits[slot]);
     if (!arrange(position)) return false;
     removeWaitingPieces();
-    for (unsigned code : fgame->tray()) offerPiece(code, rules::slotOf(code));
+    for (unsigned code : fsession->game().tray()) offerPiece(code, rules::slotOf(code));
+    return true;
+}
+
+bool GameLayer::arrangeScore(std::uint32_t score) {
+    model::Position position = this->position();
+    position.score = score;
+    if (!arrange(position)) return false;
+    frollingScore = static_cast<int>(score);
+    fcurScoresLbl->setText(std::to_string(score));
     return true;
 }
 
 rules::Cells GameLayer::cells() {
     rules::Cells codes{};
     codes.fill(rules::kEmptyCode);
-    if (pfinstance && pfinstance->fgame)
-        for (int i = 0; i < rules::kCellCount; ++i) codes[i] = pfinstance->fgame->cellCode(i);
+    if (const model::BoardGame* shown = game())
+        for (int i = 0; i < rules::kCellCount; ++i) codes[i] = shown->cellCode(i);
     return codes;
 }
 
@@ -604,19 +656,21 @@ bool GameLayer::dropTarget(kiln::Point point, int id, std::vector<int>& fitList)
 bool GameLayer::groupBoxTouchEnd(const std::vector<kiln::Point>& points, kiln::Point& position,
                                  unsigned code, int) {
     fpreview.clear();
-    const int index = points.empty() || !fgame ? -1 : cellUnder(points.front());
+    const int index = points.empty() || !fsession ? -1 : cellUnder(points.front());
     if (index < 0) return false;
-    const model::Placement move = fgame->drop(rules::slotOf(code), index, fgame->timeMs());
+    const std::uint32_t before = fsession->score();
+    const model::Placed placed = fsession->place(rules::slotOf(code), index, gameClockMs());
+    const model::Placement& move = placed.move;
     if (!move.placed()) return false;
-    position = GameData::fplacePos = centreOf(_bgBtn[index]);
+    handBackSequence(*fsession);
+    position = centreOf(_bgBtn[index]);
     for (int i = 0; i < move.squareCount; ++i)
         showCell(move.cells[i], rules::kOccupiedBit + move.id);
-    increaseScores(code);
     std::erase(fgroupBoxeslist, code);
-    remove10x10(move);
-    GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
+    remove10x10(move, position);
     settings().setRestoreGame(kGameStored);
-    afterMove();
+    afterMove(placed, before);
+    saveGame();
     FirstGameHint::piecePlaced(_layer);
     return true;
 }
@@ -640,11 +694,8 @@ void GameLayer::previewDrop(const GroupBoxSprite* piece) {
     fpreview.show(_layer, cells(), piece->fgroupType, fitList, centres);
 }
 
-void GameLayer::remove10x10(const model::Placement& move) {
-    GameData::faddScore = GameData::cappedSum(GameData::faddScore, move.linePoints);
-    const unsigned seconds = rules::triangle(move.lineCount);
-    if (playType() == kTimePlay && seconds != 0)
-        animationTimeIncrease(seconds, GameData::fplacePos);
+void GameLayer::remove10x10(const model::Placement& move, kiln::Point at) {
+    if (move.secondsWon != 0) animationTimeIncrease(move.secondsWon, at);
     // The columns come first, then the rows, each kind with its sound.
     const rules::FullLines lines = linesOf(move);
     for (int column : lines.columns)
@@ -654,8 +705,7 @@ void GameLayer::remove10x10(const model::Placement& move) {
         for (int k = 0; k < rules::kColumns; ++k) BtnAnimation(k * rules::kRows + row, k);
     if (!lines.rows.empty()) play(kRowsSound);
     if (move.lineCount > 0) post("event_gamelayer_linescleared");  // for the host: a phone buzzes
-    ClearReward::show(_layer, lines, GameData::faddScore,
-                      [](int i) { return centreOf(_bgBtn[i]); });
+    ClearReward::show(_layer, lines, move.points(), [](int i) { return centreOf(_bgBtn[i]); });
 }
 
 void GameLayer::BtnAnimation(int index, int k) {
@@ -689,30 +739,21 @@ void GameLayer::flyAndFade(kiln::Label* label, kiln::Point to) {
          kiln::act::callWithNode([](kiln::Node* n) { n->removeFromParent(); })}));
 }
 
-std::uint32_t GameLayer::increaseScores(unsigned code) {
-    if (GroupBoxSprite* piece = waitingPiece(code))
-        GameData::faddScore = GameData::cappedSum(GameData::faddScore,
-                                                  static_cast<std::uint32_t>(piece->getBoxCount()));
-    return GameData::faddScore;
-}
-
 int GameLayer::filledCount() {
     const rules::Cells tags = cells();
     return static_cast<int>(std::count_if(tags.begin(), tags.end(), rules::isOccupied));
 }
 
-void GameLayer::updateCurrentScoreLabel() {
-    frollingScore = static_cast<int>(GameData::fcurScore);
-    const std::uint32_t before = GameData::fcurScore;
-    GameData::fcurScore = GameData::cappedSum(GameData::fcurScore, GameData::faddScore);
-    GameData::faddScore = 0;
-    // One step per point actually added: none beyond the limit.
-    if (const std::uint32_t steps = GameData::fcurScore - before; steps > 0)
+void GameLayer::updateCurrentScoreLabel(std::uint32_t from, std::uint32_t to) {
+    frollingScore = static_cast<int>(from);
+    fcountUpTarget = to;
+    // One step per point added.
+    if (to > from)
         _layer->schedule(
-            kCountUpKey, [this](float dt) { animateScores(dt); }, kCountUpStep, steps - 1,
+            kCountUpKey, [this](float dt) { animateScores(dt); }, kCountUpStep, to - from - 1,
             kCountUpStep);
     const std::uint32_t best = bestScore(playType());
-    if (GameData::fcurScore > best && best != 0 && !GameData::fhasBlinkForHighestScores) {
+    if (to > best && best != 0 && !GameData::fhasBlinkForHighestScores) {
         GameData::fhasBlinkForHighestScores = true;
         play(kBestScoreSound);
         fhighestScoresLbl->runAction(kiln::act::blink(kBlinkSeconds, kBlinkTimes));
@@ -721,9 +762,9 @@ void GameLayer::updateCurrentScoreLabel() {
     if (!kit || !kit->isOpen() || !kit->hasPermission(kPublishPermission)) return;
     if (flstNextUser.empty()) {
         raceScoreLabel()->setText("");
-        raceScoreLabel()->setText(std::to_string(GameData::fcurScore));
+        raceScoreLabel()->setText(std::to_string(to));
     } else if (pfSprNextHigh->runningActionCount() == 0 && playType() == kOnePlayer &&
-               flstNextUser.back().score < static_cast<std::int64_t>(GameData::fcurScore)) {
+               flstNextUser.back().score < static_cast<std::int64_t>(to)) {
         play(kOvertakeSound);
         pfSprNextHigh->setRotation(0);  // each spin turns forwards from upright, the last one too
         pfSprNextHigh->runAction(kiln::act::sequence(
@@ -797,7 +838,7 @@ void GameLayer::onFriendsFetched() {
     flstNextUser.clear();
     if (kit) {
         const auto player = kit->currentUser();
-        const auto running = static_cast<std::int64_t>(GameData::fcurScore);
+        const auto running = static_cast<std::int64_t>(score());
         for (const FacebookProfile& f : kit->friends()) {
             if ((player && f.score < player->score) || f.score < running) break;
             flstNextUser.push_back(f);
@@ -847,24 +888,20 @@ void GameLayer::updateNextFBUserPortrait(const std::string& userId) {
 
 // A fetch during the spin may have dropped the friend passed already: only a passed one goes.
 void GameLayer::updatePortraitCB() {
-    if (!flstNextUser.empty() &&
-        flstNextUser.back().score < static_cast<std::int64_t>(GameData::fcurScore))
+    if (!flstNextUser.empty() && flstNextUser.back().score < static_cast<std::int64_t>(score()))
         flstNextUser.pop_back();
     updateNextFBUserScore();
 }
 
 void GameLayer::animateScores(float) {
-    if (static_cast<std::uint32_t>(frollingScore) < GameData::fcurScore) ++frollingScore;
+    if (static_cast<std::uint32_t>(frollingScore) < fcountUpTarget) ++frollingScore;
     fcurScoresLbl->setText(std::to_string(frollingScore));
 }
 
 // --- hard mode ----------------------------------------------------------------------------------
 
-void GameLayer::moreBlocks() {
-    if (!model::rulesOf(mode()).bonusBlocks) return;
-    const std::optional<model::Bonus> bonus = fgame->winBonus(fgame->timeMs());
-    if (!bonus) return;
-    for (int index : bonus->cells) {
+void GameLayer::moreBlocks(const model::Placed& placed) {
+    for (int index : placed.move.bonus.cells) {
         kiln::Sprite* block = kiln::Sprite::create(kSquarePicture);
         block->setAnchorPoint({0, 0});
         block->setOpacity(0);
@@ -875,19 +912,18 @@ void GameLayer::moreBlocks() {
              kiln::act::callWithNode([this](kiln::Node* n) { removeSprite(n); })}));
     }
     const kiln::Point score = fcurScoresLbl->position();
-    showFlyingText(std::to_string(kBonusPoints), {0, 0, 255},
+    showFlyingText(std::to_string(model::kBonusPoints), {0, 0, 255},
                    {score.x, score.y - 100 * GameData::fScaleFactorW}, score);
-    GameData::faddScore = kBonusPoints;
-    GameData::fgameEndScore = GameData::cappedSum(GameData::fcurScore, std::uint32_t{kBonusPoints});
-    settings().setRestoreGame(kGameStored);
-    updateScoresAfterChange();
+    updateScoresAfterChange(placed.scoreBeforeBonus, placed.score);
     play(kColumnsSound);
 }
 
 // Once the last block has landed, the game is tested for its end and saved, as after a move.
 void GameLayer::removeSprite(kiln::Node* node) {
     landBonusBlock(node);
-    if (!bonusBlocksPending()) checkAfterChange();
+    if (bonusBlocksPending()) return;
+    checkAfterChange();
+    saveGame();
 }
 
 // The game lands a whole set at once, at the first block of the set.
@@ -895,7 +931,7 @@ void GameLayer::landBonusBlock(kiln::Node* block) {
     const int index = block->tag();
     block->removeFromParent();
     if (index < 0 || index >= rules::kCellCount) return;
-    if (fbonusBlocksLanded++ % model::kBonusCells == 0) fgame->landOldestBonus();
+    if (fbonusBlocksLanded++ % model::kBonusCells == 0) fsession->landBonus();
     showCell(index, rules::kOccupiedBit);
     refreshPreview();
 }
@@ -919,30 +955,35 @@ void GameLayer::removeBonusBlocks(BlockBtn* cell) {
 
 // --- the record ---------------------------------------------------------------------------------
 
-// The game's cells and tray, with the score the screen shows: between a move's end test and its
-// score step, the score before the move.
-void GameLayer::restoreBackup() {
+// The session's snapshot: its cells, tray and score in the settings record, its record beside it,
+// both committed together at the store's next commit.
+void GameLayer::saveGame() {
+    if (!fsession) return;
     NonVolSettings& s = settings();
-    s.setCurrentScores(static_cast<std::int32_t>(GameData::fcurScore));
-    const model::Position game = position();
+    const model::Snapshot snapshot = fsession->snapshot();
+    stored_game_record::write(model::gameRecordJson(snapshot.record));
+    s.setCurrentScores(static_cast<std::int32_t>(snapshot.position.score));
     std::int32_t offers[3] = {kEmptySlot, kEmptySlot, kEmptySlot};
-    for (unsigned code : game.tray) offers[rules::slotOf(code)] = static_cast<std::int32_t>(code);
+    for (unsigned code : snapshot.position.tray)
+        offers[rules::slotOf(code)] = static_cast<std::int32_t>(code);
     for (int slot = 0; slot < 3; ++slot) s.setGroupBox(slot, offers[slot]);
-    for (int i = 0; i < rules::kCellCount; ++i) s.setRestoreGroupID(i, game.cells[i]);
+    for (int i = 0; i < rules::kCellCount; ++i) s.setRestoreGroupID(i, snapshot.position.cells[i]);
     s.setGamePlayType(s.playType);
-    s.write();
+    // The record's flush commits the moves beside it; an unchanged record asks for one itself.
+    if (s.isDirty())
+        s.write();
+    else
+        kiln::Engine::get().store().flushSoon();
 }
 
-void GameLayer::restoreRestore() {
+// The settings record's game, taken up by a session that replays the stored record when it
+// leads there; a record that is missing, damaged or of another game leaves the game unverifiable
+// and says nothing.
+void GameLayer::resumeStoredGame() {
     NonVolSettings& s = settings();
     if (s.restoreGame != kGameStored) return;
-    fgame.reset();  // the record alone makes the game, as at a launch, whatever was played since
     GameData::fgameRecorded = false;
     GameData::fhasBlinkForHighestScores = false;
-    GameData::fcurScore = static_cast<std::uint32_t>(std::max(s.currentScores, 0));
-    GameData::faddScore = 0;
-    GameData::fgameEndScore = GameData::fcurScore;
-    fcurScoresLbl->setText(std::to_string(GameData::fcurScore));
     fhighestScoresLbl->setText(std::to_string(bestScore(s.playType)));
     // What the record holds, as the game takes it: a cell without a piece id is empty, an offer
     // that is not its slot's is left out.
@@ -954,17 +995,22 @@ void GameLayer::restoreRestore() {
         if (const auto code = static_cast<unsigned>(s.groupBox[slot]);
             model::isOffer(code) && rules::slotOf(code) == slot)
             stored.tray.push_back(code);
-    stored.score = GameData::fcurScore;
-    arrange(stored);  // the end is tested below
+    stored.score = static_cast<std::uint32_t>(std::max(s.currentScores, 0));
+    std::optional<model::GameRecord> record;
+    if (const std::optional<std::string> text = stored_game_record::read()) {
+        std::string ignored;
+        record = model::parseGameRecord(*text, ignored);
+    }
+    // The record's cells and tray are always ones a game can be in, and its score is capped.
+    takeSession(*model::PlaySession::resume(mode(), stored, record, runSequence()));
     fendShown = false;
+    fcurScoresLbl->setText(std::to_string(score()));
+    frollingScore = static_cast<int>(score());
     fgroupBoxeslist.clear();
-    for (unsigned code : fgame->tray()) offerPiece(code, rules::slotOf(code));
-    for (int i = 0; i < rules::kCellCount; ++i) showCell(i, fgame->cellCode(i));
+    for (int i = 0; i < rules::kCellCount; ++i) showCell(i, game()->cellCode(i));
     // A stored game always has something to play with, and ends at once when none of it fits.
-    if (fgroupBoxeslist.empty())
-        deliverGroupBoxes();
-    else
-        checkAfterChange();
+    deliverGroupBoxes();
+    saveGame();
 }
 
 }  // namespace quorvex

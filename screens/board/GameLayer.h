@@ -1,5 +1,6 @@
 // The play board: the 10 x 10 cells, the tray of three pieces, moves, clearing and scoring, the
-// game-over test, the three modes, pause, and saving and resuming an unfinished game.
+// game-over test, the three modes, pause, and saving and resuming an unfinished game. The game is
+// a play session (core/PlaySession.h): the board shows what it returns and stores its snapshot.
 #pragma once
 
 // standard library
@@ -19,6 +20,7 @@
 // game
 #include "core/BoardGame.h"
 #include "core/BoardRules.h"
+#include "core/PlaySession.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/baseLayer.h"
@@ -54,13 +56,15 @@ class GameLayer : public baseLayer,
     // The friends still to pass in this game, highest score first: the last is the next one.
     static std::vector<FacebookProfile> flstNextUser;
     static constexpr int kInfoBoxTag = 768, kPortraitTag = 769, kRaceScoreTag = 770;
-    static int frollingScore;  // what the score label shows while counting up
+    static int frollingScore;  // what the score label shows while counting up to the score
 
     GameLayer();
     ~GameLayer() override;
 
     // --- the game on the board: false, 0 and nullptr before the first ---------------------------
+    static const model::PlaySession* session();
     static const model::BoardGame* game();
+    static std::uint32_t score();           // the session's; 0 before the first game
     static bool fgameover();                // ended (blocked, or time play's clock ran out)
     static std::uint32_t ftimeplay_time();  // time play's length in seconds: 120 + seconds won
     static unsigned fcountdown();           // seconds elapsed in time play
@@ -76,14 +80,18 @@ class GameLayer : public baseLayer,
     bool gameover_EndedByTheClock() const override;
     void gameover_Opened() override;
     void gameover_BestStored(std::uint32_t best) override;
+    std::optional<model::Ended> gameover_Ended() const override;
     void gameover_Closed() override;
-    void deliverGroupBoxes();
+    void deliverGroupBoxes();  // the game's waiting pieces come into the empty tray
     void checkGameOver();
-    void updateCurrentScoreLabel();
-    void moreBlocks();
+    // The label counts up from one score to the next, and the best and the race follow.
+    void updateCurrentScoreLabel(std::uint32_t from, std::uint32_t to);
+    void moreBlocks(const model::Placed& placed);
     void changeBgBtnColor();
-    void restoreBackup();
-    void restoreRestore();
+    // The session's snapshot stored: the position in the settings record, the record beside it.
+    void saveGame();
+    // The stored game taken up: a new session from the settings record and the stored record.
+    void resumeStoredGame();
     void animateScores(float dt);
 
     // --- the friend race ------------------------------------------------------------------------
@@ -105,10 +113,10 @@ class GameLayer : public baseLayer,
                           unsigned code, int id) override;
     static int checkCanBeFixByGroupID(int id, int index, std::vector<int>& list);
     static void changeBtnFixedPng(int index, int id);
-    static void remove10x10(const model::Placement& move);  // the lines the move cleared
+    // The lines the move cleared; a time bonus flies from at.
+    static void remove10x10(const model::Placement& move, kiln::Point at);
     static void BtnAnimation(int index, int k);
     static void animationTimeIncrease(unsigned seconds, kiln::Point point);
-    static std::uint32_t increaseScores(unsigned code);
     static int filledCount();
     static rules::Cells cells();  // the game's cells as codes: 20 empty, 0x1000 + the piece id
     // Sets up a position, for tests and tools: every cell's code (20 empty, 0x1000 + the piece
@@ -117,6 +125,8 @@ class GameLayer : public baseLayer,
     // a code names no piece.
     static bool arrangeCells(const rules::Cells& codes);
     bool arrangeTray(const std::array<int, 3>& ids);
+    // The same for the score, which the label then shows.
+    bool arrangeScore(std::uint32_t score);
     void previewDrop(const GroupBoxSprite* piece) override;
     void pieceHeld(bool held) override;
 
@@ -150,9 +160,15 @@ class GameLayer : public baseLayer,
     static bool bonusBlocksPending();  // some are still fading in
     // The board's own steps after a change, each announced first ("event_gamelayer_..."), so
     // that other screens hear them in this order and see the board as it was before the step.
-    void checkAfterChange();         // the game-over test, then the record saved
-    void updateScoresAfterChange();  // the score label, then the record saved
-    void afterMove();                // the checks a placement calls for, in order
+    void checkAfterChange();                                             // the game-over test
+    void updateScoresAfterChange(std::uint32_t from, std::uint32_t to);  // the score label
+    // The steps a placement calls for, in order; before: the score before it.
+    void afterMove(const model::Placed& placed, std::uint32_t before);
+    void showGameOver();  // the game has ended: the result over the board, once
+    // The time on the game's clock now, as its mode's row times it: time play's clock, or the
+    // seconds the engine has run since the game began.
+    std::int64_t gameClockMs() const;
+    void takeSession(model::PlaySession session);  // the game in play from now
     GroupBoxSprite* offerPiece(unsigned code, int slot);
     static void setSlotPiece(GroupBoxSprite*& slot, GroupBoxSprite* piece);  // keeps a reference
     static GroupBoxSprite* waitingPiece(unsigned code);  // the piece of the code's slot
@@ -172,12 +188,14 @@ class GameLayer : public baseLayer,
     // is the game in play already; false, changing nothing, when the position is not valid.
     bool arrange(const model::Position& position);
 
-    // The game on the board, drawn from the engine's random numbers; the screen shows it.
-    std::optional<model::BoardGame> fgame;
-    int fbonusBlocksLanded = 0;  // in this game: the model lands a set at its first block
-    bool fendShown = false;      // the game's end has been shown, and counted, once
-    int fpiecesHeld = 0;         // waiting pieces in the player's hand (one a finger)
-    bool fdialogOpen = false;    // the pause or the result dialog is over the board
+    // The game on the board; the screen shows it.
+    std::optional<model::PlaySession> fsession;
+    double fclockOriginSeconds = 0;    // the engine's run time at the game's time 0
+    std::uint32_t fcountUpTarget = 0;  // the score the label counts up to
+    int fbonusBlocksLanded = 0;        // in this game: the model lands a set at its first block
+    bool fendShown = false;            // the game's end has been shown, and counted, once
+    int fpiecesHeld = 0;               // waiting pieces in the player's hand (one a finger)
+    bool fdialogOpen = false;          // the pause or the result dialog is over the board
 
     double fclockLeft = 1;  // seconds of time play's current second still to run
     float fW = 0, fH = 0;

@@ -35,10 +35,6 @@ inline void resetGameState() {
     *NonVolSettings::getInstance() = NonVolSettings{};
     GameData::forientation = 1;
     GameData::fCFBundleVersion.clear();
-    GameData::fcurScore = 0;
-    GameData::faddScore = 0;
-    GameData::fgameEndScore = 0;
-    GameData::fplacePos = {};
     GameData::fhasBlinkForHighestScores = false;
     GameData::fgameRecorded = false;
     HomeScene::fCurLayer = 0;

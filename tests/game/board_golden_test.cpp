@@ -33,14 +33,14 @@ TEST_P(BoardGolden, AFixedScriptGivesTheKnownGame) {
     launch();
     start(c.playType);
     for (std::size_t i = 0; i < c.moves.size(); ++i) {
-        const std::uint32_t before = GameData::fcurScore;
+        const std::uint32_t before = GameLayer::score();
         place(c.moves[i].slot, c.moves[i].column, c.moves[i].row);
-        ASSERT_GT(GameData::fcurScore, before) << "move " << i << " was not taken";
+        ASSERT_GT(GameLayer::score(), before) << "move " << i << " was not taken";
     }
     seconds(2);  // the count-up and the clearing are over
     EXPECT_EQ(boardText(), c.board);
     EXPECT_EQ(GameLayer::fgroupBoxeslist, c.tray);
-    EXPECT_EQ(GameData::fcurScore, c.score);
+    EXPECT_EQ(GameLayer::score(), c.score);
     EXPECT_EQ(GameLayer::fcurScoresLbl->text(), std::to_string(c.score));
     EXPECT_EQ(GameLayer::ftimePlaycountdownLbl->isVisible()
                   ? GameLayer::ftimePlaycountdownLbl->text()

@@ -70,7 +70,7 @@ TEST_F(BoardModesTest, TwoLinesClearedAtFiveSecondsLeftShowSevenAtTheNextTick) {
     offer({0, 0, 0});
     ASSERT_TRUE(waitForClock("0:05"));
     place(0, 4, 0);
-    EXPECT_EQ(GameData::faddScore + GameData::fcurScore, 31u) << "one square and two lines";
+    EXPECT_EQ(GameLayer::score(), 31u) << "one square and two lines";
     EXPECT_EQ(clock(), "0:05") << "the bonus shows at the next tick";
     ASSERT_TRUE(waitForClock("0:07", 1.1));
 }
@@ -155,7 +155,7 @@ TEST_P(TimePlayAfterAScoredGame, EndsByTheClockWithNothingWhenNoPieceIsPlaced) {
     setBoard(kEmptyBoard);
     offer({3, -1, -1});
     place(0, 4, 4);
-    ASSERT_EQ(GameData::fgameEndScore, 4u);
+    ASSERT_EQ(GameLayer::score(), 4u);
     if (GetParam().byRestart) {
         seconds(120);
         GameOverLayer* result = GameOverLayer::sharedSettingsLayer();
@@ -172,7 +172,7 @@ TEST_P(TimePlayAfterAScoredGame, EndsByTheClockWithNothingWhenNoPieceIsPlaced) {
     GameOverLayer* result = GameOverLayer::sharedSettingsLayer();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->scoreLabel()->text(), "0");
-    EXPECT_EQ(GameData::fgameEndScore, 0u);
+    EXPECT_EQ(GameLayer::score(), 0u);
     EXPECT_EQ(record().highestScores[0], bestBefore);
     EXPECT_EQ(hostMessages(AndroidGPG::leaderboardID[0]), 0);
 }
@@ -230,7 +230,7 @@ TEST_P(PieceHeldAtTheEnd, FliesBackAndCannotBeDroppedAfterwards) {
 
     const rules::Cells board = GameLayer::cells();
     const std::vector<unsigned> tray = GameLayer::fgroupBoxeslist;
-    const std::uint32_t score = GameData::fgameEndScore;
+    const std::uint32_t score = GameLayer::score();
     engine.input().touchMoved(kHand, {over.x + 10, over.y - GameData::fjumpY});
     frames(1);
     EXPECT_EQ(held->position(), held->fstartPoint) << "no longer follows the finger";
@@ -238,7 +238,7 @@ TEST_P(PieceHeldAtTheEnd, FliesBackAndCannotBeDroppedAfterwards) {
     seconds(1);
     EXPECT_EQ(GameLayer::cells(), board);
     EXPECT_EQ(GameLayer::fgroupBoxeslist, tray);
-    EXPECT_EQ(GameData::fgameEndScore, score);
+    EXPECT_EQ(GameLayer::score(), score);
     EXPECT_EQ(record().restoreGame, kNoStoredGame) << "no game to resume";
 }
 
@@ -305,7 +305,7 @@ TEST_P(FewCellsLeft, BringHardModesBonusAndNothingInOnePlayer) {
     offer({3, 0, 0});
     place(0, 4, 4);
     const unsigned score = GetParam().bonus ? 104 : 4;
-    EXPECT_EQ(GameData::fcurScore, score);
+    EXPECT_EQ(GameLayer::score(), score);
     seconds(0.5);
     const int shown = std::stoi(GameLayer::fcurScoresLbl->text());
     if (GetParam().bonus) {
@@ -318,7 +318,7 @@ TEST_P(FewCellsLeft, BringHardModesBonusAndNothingInOnePlayer) {
     EXPECT_EQ(occupiedCells(), 4);
     seconds(0.6);
     EXPECT_EQ(cellsTagged(rules::kOccupiedBit), GetParam().bonus ? 10 : 0);
-    EXPECT_EQ(GameData::fcurScore, score);
+    EXPECT_EQ(GameLayer::score(), score);
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, FewCellsLeft,

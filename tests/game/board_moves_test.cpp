@@ -172,7 +172,7 @@ TEST_P(BoardDrops, APieceFillsExactlyItsCellsOrGoesBackAndChangesNothing) {
         EXPECT_EQ(sounds(), std::vector<std::string>{kReturnSound});
         expectRestingInSlot(0);
         EXPECT_TRUE(heard.empty()) << heard.front();
-        EXPECT_EQ(GameData::fcurScore, 0u);
+        EXPECT_EQ(GameLayer::score(), 0u);
         EXPECT_EQ(record().restoreGame, kNoStoredGame) << "no unfinished game yet";
         const NonVolRecord storedAfter = storedRecord(store());
         EXPECT_EQ(std::memcmp(&storedAfter, &storedBefore, sizeof storedAfter), 0)
@@ -182,7 +182,7 @@ TEST_P(BoardDrops, APieceFillsExactlyItsCellsOrGoesBackAndChangesNothing) {
         EXPECT_EQ(soundCount(kReturnSound), 0);
         EXPECT_FALSE(isWaiting(0));
         EXPECT_EQ(piece(0)->parent(), nullptr) << "a placed piece leaves the scene";
-        EXPECT_EQ(GameData::fcurScore, c.takes.size());
+        EXPECT_EQ(GameLayer::score(), c.takes.size());
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.front().event, kCheck);
     }
@@ -364,7 +364,7 @@ struct EventCase {
 
 class BoardMoveEvents : public BoardMoves, public ::testing::WithParamInterface<EventCase> {};
 
-TEST_P(BoardMoveEvents, ComeInOrderAndTheGameIsSavedAfterEach) {
+TEST_P(BoardMoveEvents, ComeInOrderAndTheGameIsSavedOnceAfterThem) {
     const EventCase& c = GetParam();
     listenToTheBoard();
     launch();
@@ -378,9 +378,8 @@ TEST_P(BoardMoveEvents, ComeInOrderAndTheGameIsSavedAfterEach) {
     EXPECT_EQ(heard, c.heard);
     EXPECT_FALSE(GameLayer::fgameover());
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr);
-    // The check's save holds the new cells; the score is saved by the update's save.
-    EXPECT_EQ(atScoreUpdate.restoreGroupID[44], 3);
-    EXPECT_EQ(atScoreUpdate.restoreGame, kGameStored);
+    // One save for the whole move, after its steps: none of it is stored while they run.
+    EXPECT_EQ(atScoreUpdate.restoreGroupID[44], kStoredEmptyCell);
     EXPECT_EQ(atScoreUpdate.currentScores, 0);
 
     const NonVolRecord saved = storedRecord(store());
@@ -458,8 +457,7 @@ TEST_F(BoardMoves, TheDragPreviewShowsWhereAPieceWouldLandAndChangesNothing) {
     EXPECT_TRUE(previewSprites().empty()) << "a cancelled drag leaves no preview";
 
     EXPECT_EQ(allTags(), before);
-    EXPECT_EQ(GameData::fcurScore, 0u);
-    EXPECT_EQ(GameData::faddScore, 0u);
+    EXPECT_EQ(GameLayer::score(), 0u);
     EXPECT_TRUE(heard.empty());
     const NonVolRecord storedAfter = storedRecord(store());
     EXPECT_EQ(std::memcmp(&storedAfter, &storedBefore, sizeof storedAfter), 0);
@@ -472,7 +470,7 @@ TEST_F(BoardMoves, TheDragPreviewShowsWhereAPieceWouldLandAndChangesNothing) {
     engine.input().touchEnded(0, fingerFor(cellCentre(4, 0)));
     frames(1);
     EXPECT_TRUE(previewSprites().empty());
-    EXPECT_EQ(GameData::fcurScore, 12u) << "2 squares and one row";
+    EXPECT_EQ(GameLayer::score(), 12u) << "2 squares and one row";
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <vector>
 
 // game
+#include "core/GameRecordFile.h"
+#include "data/StoredGameRecord.h"
 #include "screens/GameOverLayer.h"
 #include "screens/MainTurnLayer.h"
 
@@ -49,7 +51,7 @@ class BoardResumeTest : public BoardSessionTest {
         Position p{GameLayer::cells(),
                    {},
                    GameLayer::fgroupBoxeslist,
-                   GameData::fcurScore,
+                   GameLayer::score(),
                    GameLayer::fcurScoresLbl->text(),
                    GameLayer::fhighestScoresLbl->text()};
         for (int column = 0; column < 10; ++column)
@@ -71,6 +73,25 @@ class BoardResumeTest : public BoardSessionTest {
         const std::size_t waiting = GameLayer::fgroupBoxeslist.size();
         place(rules::slotOf(GameLayer::fgroupBoxeslist.front()), 2, 0);
         ASSERT_NE(GameLayer::fgroupBoxeslist.size(), waiting) << "the move was taken";
+    }
+    // Plays moves with the pieces dealt, each where it first fits, as a player's own game goes.
+    void playDealtPieces(int moves) {
+        for (int move = 0; move < moves; ++move) {
+            ASSERT_FALSE(GameLayer::fgameover());
+            const rules::Cells cells = GameLayer::cells();
+            bool placed = false;
+            for (unsigned code : GameLayer::fgroupBoxeslist)
+                for (int index = 0; index < rules::kCellCount && !placed; ++index)
+                    if (rules::fits(cells, static_cast<int>(code & 0xFF), index, nullptr)) {
+                        place(rules::slotOf(code), index / 10, index % 10);
+                        placed = true;
+                    }
+            ASSERT_TRUE(placed);
+            seconds(0.5);
+        }
+    }
+    static std::string recordText() {
+        return model::gameRecordJson(GameLayer::session()->record());
     }
 };
 
@@ -102,10 +123,97 @@ TEST_F(BoardResumeTest, AOnePlayerGameLeftAfterThreeMovesComesBackAsItWas) {
     }
     EXPECT_EQ(hostMessages("NDKshowBanner"), 1);
 
-    const std::uint32_t score = GameData::fcurScore;
+    const std::uint32_t score = GameLayer::score();
     place(0, 2, 0);
-    EXPECT_GT(GameData::fcurScore, score) << "the resumed pieces play";
+    EXPECT_GT(GameLayer::score(), score) << "the resumed pieces play";
 }
+
+// The game's record is stored with it: the resumed game's record runs from its deal, the same
+// record as had it never stopped, and goes on with the moves after the relaunch.
+class RecordAcrossRelaunch : public BoardResumeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RecordAcrossRelaunch, RunsFromTheDealAndGoesOn) {
+    launch();
+    start(GetParam());
+    playDealtPieces(4);
+    ASSERT_TRUE(GameLayer::session()->verifiable());
+    const std::string before = recordText();
+    const model::Position left = GameLayer::game()->position();
+
+    relaunch();
+    seconds(0.4);
+    ASSERT_TRUE(onBoard());
+    EXPECT_TRUE(GameLayer::session()->verifiable());
+    EXPECT_EQ(recordText(), before);
+    EXPECT_EQ(GameLayer::game()->position(), left);
+    playDealtPieces(1);
+    const model::GameRecord& record = GameLayer::session()->record();
+    ASSERT_EQ(record.moves.size(), 5u);
+    EXPECT_FALSE(record.start);
+    std::mt19937 generator = model::recordGenerator(record.seed, record.drawsBefore);
+    model::BoardGame game(record.mode, [&] { return static_cast<std::uint32_t>(generator()); });
+    model::Replay replayed;
+    model::playMoves(game, record.moves, replayed);
+    EXPECT_EQ(replayed.played, 5);
+    EXPECT_EQ(game.position(), GameLayer::game()->position()) << "the record is the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, RecordAcrossRelaunch, ::testing::Values(kOnePlayer, kHardMode));
+
+// What can lie under the record's key instead of the game's moves: nothing (a game stored before
+// the moves were kept), a damaged text, another game's record.
+struct StoredMovesCase {
+    const char* name;
+    std::optional<std::string> (*text)(const std::string& stored);
+};
+
+class StoredMovesNotTheGame : public BoardResumeTest,
+                              public ::testing::WithParamInterface<StoredMovesCase> {};
+
+// The game resumes as the settings record holds it, says nothing, and plays on; its record starts
+// where it was taken up, which no service takes as verified.
+TEST_P(StoredMovesNotTheGame, ResumesTheStoredPositionUnverifiable) {
+    launch();
+    start(kOnePlayer);
+    playDealtPieces(3);
+    seconds(1);
+    const Position left = position();
+    const std::optional<std::string> replaced = GetParam().text(recordText());
+    if (replaced)
+        store().setText(stored_game_record::kStoreKey, *replaced);
+    else
+        store().remove(stored_game_record::kStoreKey);
+    store().flush();
+
+    relaunch();
+    seconds(0.4);
+    ASSERT_TRUE(onBoard());
+    EXPECT_EQ(position(), left);
+    EXPECT_FALSE(GameLayer::session()->verifiable());
+    EXPECT_TRUE(GameLayer::session()->record().moves.empty());
+    EXPECT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr);
+    playDealtPieces(1);
+    EXPECT_EQ(GameLayer::session()->record().moves.size(), 1u) << "it plays on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, StoredMovesNotTheGame,
+    ::testing::Values(StoredMovesCase{"Missing",
+                                      [](const std::string&) -> std::optional<std::string> {
+                                          return {};
+                                      }},
+                      StoredMovesCase{"Damaged",
+                                      [](const std::string& s) -> std::optional<std::string> {
+                                          return s.substr(0, s.size() / 2);
+                                      }},
+                      StoredMovesCase{"AnotherGames",
+                                      [](const std::string& s) -> std::optional<std::string> {
+                                          std::string other = s;
+                                          const std::size_t seed = other.find("\"seed\": ");
+                                          other.insert(seed + 8, "1");
+                                          return other;
+                                      }}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct FreshGameCase {
     const char* name;
@@ -193,7 +301,7 @@ TEST_F(BoardResumeTest, ATimePlayGameFromARecordWithoutItsModeIsDroppedAtTheFirs
     EXPECT_EQ(storedRecord(store()).restoreGame, kNoStoredGame) << "the game not resumed is over";
     relaunch();
     EXPECT_TRUE(onMenu());
-    EXPECT_EQ(GameData::fcurScore, 0u);
+    EXPECT_EQ(GameLayer::score(), 0u);
 }
 
 struct ModeChangeCase {
@@ -249,7 +357,7 @@ class BonusBlocks : public BoardResumeTest {
         setBoard(kEmptyBoard);
         offer({3, -1, -1});
         place(0, 4, 4);
-        ASSERT_EQ(GameData::fcurScore, 104u);
+        ASSERT_EQ(GameLayer::score(), 104u);
     }
     // The cells the blocks still fading in will take.
     static std::vector<int> landingCells() {
@@ -358,13 +466,13 @@ TEST_P(ScoreAtTheLimit, StopsThereAndIsKeptAcrossALaunchAndAsTheBest) {
     seconds(0.4);
     place(0, 4, 4);  // a 2 x 2 block: 4 occupied cells, hard mode's bonus
     seconds(3);      // the count-up and the bonus blocks' landing
-    EXPECT_EQ(GameData::fcurScore, static_cast<std::uint32_t>(kIntMax));
+    EXPECT_EQ(GameLayer::score(), static_cast<std::uint32_t>(kIntMax));
     EXPECT_EQ(GameLayer::fcurScoresLbl->text(), "2147483647");
     EXPECT_EQ(storedRecord(store()).currentScores, kIntMax);
 
     relaunch();
     ASSERT_TRUE(onBoard());
-    EXPECT_EQ(GameData::fcurScore, static_cast<std::uint32_t>(kIntMax));
+    EXPECT_EQ(GameLayer::score(), static_cast<std::uint32_t>(kIntMax));
     seconds(0.4);
     endByBlockedBoard();
     ASSERT_NE(GameOverLayer::sharedSettingsLayer(), nullptr);

@@ -90,7 +90,7 @@ class BoardRewardCases : public BoardRewards, public ::testing::WithParamInterfa
 
 TEST_P(BoardRewardCases, ShowTheMovesPointsWhereTheLinesWereAndPraiseFromTwoLines) {
     const RewardCase& c = GetParam();
-    const std::uint32_t before = GameData::fcurScore;
+    const std::uint32_t before = GameLayer::score();
     forgetSounds();
     clearWith(c.board, c.id, c.column, c.row);
 
@@ -98,7 +98,7 @@ TEST_P(BoardRewardCases, ShowTheMovesPointsWhereTheLinesWereAndPraiseFromTwoLine
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_NE(shown[0].points, nullptr);
     EXPECT_EQ(shown[0].points->text(), c.points);
-    EXPECT_EQ(shown[0].points->text(), "+" + std::to_string(GameData::fcurScore - before))
+    EXPECT_EQ(shown[0].points->text(), "+" + std::to_string(GameLayer::score() - before))
         << "the points the score counts up by";
     if (c.praise) {
         ASSERT_NE(shown[0].praise, nullptr);

@@ -81,7 +81,7 @@ TEST_F(BoardScoring, OneCornerPieceClearsARowAndAColumnTogether) {
         }
     }
     EXPECT_EQ(GameLayer::filledCount(), 0) << "19 cells cleared, the board is empty";
-    EXPECT_EQ(GameData::fcurScore, 5u + 30u) << "five squares and two lines";
+    EXPECT_EQ(GameLayer::score(), 5u + 30u) << "five squares and two lines";
     EXPECT_EQ(soundCount(kColumnsSound), 1);
     EXPECT_EQ(soundCount(kRowsSound), 1);
     EXPECT_LT(soundIndex(kColumnsSound), soundIndex(kRowsSound)) << "columns sound first";
@@ -153,8 +153,7 @@ TEST_F(BoardScoring, FiveColumnsAtOnceCountUpOnePointEveryHundredthOfASecond) {
     offer({17, 0, 0});
     dropOn(0, 5, 0);
 
-    EXPECT_EQ(GameData::fcurScore, 155u) << "5 squares and 150 for five lines";
-    EXPECT_EQ(GameData::faddScore, 0u);
+    EXPECT_EQ(GameLayer::score(), 155u) << "5 squares and 150 for five lines";
     EXPECT_EQ(GameLayer::filledCount(), 0);
     EXPECT_EQ(shownScore(), 0) << "the count-up starts from the old score";
     int previous = 0;
@@ -209,7 +208,7 @@ TEST_P(BoardBestScoreBlink, OnceAGameOnTheFirstMoveThatPassesAStoredBest) {
             EXPECT_EQ(GameLayer::fhighestScoresLbl->text(), std::to_string(c.best))
                 << "the label keeps the stored best";
         }
-        EXPECT_EQ(GameData::fcurScore, 17u);
+        EXPECT_EQ(GameLayer::score(), 17u);
     }
 }
 
@@ -258,8 +257,7 @@ TEST_P(BoardTimeBonus, LinesBuySecondsInTimePlayOnly) {
     }
     ASSERT_EQ(texts.size(), 1u);
     kiln::Label* label = texts.at(c.text);
-    EXPECT_EQ(label->position(), GameData::fplacePos);
-    EXPECT_EQ(GameData::fplacePos, cellCentre(5, 0));
+    EXPECT_EQ(label->position(), cellCentre(5, 0)) << "it flies from the placed piece";
     EXPECT_EQ(label->localZOrder(), GameLayer::kFlyingTextZ);
     EXPECT_EQ(label->fontName(), "Optima-BoldItalic");
     EXPECT_EQ(label->textColor(), (kiln::Rgb{255, 0, 0}));

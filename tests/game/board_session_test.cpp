@@ -148,7 +148,7 @@ TEST_F(BoardSessionDialogs, AGameEndedAtTheDeliveryAfterAMoveShowsTheWholeScore)
     ASSERT_TRUE(GameLayer::fgameover()) << "the new set fits nowhere";
     seconds(1);
     EXPECT_EQ(GameLayer::fcurScoresLbl->text(), "1");
-    EXPECT_EQ(GameData::fgameEndScore, 1u);
+    EXPECT_EQ(GameLayer::score(), 1u);
 }
 
 // --- the options dialog through the board -------------------------------------------------------

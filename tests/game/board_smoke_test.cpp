@@ -12,7 +12,7 @@ TEST_F(BoardTest, APlacedPieceFillsItsCellsAndScores) {
     place(0, 4, 4);
     EXPECT_EQ(tag(4, 4), 0x1000 + 3);
     EXPECT_EQ(tag(5, 5), 0x1000 + 3);
-    EXPECT_EQ(GameData::fcurScore, 4u);
+    EXPECT_EQ(GameLayer::score(), 4u);
     seconds(0.1);
     EXPECT_EQ(GameLayer::fcurScoresLbl->text(), "4");
     EXPECT_EQ(record().restoreGame, kGameStored);
@@ -26,7 +26,7 @@ TEST_F(BoardTest, ALineClearsAndScores) {
               "..........", "..........", "..........", "##.....###"});
     offer({17, 0, 0});
     place(0, 4, 0);
-    EXPECT_EQ(GameData::fcurScore, 15u);
+    EXPECT_EQ(GameLayer::score(), 15u);
     for (int c = 0; c < 10; ++c) EXPECT_EQ(tag(c, 0), 20) << c;
 }
 

@@ -65,7 +65,7 @@ TEST_F(DiskFullTest, ThePlayerIsToldOnceEverySaveRetriesAndNothingSavedIsLost) {
 
     FullDisk::setFull(false);
     playSingles(1, 4);
-    EXPECT_EQ(scoreOnDisk(), static_cast<std::int32_t>(GameData::fcurScore))
+    EXPECT_EQ(scoreOnDisk(), static_cast<std::int32_t>(GameLayer::score()))
         << "the next save after the disk has room again stores the game";
     EXPECT_EQ(diskFullToasts(), 1);
 }

@@ -42,11 +42,15 @@ struct BoardStandIn : GameOverLayerDelegate {
         log.push_back("gameover_Restart");
     }
     bool gameover_EndedByTheClock() const override { return false; }
+    std::optional<model::Ended> gameover_Ended() const override {
+        return model::Ended{model::End::Blocked, score, {}};
+    }
     void gameover_BestStored(std::uint32_t best) override {
         log.push_back("gameover_BestStored " + std::to_string(best));
     }
     std::vector<std::string>& log;
     std::size_t actionsAtRestart = 0;
+    std::uint32_t score = 0;  // the finished game's
 };
 
 class GameOverDialogTest : public GameTest, public HostChannel {
@@ -99,13 +103,13 @@ class GameOverDialogTest : public GameTest, public HostChannel {
     std::vector<std::string> played() const { return sounds->playedFiles(); }
     NonVolRecord stored() { return storedRecord(store()); }
     // The settings as they are when a game of this play type ends with this score.
-    static void endGame(int playType, std::int32_t best, std::uint32_t score) {
+    void endGame(int playType, std::int32_t best, std::uint32_t score) {
         NonVolSettings* settings = NonVolSettings::getInstance();
         settings->setPlayType(playType);
         if (playType >= 0 && playType < 4) settings->setHighestScores(playType, best);
         settings->setRestoreGame(kGameStored);  // the game was stored as unfinished while it ran
         settings->write();
-        GameData::fgameEndScore = score;
+        board.score = score;
     }
 
     kiln::SoundRecorder* sounds = nullptr;
@@ -212,7 +216,7 @@ TEST_F(Reopening, ShowsTheSameResultAndCountsTheGameOnce) {
     tapAt(kVeil);
     seconds(0.3);
     GameData::fgameRecorded = false;
-    GameData::fgameEndScore = 40;
+    board.score = 40;
     openAndSettle();
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer()->scoreLabel()->text(), "40");
     EXPECT_FALSE(GameOverLayer::sharedSettingsLayer()->newBestBadge()->isVisible());

@@ -27,7 +27,7 @@ class GameOverResult : public BoardSessionTest {
         setBoard(kEmptyBoard);
         offer({3, -1, -1});
         place(0, 0, 0);
-        ASSERT_EQ(GameData::fcurScore, 4u);
+        ASSERT_EQ(GameLayer::score(), 4u);
     }
     // Ends the game in play by a blocked board (1 more point) or by time play's clock, and lets
     // the result pop in.
@@ -299,7 +299,7 @@ TEST_F(GameOverResult, TheTopBarStaysLiveOverAFrozenBoardAndANewGameIsNotFrozen)
     setBoard(kEmptyBoard);
     offer({3, -1, -1});
     place(0, 0, 0);
-    EXPECT_EQ(GameData::fcurScore, 4u);
+    EXPECT_EQ(GameLayer::score(), 4u);
     EXPECT_EQ(GameOverLayer::sharedSettingsLayer(), nullptr);
 }
 
@@ -319,7 +319,7 @@ TEST_F(GameOverResult, HomeFromTheResultLeavesNoFrozenBoardForTheNextGame) {
     offer({3, -1, -1});
     setBoard(kEmptyBoard);
     place(0, 5, 5);
-    EXPECT_EQ(GameData::fcurScore, 4u) << "the board takes moves";
+    EXPECT_EQ(GameLayer::score(), 4u) << "the board takes moves";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class ResumeQuestion : public BoardSessionTest {
     static MainTurnLayer& menu() { return HomeScene::instance()->mainLayer(); }
     static ResumeGameLayer* question() { return ResumeGameLayer::sharedSettingsLayer(); }
     static BoardView boardView() {
-        return {GameLayer::cells(), GameLayer::fgroupBoxeslist, GameData::fcurScore,
+        return {GameLayer::cells(), GameLayer::fgroupBoxeslist, GameLayer::score(),
                 GameLayer::fcurScoresLbl->text()};
     }
     // Taps a mode's card as a player does: a side card comes to the front first.
@@ -113,7 +113,7 @@ TEST_P(ResumeAnswers, TheCardAsksAndTheAnswerIsKept) {
     EXPECT_EQ(HomeScene::fCurLayer, 1);
     EXPECT_EQ(record().playType, c.playType);
     if (c.answer == Answer::NewGame) {
-        EXPECT_EQ(GameData::fcurScore, 0u);
+        EXPECT_EQ(GameLayer::score(), 0u);
         EXPECT_EQ(record().restoreGame, kNoStoredGame) << "a new game, nothing played yet";
         EXPECT_EQ(GameLayer::filledCount(), c.playType == kHardMode ? 20 : 0);
         return;
@@ -156,7 +156,7 @@ TEST_P(ResumeNotAsked, TheCardStartsANewGameAtOnce) {
     EXPECT_EQ(question(), nullptr);
     EXPECT_EQ(HomeScene::fCurLayer, 1);
     EXPECT_EQ(record().playType, c.tapped);
-    EXPECT_EQ(GameData::fcurScore, 0u);
+    EXPECT_EQ(GameLayer::score(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,7 +62,7 @@ TEST_P(MoveSaves, TheSavesOfAMoveReachTheStoreAsOneCommitOfTheLastRecord) {
         EXPECT_EQ(atRelease, 0u);
         EXPECT_EQ(inTheFrame, 1u);
     } else {
-        EXPECT_GE(atRelease, 2u) << "saved at once, the move commits once per save";
+        EXPECT_EQ(atRelease, 1u) << "saved at once, the move's one save commits at once";
         EXPECT_EQ(inTheFrame, atRelease);
     }
     ASSERT_FALSE(commits.empty());

@@ -57,9 +57,9 @@ TEST_F(SocialRaceTest, PassingFriendsSpinsThePanelOnToTheNextOneUpAndEndsWithThe
     EXPECT_EQ(portraitPicture(), kDefaultProfilePicture) << "B has no stored picture yet";
     EXPECT_EQ(kit.downloads.back(), "B");
 
-    GameData::fcurScore = 499;
+    GameLayer::pfinstance->arrangeScore(499);
     scoreOne(0);
-    EXPECT_EQ(GameData::fcurScore, 500u);
+    EXPECT_EQ(GameLayer::score(), 500u);
     seconds(1.5);
     EXPECT_EQ(soundCount(kOvertakeSound), 0) << "reaching B's score is not passing it";
     EXPECT_EQ(panelText(), "500");
@@ -72,7 +72,7 @@ TEST_F(SocialRaceTest, PassingFriendsSpinsThePanelOnToTheNextOneUpAndEndsWithThe
     EXPECT_EQ(panelText(), "900");
     EXPECT_FLOAT_EQ(GameLayer::pfSprNextHigh->scale(), 1.f);
 
-    GameData::fcurScore = 900;
+    GameLayer::pfinstance->arrangeScore(900);
     scoreOne(2);
     seconds(1.5);
     EXPECT_EQ(soundCount(kOvertakeSound), 2);
@@ -81,7 +81,7 @@ TEST_F(SocialRaceTest, PassingFriendsSpinsThePanelOnToTheNextOneUpAndEndsWithThe
     EXPECT_EQ(portraitPicture(), kit.pictureFile) << "the player's own stored picture";
 
     scoreOne(3);
-    EXPECT_EQ(panelText(), std::to_string(GameData::fcurScore))
+    EXPECT_EQ(panelText(), std::to_string(GameLayer::score()))
         << "with nobody left the panel follows the running score";
     EXPECT_EQ(soundCount(kOvertakeSound), 2);
 }
@@ -92,7 +92,7 @@ TEST_F(SocialRaceTest, AFriendWithThePlayersScoreIsPassedOnlyByAHigherScore) {
     launch();
     start(kOnePlayer);
     EXPECT_EQ(toBeat(), std::vector<std::string>{"E"});
-    GameData::fcurScore = 299;
+    GameLayer::pfinstance->arrangeScore(299);
     scoreOne(0);
     seconds(1.5);
     EXPECT_EQ(soundCount(kOvertakeSound), 0);
@@ -165,10 +165,10 @@ TEST_F(SocialRaceTest, AFetchDuringAGameNeverBringsBackAFriendAlreadyPassed) {
         start(kOnePlayer);
         ASSERT_EQ(toBeat(), (std::vector<std::string>{"A", "B", "C"}));
         forgetSounds();
-        GameData::fcurScore = 450;
+        GameLayer::pfinstance->arrangeScore(450);
         scoreOne(0);
         seconds(1.5);
-        GameData::fcurScore = 600;
+        GameLayer::pfinstance->arrangeScore(600);
         scoreOne(1);
         seconds(fetchAfter);
         post(facebook_events::kFriendsFetched);

@@ -151,6 +151,33 @@ TEST_F(OnlineTest, EachModesBestIsReportedWithItsGameAndVerified) {
     }
 }
 
+// A one-player game left midway (the process ends) and finished after the next launch resumes
+// it: its record runs from the deal, and its best is verified like a game played through.
+TEST_F(OnlineTest, AResumedGamesBestIsVerified) {
+    ASSERT_FALSE(server.url().empty()) << "the server did not start";
+    const std::string whole = scenario("one_player.txt");
+    std::size_t cut = 0;
+    for (int move = 0; move < 20; ++move) cut = whole.find("place ", cut) + 1;
+    cut = whole.rfind('\n', cut) + 1;
+    Outcome first = game("a", whole.substr(0, cut) + "dump -\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_GT(scoreOfOneDump(first.out), 0);
+
+    Outcome resumed = game(
+        "a", "wait 0.5\n" + whole.substr(cut) + "wait 1\npress Button_trophy\nwait 0.5\ndump -\n");
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    std::vector<Json> dumps = parseDumps(resumed.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    json_t* game = json_object_get(dumps[0].get(), "game");
+    ASSERT_TRUE(json_is_true(json_object_get(game, "fgameover"))) << "the game was finished";
+    json_t* rows = json_object_get(json_object_get(dumps[0].get(), "leaderboard_screen"), "rows");
+    ASSERT_EQ(json_array_size(rows), 1u) << "the best was kept";
+    json_t* mine = json_array_get(rows, 0);
+    EXPECT_EQ(json_integer_value(json_object_get(mine, "score")),
+              json_integer_value(json_object_get(game, "fgameEndScore")));
+    EXPECT_TRUE(json_is_true(json_object_get(mine, "verified")));
+}
+
 TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace) {
     ASSERT_FALSE(server.url().empty()) << "the server did not start";
     const std::string codeA = codeOf("a"), codeB = codeOf("b");

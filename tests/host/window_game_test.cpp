@@ -170,17 +170,17 @@ TEST_F(WindowGameTest, AWholeGameIsPlayedWithTheMouseAndEndsInTheGameOverDialog)
     while (!GameLayer::fgameover() && moves < 300 && playOneMove()) ++moves;
     EXPECT_TRUE(GameLayer::fgameover()) << "after " << moves << " moves";
     EXPECT_GT(moves, 5);
-    EXPECT_GT(GameData::fcurScore, 0u);
+    EXPECT_GT(GameLayer::score(), 0u);
     frames(40);
     GameOverLayer* dialog = GameOverLayer::sharedSettingsLayer();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->scoreLabel()->text(), std::to_string(GameData::fgameEndScore));
+    EXPECT_EQ(dialog->scoreLabel()->text(), std::to_string(GameLayer::score()));
     EXPECT_EQ(NonVolSettings::getInstance()->playTimes, 1);
     EXPECT_EQ(static_cast<std::uint32_t>(NonVolSettings::getInstance()->highestScores[1]),
-              GameData::fgameEndScore);
+              GameLayer::score());
     EXPECT_EQ(dialog->titleLabel()->text(), "No more moves");
     EXPECT_TRUE(dialog->newBestBadge()->isVisible()) << "the first game sets the best";
-    EXPECT_EQ(GameLayer::fhighestScoresLbl->text(), std::to_string(GameData::fgameEndScore));
+    EXPECT_EQ(GameLayer::fhighestScoresLbl->text(), std::to_string(GameLayer::score()));
 
     // A click on the veil closes the result; a click on the frozen board brings it back.
     click({5, 5});
@@ -190,7 +190,7 @@ TEST_F(WindowGameTest, AWholeGameIsPlayedWithTheMouseAndEndsInTheGameOverDialog)
     frames(40);
     dialog = GameOverLayer::sharedSettingsLayer();
     ASSERT_NE(dialog, nullptr) << "the frozen board reopened the result";
-    EXPECT_EQ(dialog->scoreLabel()->text(), std::to_string(GameData::fgameEndScore));
+    EXPECT_EQ(dialog->scoreLabel()->text(), std::to_string(GameLayer::score()));
     EXPECT_EQ(NonVolSettings::getInstance()->playTimes, 1) << "counted once";
 
     click(centreOf(
