@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 // libraries
 #include <jansson.h>
@@ -205,6 +206,21 @@ json_t* slots() {
     return points;
 }
 
+// The centre of every cell in the view (design units), by cell index, or null while the board has
+// not been built: where a tool playing with real pointer events aims a piece.
+json_t* cellCentres() {
+    const auto& cells = GameLayer::_bgBtn;
+    if (std::any_of(std::begin(cells), std::end(cells), [](BlockBtn* c) { return !c; }))
+        return json_null();
+    json_t* points = json_array();
+    for (const BlockBtn* cell : cells) {
+        const kiln::Size size = cell->contentSize();
+        const kiln::Point centre = cell->convertToWorldSpace({size.width / 2, size.height / 2});
+        json_array_append_new(points, pair(centre.x, centre.y));
+    }
+    return points;
+}
+
 // Where the dragged piece would land, or null while no dragged piece would fit where it is.
 json_t* preview() {
     const auto& landing = GameLayer::dropPreview().landing();
@@ -257,6 +273,12 @@ json_t* menu() {
         const kiln::Point card =
             MainTurnLayer::_layer->convertToWorldSpace(home->mainLayer().slotPosition(0));
         json_object_set_new(m, "front_card", pair(card.x, card.y));
+        // The cards beside it, where a tap turns the carousel that way.
+        for (const auto& [name, slot] : {std::pair{"right_card", 1}, std::pair{"left_card", 2}}) {
+            const kiln::Point side =
+                MainTurnLayer::_layer->convertToWorldSpace(home->mainLayer().slotPosition(slot));
+            json_object_set_new(m, name, pair(side.x, side.y));
+        }
     }
     return m;
 }
@@ -384,6 +406,7 @@ std::string dumpState(const DumpSources& sources) {
     json_object_set_new(root, "board", board());
     json_object_set_new(root, "tray", tray());
     json_object_set_new(root, "slots", slots());
+    json_object_set_new(root, "cell_centres", cellCentres());
     json_object_set_new(root, "game", game());
     json_object_set_new(root, "preview", preview());
     json_object_set_new(root, "menu", menu());
