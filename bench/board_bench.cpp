@@ -1,7 +1,8 @@
 // The play board's costs: one placement through its whole path (events, checks, the saves)
 // with an in-memory and with the durable store (and the durable store as it committed before:
 // every save at once, through a rollback journal), a frame of the board with a line clearing, and
-// a mid-game frame drawn offscreen with a piece held over the board.
+// a mid-game frame drawn offscreen with a piece held over the board, and the save of a long game's
+// record.
 #include <benchmark/benchmark.h>
 
 // C library (the real fdatasync, under the counting one)
@@ -27,6 +28,7 @@
 #include "app/HostEntryPoints.h"
 #include "screens/board/FirstGameHint.h"
 #include "screens/board/GameLayer.h"
+#include "screens/board/StoredRecord.h"
 
 // host
 #include "host/automation/ScriptRunner.h"
@@ -158,6 +160,28 @@ void BM_PlacementDurableStoreAsBefore(benchmark::State& state) {
     placeSquares(state, Store::durableAsBefore);
 }
 BENCHMARK(BM_PlacementDurableStoreAsBefore)->Unit(benchmark::kMicrosecond);
+
+// The stored record's save of a game from its deal, 10,000 moves in and one more each time: what
+// a long game's every move costs the store beside the settings record (in memory, committed
+// every 64 moves as frames would).
+void BM_StoredRecordSaveAtMove10000(benchmark::State& state) {
+    BoardBench bench(Store::inMemory);
+    quorvex::model::GameRecord record;
+    record.seed = 2024;
+    const auto move = [&record] {
+        const int n = static_cast<int>(record.moves.size());
+        record.moves.push_back({n % 3, n % 10, n / 10 % 10, 700LL * n});
+    };
+    while (record.moves.size() < 10'000) move();
+    quorvex::StoredRecordWriter writer;
+    writer.save(record);
+    for (auto _ : state) {
+        move();
+        writer.save(record);
+        if (record.moves.size() % 64 == 0) bench.engine().store().flushIfAsked();
+    }
+}
+BENCHMARK(BM_StoredRecordSaveAtMove10000)->Unit(benchmark::kMicrosecond);
 
 // Row 0 set up but for its last cell, which a square dropped through the whole path then fills,
 // so that ten cells are always shrinking away.

@@ -116,6 +116,7 @@ BENCHMARKS = {
     "BM_OffscreenFrame300Sprites20Labels": ("300 sprites and 20 labels drawn offscreen, 1080x1920", "ms", None),
     "BM_PlacementInMemoryStore": ("one placement, whole path, in-memory store (tray re-set untimed)", "us", 20),
     "BM_PlacementDurableStore": ("one placement, whole path, durable store (tray re-set untimed)", "ms", 0.4),
+    "BM_StoredRecordSaveAtMove10000": ("a move's save of the game's record, 10,000 moves into a game", "us", 10),
     "BM_LaunchToFirstFrame_mean": ("launch to first frame, headless, in process", "ms", 40),
     "BM_GameOverSearch19_Cells": ("game-over search of 19 ids, cell codes, 2048 boards", "ns", None),
     "BM_GameOverSearch19_Bits": ("game-over search of 19 ids, 128-bit board, 2048 boards", "ns", 100),

@@ -152,17 +152,6 @@ bool readMoveText(std::string_view text, Reader& read, std::vector<RecordedMove>
     return true;
 }
 
-std::string moveText(const std::vector<RecordedMove>& moves) {
-    std::string text;
-    text.reserve(moves.size() * 12);
-    for (const RecordedMove& move : moves) {
-        if (!text.empty()) text += ' ';
-        text += std::to_string(move.slot) + ',' + std::to_string(move.column) + ',' +
-                std::to_string(move.row) + ',' + std::to_string(move.timeMs);
-    }
-    return text;
-}
-
 json_t* boardJson(const BoardGame& game) {
     json_t* board = json_array();
     for (int i = 0; i < bits::kCellCount; ++i)
@@ -273,6 +262,25 @@ bool isGameId(std::string_view text) {
     return true;
 }
 
+std::string movesText(std::span<const RecordedMove> moves) {
+    std::string text;
+    text.reserve(moves.size() * 12);
+    for (const RecordedMove& move : moves) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(move.slot) + ',' + std::to_string(move.column) + ',' +
+                std::to_string(move.row) + ',' + std::to_string(move.timeMs);
+    }
+    return text;
+}
+
+std::optional<std::vector<RecordedMove>> parseMovesText(std::string_view text, std::string& error) {
+    Reader read(error);
+    std::vector<RecordedMove> moves;
+    moves.reserve(text.size() / 8);
+    if (!readMoveText(text, read, moves)) return std::nullopt;
+    return moves;
+}
+
 std::string gameRecordJson(const GameRecord& record) {
     const bool dealt = record.drawsBefore == 0 && !record.start;
     Json root(json_object());
@@ -298,7 +306,7 @@ std::string gameRecordJson(const GameRecord& record) {
         json_object_set_new(start, "score", json_integer(record.start->score));
         json_object_set_new(root.get(), "start", start);
     }
-    json_object_set_new(root.get(), "moves", json_string(moveText(record.moves).c_str()));
+    json_object_set_new(root.get(), "moves", json_string(movesText(record.moves).c_str()));
     if (record.score) json_object_set_new(root.get(), "score", json_integer(*record.score));
     return dumped(root.get());
 }

@@ -3,8 +3,10 @@
 
 // standard library
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // libraries
 #include <jansson.h>
@@ -26,6 +28,11 @@ bool isGameId(std::string_view text);
 // The record as one line of JSON, with a newline: version 3 when the game is dealt from its seed
 // (no numbers passed over, no start position), else version 2, which holds those.
 std::string gameRecordJson(const GameRecord& record);
+
+// Moves in the form versions 2 and 3 give them ("slot,column,row,time_ms", one space between), and
+// back: for a store that keeps a long game's moves in pieces, each written once.
+std::string movesText(std::span<const RecordedMove> moves);
+std::optional<std::vector<RecordedMove>> parseMovesText(std::string_view text, std::string& error);
 
 // The outcome of a replay as one JSON object with a newline: "mode", "score", "end", "moves",
 // "lines", "board", "tray", "time_ms", "clock" and, when a move was refused, "refused".

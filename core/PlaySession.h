@@ -38,10 +38,11 @@ struct Ended {
     GameRecord record;
 };
 
-// What is kept of an unfinished game: its position, and its record so far.
+// What is kept of an unfinished game: its position, and its record so far, the session's own as
+// it stands (a save reads it at once; whoever keeps it for later copies it).
 struct Snapshot {
     Position position;
-    GameRecord record;
+    const GameRecord& record;
 };
 
 class PlaySession {

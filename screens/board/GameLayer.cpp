@@ -23,10 +23,8 @@
 #include "engine/ui/Layout.h"
 
 // game
-#include "core/GameRecordFile.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
-#include "data/StoredGameRecord.h"
 #include "screens/GameData.h"
 #include "screens/Orientation.h"
 #include "screens/ScoreFont.h"
@@ -556,6 +554,7 @@ void GameLayer::takeSession(model::PlaySession session) {
     handBackSequence(session);
     fclockOriginSeconds = engineSeconds() - static_cast<double>(session.timeMs()) / 1000;
     fsession = std::move(session);
+    fstoredRecord.restart();
     fbonusBlocksLanded = 0;
 }
 
@@ -961,7 +960,7 @@ void GameLayer::saveGame() {
     if (!fsession) return;
     NonVolSettings& s = settings();
     const model::Snapshot snapshot = fsession->snapshot();
-    stored_game_record::write(model::gameRecordJson(snapshot.record));
+    fstoredRecord.save(snapshot.record);
     s.setCurrentScores(static_cast<std::int32_t>(snapshot.position.score));
     std::int32_t offers[3] = {kEmptySlot, kEmptySlot, kEmptySlot};
     for (unsigned code : snapshot.position.tray)
@@ -996,11 +995,7 @@ void GameLayer::resumeStoredGame() {
             model::isOffer(code) && rules::slotOf(code) == slot)
             stored.tray.push_back(code);
     stored.score = static_cast<std::uint32_t>(std::max(s.currentScores, 0));
-    std::optional<model::GameRecord> record;
-    if (const std::optional<std::string> text = stored_game_record::read()) {
-        std::string ignored;
-        record = model::parseGameRecord(*text, ignored);
-    }
+    const std::optional<model::GameRecord> record = readStoredRecord();
     // The record's cells and tray are always ones a game can be in, and its score is capped.
     takeSession(*model::PlaySession::resume(mode(), stored, record, runSequence()));
     fendShown = false;

@@ -28,6 +28,7 @@
 #include "screens/board/DropPreview.h"
 #include "screens/board/FrozenBoardVeil.h"
 #include "screens/board/GroupBoxSprite.h"
+#include "screens/board/StoredRecord.h"
 #include "services/FacebookKit.h"
 
 namespace quorvex {
@@ -190,6 +191,7 @@ class GameLayer : public baseLayer,
 
     // The game on the board; the screen shows it.
     std::optional<model::PlaySession> fsession;
+    StoredRecordWriter fstoredRecord;  // its record in the store, piece by piece
     double fclockOriginSeconds = 0;    // the engine's run time at the game's time 0
     std::uint32_t fcountUpTarget = 0;  // the score the label counts up to
     int fbonusBlocksLanded = 0;        // in this game: the model lands a set at its first block

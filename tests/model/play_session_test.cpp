@@ -279,7 +279,8 @@ TEST(PlaySession, ClockWaitsAtABonusLandingUntilItLands) {
     EXPECT_EQ(won.score, 11u + kBonusPoints);
     const std::int64_t landing = won.move.bonus.landsAtMs;
     EXPECT_EQ(landing, 300 + kBonusLandingMs);
-    const Snapshot withBlocksDue = session->snapshot();
+    const Position positionWithBlocksDue = session->game().position();
+    const GameRecord recordWithBlocksDue = session->snapshot().record;
 
     // The board is nearly empty still: this move wins a second set.
     ASSERT_TRUE(session->place(1, 99, landing + 5000).move.bonusWon);
@@ -296,7 +297,7 @@ TEST(PlaySession, ClockWaitsAtABonusLandingUntilItLands) {
     EXPECT_EQ(replayed.game->position(), session->game().position());
 
     const auto resumed =
-        PlaySession::resume(Mode::HardMode, withBlocksDue.position, withBlocksDue.record, {});
+        PlaySession::resume(Mode::HardMode, positionWithBlocksDue, recordWithBlocksDue, {});
     ASSERT_TRUE(resumed);
     EXPECT_EQ(resumed->record().moves.size(), 1u) << "taken up as its record";
     EXPECT_EQ(resumed->game().bonusesDue(), 0);
