@@ -197,6 +197,12 @@ void DesktopFacebookKit::fetchUserDetails() {
     });
 }
 
+// No player of a local network has a code, so none is known; the answer comes at the next delivery
+// as the network's others do.
+void DesktopFacebookKit::addFriend(const std::string&, std::function<void(FriendAdded)> done) {
+    pending_.push_back({clock_(), nextOrder_++, [done] { done(FriendAdded::UnknownCode); }});
+}
+
 void DesktopFacebookKit::fetchFriends() {
     if (!network_) {
         post(facebook_events::kFriendsFetched);

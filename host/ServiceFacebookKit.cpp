@@ -142,6 +142,23 @@ void ServiceFacebookKit::fetchUserDetails() {
     });
 }
 
+// --- friend codes -------------------------------------------------------------------------------
+
+std::string ServiceFacebookKit::friendCode() const {
+    return open_ && client_.player() ? client_.player()->friendCode : "";
+}
+
+void ServiceFacebookKit::addFriend(const std::string& code, std::function<void(FriendAdded)> done) {
+    if (!open_) {
+        later_.push_back([done] { done(FriendAdded::Unreachable); });
+        return;
+    }
+    client_.befriend(code, [this, done](ServiceClient::Befriended befriended) {
+        if (befriended.outcome == FriendAdded::Added) fetchFriends();
+        done(befriended.outcome);
+    });
+}
+
 void ServiceFacebookKit::fetchFriends() {
     if (!open_) {
         post(facebook_events::kFriendsFetched);

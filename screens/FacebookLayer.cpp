@@ -61,8 +61,12 @@ void requestAnswered(int error, const std::string& requestId, const std::vector<
 }  // namespace
 
 void showSocialToast(LANG_KEY_ENUM key, bool success) {
+    showSocialToast(LanguageManager::getStrByKey(key), success);
+}
+
+void showSocialToast(const char* text, bool success) {
     Notification::getInstance(success ? kiln::Rgb{0, 255, 0} : kRed)
-        ->show(LanguageManager::getStrByKey(key), 2, {0, 0}, NotificationAnchor::TopCentre);
+        ->show(text, 2, {0, 0}, NotificationAnchor::TopCentre);
 }
 
 std::string displayName(const FacebookProfile& profile) {
