@@ -25,6 +25,9 @@ enum class FriendText : int {
     WrongLength,  // Add with a code that is not 8 characters long
     Close,
     FriendsTitle,  // the friends screen's title
+    Share,         // the words under the friends screen's buttons
+    Invite,
+    LogOut,
     NoFriendsYet,  // the empty friends list: how to get one
     LinkQuestion,  // a friend link opened the page: %s the code
     NotNow,        // the question's no
