@@ -28,11 +28,12 @@ enum class FriendText : int {
     Share,         // the words under the friends screen's buttons
     Invite,
     LogOut,
-    NoFriendsYet,  // the empty friends list: how to get one
-    LinkQuestion,  // a friend link opened the page: %s the code
-    NotNow,        // the question's no
-    BadLinkCode,   // a link whose code is no code
-    NeedsOnline,   // befriending without the online service
+    NoFriendsYet,    // the empty friends list: how to get one
+    NoFriendScores,  // a leaderboard without friends' scores: the same
+    LinkQuestion,    // a friend link opened the page: %s the code
+    NotNow,          // the question's no
+    BadLinkCode,     // a link whose code is no code
+    NeedsOnline,     // befriending without the online service
     Count,
 };
 
