@@ -29,7 +29,7 @@
 #include "screens/board/GameLayer.h"
 
 // host
-#include "host/ScriptRunner.h"
+#include "host/automation/ScriptRunner.h"
 
 namespace {
 

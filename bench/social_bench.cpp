@@ -11,7 +11,7 @@
 #include "engine/app/Engine.h"
 
 // host
-#include "host/DesktopFacebookKit.h"
+#include "host/platform/DesktopFacebookKit.h"
 
 namespace {
 

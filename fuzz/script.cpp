@@ -6,7 +6,7 @@
 #include <string>
 
 // host
-#include "host/Script.h"
+#include "host/automation/Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -26,7 +26,7 @@
 #include "screens/board/GameLayer.h"
 
 // host
-#include "host/Invariants.h"
+#include "host/automation/Invariants.h"
 
 using namespace quorvex;
 

@@ -10,7 +10,7 @@
 #include <string>
 
 // host
-#include "host/SocialNetwork.h"
+#include "host/platform/SocialNetwork.h"
 
 namespace fs = std::filesystem;
 

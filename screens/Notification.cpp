@@ -43,7 +43,12 @@ kiln::Point anchorPosition(NotificationAnchor anchor, kiln::Size screen) {
 
 Notification* Notification::getInstance(kiln::Rgb color) {
     if (!_instance) {
-        _instance = new Notification;  // held for the life of the process
+        // Held while the engine runs: its picture is the engine's, so it goes when the engine does.
+        _instance = new Notification;
+        kiln::Engine::get().atEnd([] {
+            _instance->release();
+            _instance = nullptr;
+        });
         _instance->setTexture("info-box.png");
         _instance->setColor(kGreen);
         _instance->setVisible(false);

@@ -33,6 +33,7 @@ Engine::~Engine() {
     commitSaves();
     // Scenes go first, while the subsystems their nodes unregister from still exist.
     stage_.clear();
+    for (auto done = endings_.rbegin(); done != endings_.rend(); ++done) (*done)();
     AutoreleasePool::current().drain();
     textures_.clear();
     registerRunningEngine(nullptr);

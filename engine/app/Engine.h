@@ -3,7 +3,9 @@
 
 // standard library
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 // engine
 #include "engine/action/ActionRunner.h"
@@ -71,6 +73,11 @@ class Engine {
     void frame(double dt, Canvas* canvas = nullptr);
     std::uint64_t frameCount() const { return frames_; }
 
+    // Runs done as this engine ends, once its scenes are gone and before its pictures are: for a
+    // process-wide object (a node kept from screen to screen) that holds this engine's pictures
+    // and must go with them, not be drawn by the next engine. The latest given runs first.
+    void atEnd(std::function<void()> done) { endings_.push_back(std::move(done)); }
+
   private:
     void commitSaves();  // a commit point
 
@@ -88,6 +95,7 @@ class Engine {
     Stage stage_;
     Application* app_ = nullptr;
     std::uint64_t frames_ = 0;
+    std::vector<std::function<void()>> endings_;
     // What scene and widget code reach of this engine while it runs.
     RunningEngine parts_{files_, view_, timers_, actions_, input_, input_, textures_};
 };

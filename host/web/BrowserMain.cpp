@@ -28,13 +28,13 @@
 #include "screens/board/GameLayer.h"
 
 // host
-#include "host/GameSession.h"
-#include "host/Options.h"
-#include "host/SaveJournal.h"
-#include "host/Script.h"
-#include "host/ScriptRunner.h"
-#include "host/SocialNetwork.h"
-#include "host/StateDump.h"
+#include "host/automation/SaveJournal.h"
+#include "host/automation/Script.h"
+#include "host/automation/ScriptRunner.h"
+#include "host/automation/StateDump.h"
+#include "host/platform/SocialNetwork.h"
+#include "host/run/GameSession.h"
+#include "host/run/Options.h"
 #include "host/web/PageTexts.h"
 #include "host/web/Vibration.h"
 

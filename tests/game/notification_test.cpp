@@ -2,10 +2,12 @@
 #include "screens/Notification.h"
 
 // standard library
+#include <filesystem>
 #include <string>
 #include <vector>
 
 // engine
+#include "engine/app/Engine.h"
 #include "engine/scene/Scene.h"
 
 // game
@@ -143,6 +145,27 @@ TEST_F(NotificationTest, AToastOnScreenFollowsATurnOfTheDevice) {
     engine.view().setDesignResolution({1024, 768});
     engine.frame(1.0 / 60);
     EXPECT_EQ(toast->position(), kiln::Point(512, 768 * 0.9f));
+}
+
+// The toast is kept from screen to screen but not from one engine to the next (a relaunch in one
+// process, as the bot's runs and the tests make): the next engine's toast draws its own picture,
+// not one whose decoder went with the engine before.
+TEST(NotificationLifeTest, ANewEngineGetsAToastOfItsOwnPictures) {
+    const std::filesystem::path root = QX_ASSET_DIR;
+    auto toastOfANewEngine = [&](kiln::Engine& engine) {
+        engine.files().setSearchPaths({root / "UI_layers", root / "GameLayer"});
+        GameData::computeLayoutMetrics(768, 1024);
+        Notification* toast = Notification::getInstance({0, 255, 0});
+        EXPECT_EQ(toast->texture(), engine.textures().find("info-box.png"));
+        return toast;
+    };
+    {
+        kiln::Engine first;
+        toastOfANewEngine(first)->show("first", 2, {0, 0}, NotificationAnchor::TopCentre);
+    }
+    kiln::Engine second;
+    Notification* toast = toastOfANewEngine(second);
+    EXPECT_EQ(toast->messageCount(), 0u) << "nothing left over from the engine before";
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "data/NonVolSettings.h"
 
 // host
-#include "host/Invariants.h"
+#include "host/automation/Invariants.h"
 
 // tests
 #include "ScenarioFixture.h"

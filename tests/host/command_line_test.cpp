@@ -1,6 +1,6 @@
 // The command line and the script grammar: what is accepted, and the message for what is not.
-#include "host/Options.h"
-#include "host/Script.h"
+#include "host/automation/Script.h"
+#include "host/run/Options.h"
 
 // standard library
 #include <sstream>

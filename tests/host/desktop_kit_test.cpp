@@ -1,5 +1,5 @@
 // The desktop's social-network kit has no account: requests end at once, the session stays closed.
-#include "host/DesktopFacebookKit.h"
+#include "host/platform/DesktopFacebookKit.h"
 
 // standard library
 #include <string>

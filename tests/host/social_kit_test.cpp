@@ -1,6 +1,6 @@
 // The desktop kit with a local network: delayed answers, logins, score posts, pictures, dialogs,
 // and what the network remembers across launches.
-#include "host/DesktopFacebookKit.h"
+#include "host/platform/DesktopFacebookKit.h"
 
 // standard library
 #include <filesystem>

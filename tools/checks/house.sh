@@ -8,7 +8,9 @@
 #            data/ (the record, strings, sound) includes nothing of core/;
 #            the online service (server/) includes nothing of the project but the game model;
 #   floors   inside the engine a module includes only modules on floors below its own:
-#            base, io, render, scene, then action, event and time, then ui, then app on top
+#            base, io, render, scene, then action, event and time, then ui, then app on top;
+#            inside the host a folder includes only the folders below it that its job uses:
+#            outside; platform and recording; online and automation; run; desktop and web on top
 #   circles  no units (a header and its source) of the engine, the game, the host or the server
 #            include each other in a circle
 #   sdl      SDL headers are included only in sdl/ folders (tests may use SDL for fixtures)
@@ -56,6 +58,23 @@ function floor(name) {
     if (name == "app") return 7
     return 0
 }
+# The folder of a host path; "" for a file directly in host/. What each folder may include of
+# the host besides itself, as the table of docs/architecture.md says.
+function hostFolder(path) {
+    if (path !~ /^host\/[^\/]+\//) return ""
+    path = substr(path, 6)
+    return substr(path, 1, index(path, "/") - 1)
+}
+BEGIN {
+    hostMay["outside"] = " "
+    hostMay["platform"] = " outside "
+    hostMay["recording"] = " outside "
+    hostMay["online"] = " outside platform "
+    hostMay["automation"] = " outside platform recording "
+    hostMay["run"] = " outside platform recording online automation "
+    hostMay["desktop"] = " outside platform recording online automation run "
+    hostMay["web"] = " outside platform recording online automation run "
+}
 function unit(path) { sub(/\.(h|cpp)$/, "", path); return path }
 function problem(text) { printf "%s:%d: %s\n", FILENAME, FNR, text; bad = 1 }
 # Depth first through the units from u; an include back into the path closes a circle.
@@ -79,6 +98,10 @@ function visit(u,   i, v, j, k, circle) {
     state[u] = 2
 }
 FNR == 1 && layer(FILENAME) != "" { known[unit(FILENAME)] = 1 }
+FNR == 1 && layer(FILENAME) == "host" && !(hostFolder(FILENAME) in hostMay) {
+    if (hostFolder(FILENAME) == "") problem("a host file lives in the folder of its job, not in host/ itself")
+    else problem("host/" hostFolder(FILENAME) " has no place in the house checks")
+}
 match($0, /^[ \t]*#[ \t]*include[ \t]*[<"][^>"]+[>"]/) {
     target = $0
     sub(/^[ \t]*#[ \t]*include[ \t]*[<"]/, "", target)
@@ -102,6 +125,12 @@ match($0, /^[ \t]*#[ \t]*include[ \t]*[<"][^>"]+[>"]/) {
         floor(module(target)) >= floor(module(FILENAME)))
         problem("engine/" module(FILENAME) " includes only engine modules on floors below its own (" \
                 target ")")
+    if (from == "host" && to == "host" && hostFolder(FILENAME) in hostMay &&
+        hostFolder(target) != hostFolder(FILENAME) &&
+        !index(hostMay[hostFolder(FILENAME)], " " hostFolder(target) " "))
+        problem("host/" hostFolder(FILENAME) " includes of the host only" \
+                (hostMay[hostFolder(FILENAME)] == " " ? " itself " : hostMay[hostFolder(FILENAME)]) \
+                "(" target ")")
     if (from != "" && $0 ~ /"/ && unit(target) != unit(FILENAME) && !((unit(FILENAME), unit(target)) in at)) {
         at[unit(FILENAME), unit(target)] = FILENAME ":" FNR
         out[unit(FILENAME), ++outCount[unit(FILENAME)]] = unit(target)

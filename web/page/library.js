@@ -4,7 +4,7 @@ mergeInto(LibraryManager.library, {
   quorvex_sdl_audio_needs__deps: ['$autoResumeAudioContext', '$dynCall'],
   quorvex_sdl_audio_needs: function () {},
 
-  // The online service's requests (host/web/FetchConnection.cpp): the browser's fetch, answered
+  // The online service's requests (host/online/FetchConnection.cpp): the browser's fetch, answered
   // through quorvex_fetch_done(id, status, contentType, body, length) in a later turn of the event
   // loop, exactly once; status 0 when the service could not be reached in time.
   quorvex_fetch__deps: ['malloc', 'free'],
