@@ -1,6 +1,6 @@
 // The friends screen and its rows: building, the slide, the layout, the table, taunts and invites.
 //
-//   helpers ....... toasts, the name rule, request callbacks
+//   helpers ....... the name rule, request callbacks
 //   RequestCell ... one row of the table
 //   FacebookLayer . building, showing, layout, greeting and avatar, messages, table
 #include "screens/FacebookLayer.h"
@@ -20,7 +20,6 @@
 #include "data/NonVolSettings.h"
 #include "screens/FittedText.h"
 #include "screens/GameData.h"
-#include "screens/Notification.h"
 #include "screens/Orientation.h"
 #include "services/ProfilePicture.h"
 
@@ -78,15 +77,6 @@ void requestAnswered(int error, const std::string& requestId, const std::vector<
 }
 
 }  // namespace
-
-void showSocialToast(LANG_KEY_ENUM key, bool success) {
-    showSocialToast(LanguageManager::getStrByKey(key), success);
-}
-
-void showSocialToast(const char* text, bool success) {
-    Notification::getInstance(success ? kiln::Rgb{0, 255, 0} : kRed)
-        ->show(text, 2, {0, 0}, NotificationAnchor::TopCentre);
-}
 
 std::string displayName(const FacebookProfile& profile) {
     return profile.name.size() <= kLongestName ? profile.name : profile.firstName;

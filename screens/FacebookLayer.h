@@ -19,6 +19,7 @@
 #include "data/LanguageManager.h"
 #include "screens/DialogLayer.h"
 #include "screens/FriendCodeLayer.h"
+#include "screens/SocialToast.h"
 #include "services/FacebookKit.h"
 
 namespace quorvex {
@@ -28,10 +29,6 @@ class FacebookLayerDelegate {
     virtual ~FacebookLayerDelegate() = default;
     virtual void FacebookLayerExit() = 0;  // the screen closed by logging out
 };
-
-// A green (success) or red toast with a text of the language tables, shown 2 s at the top.
-void showSocialToast(LANG_KEY_ENUM key, bool success);
-void showSocialToast(const char* text, bool success);
 
 // The name a screen shows for a profile: the "name" while it is shorter than 21 bytes, otherwise
 // the "first_name". The screen fits it into its place (control characters dropped, cut with "…").

@@ -15,7 +15,7 @@
 
 // game
 #include "data/LanguageManager.h"
-#include "screens/FacebookLayer.h"
+#include "screens/SocialToast.h"
 #include "screens/ViewFit.h"
 #include "services/FriendCode.h"
 
