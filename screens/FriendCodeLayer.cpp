@@ -8,6 +8,7 @@
 
 // standard library
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 // engine
@@ -74,6 +75,25 @@ FriendCodeLayer* FriendCodeLayer::open(FriendCodeLayerDelegate* delegate) {
     return dialog;
 }
 
+void FriendCodeLayer::askAboutLink(std::string_view code) {
+    if (codeProblem(code) != CodeProblem::None) {
+        showSocialToast(friendText(FriendText::BadLinkCode), false);
+        return;
+    }
+    FriendCodeLayer* dialog = open(nullptr);
+    if (!dialog) return;
+    const std::string normal = normalCode(code);
+    dialog->ffield->setText(normal);
+    char question[256];
+    std::snprintf(question, sizeof question, friendText(FriendText::LinkQuestion), normal.c_str());
+    // The question takes two lines where the title took one.
+    dialog->ftitleLbl->setDimensions({(kPanelWidth - 60) * dialog->funit, 0});
+    dialog->ftitleLbl->setHorizontalAlignment(kiln::TextAlign::Center);
+    dialog->ftitleLbl->setFontSize(34 * dialog->funit);
+    dialog->fitText(dialog->ftitleLbl, question);
+    dialog->fcloseBtn->setTitleText(friendText(FriendText::NotNow));
+}
+
 FriendText FriendCodeLayer::answerText(FriendAdded outcome) {
     switch (outcome) {
         case FriendAdded::Added:
@@ -96,10 +116,17 @@ kiln::Label* FriendCodeLayer::addText(const char* text, float size, kiln::Point 
     label->setTextColor(color);
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(at);
-    const float room = (kPanelWidth - 60) * funit;  // long words shrink rather than overhang
-    if (label->contentSize().width > room) label->setScale(room / label->contentSize().width);
+    fitText(label, text);
     fcolumn->addChild(label, 1);
     return label;
+}
+
+// Long words shrink rather than overhang the panel.
+void FriendCodeLayer::fitText(kiln::Label* label, std::string_view text) const {
+    label->setText(text);
+    label->setScale(1);
+    const float room = (kPanelWidth - 60) * funit;
+    if (label->contentSize().width > room) label->setScale(room / label->contentSize().width);
 }
 
 kiln::Button* FriendCodeLayer::addButton(const char* name, FriendText title, kiln::Point at,
@@ -139,7 +166,7 @@ void FriendCodeLayer::initDialog() {
     card->setPosition(x, y);
     fcolumn->addChild(card);
 
-    addText(friendText(FriendText::AddFriend), 44, at(0, 330), ink());
+    ftitleLbl = addText(friendText(FriendText::AddFriend), 44, at(0, 330), ink());
     addText(friendText(FriendText::YourCode), 28, at(0, 262), ink());
     FacebookKit* kit = FacebookKit::get();
     const std::string code = kit ? kit->friendCode() : "";
@@ -154,9 +181,7 @@ void FriendCodeLayer::initDialog() {
                                        {}, &FriendCodeLayer::menuCopyLinkCB);
     addText(friendText(FriendText::GiveYourCode), 24, at(0, 38), ink());
     if (code.empty()) {
-        fcodeLbl->setText(friendText(FriendText::NeedsOnline));
-        fcodeLbl->setScale(
-            std::min(1.f, (kPanelWidth - 60) * funit / fcodeLbl->contentSize().width));
+        fitText(fcodeLbl, friendText(FriendText::NeedsOnline));
         copyCode->setEnabled(false);
         copyLink->setEnabled(false);
     }
@@ -187,9 +212,8 @@ void FriendCodeLayer::initDialog() {
 
     faddBtn = addButton("Button_add_friend", FriendText::Add, at(-150, -300), 260, kAddFace,
                         &FriendCodeLayer::menuAddCB);
-    faddBtn->setEnabled(!code.empty());
-    addButton("Button_friend_close", FriendText::Close, at(150, -300), 260, kCloseFace,
-              &FriendCodeLayer::menuCloseCB);
+    fcloseBtn = addButton("Button_friend_close", FriendText::Close, at(150, -300), 260, kCloseFace,
+                          &FriendCodeLayer::menuCloseCB);
     endDialog();
 }
 
@@ -217,11 +241,7 @@ void FriendCodeLayer::onExit() {
 }
 
 void FriendCodeLayer::tell(FriendText why) {
-    fmessageLbl->setText(friendText(why));
-    fmessageLbl->setScale(1);
-    const float room = (kPanelWidth - 60) * funit;
-    if (fmessageLbl->contentSize().width > room)
-        fmessageLbl->setScale(room / fmessageLbl->contentSize().width);
+    fitText(fmessageLbl, friendText(why));
 }
 
 // A character kept clears the last refusal: the field holds what the player meant so far.
@@ -243,7 +263,7 @@ void FriendCodeLayer::menuCopyLinkCB() {
 
 void FriendCodeLayer::menuAddCB() {
     FacebookKit* kit = FacebookKit::get();
-    if (fsending || !kit || kit->friendCode().empty()) return;
+    if (fsending || !kit) return;
     const std::string code = ffield->text();
     if (const CodeProblem problem = codeProblem(code); problem != CodeProblem::None) {
         tell(problemText(problem));

@@ -6,6 +6,7 @@
 // standard library
 #include <optional>
 #include <string>
+#include <string_view>
 
 // engine
 #include "engine/scene/Label.h"
@@ -31,6 +32,10 @@ class FriendCodeLayer : public DialogLayer<FriendCodeLayer, FriendCodeLayerDeleg
 
     // Opens the dialog over the running scene (or returns the open one).
     static FriendCodeLayer* open(FriendCodeLayerDelegate* delegate);
+    // A friend link's code (any case): one that is no code is refused in words and never sent;
+    // a good one opens the dialog with it in the field, asking whether to add that player. Add
+    // sends it as a typed code goes; Not now forgets it.
+    static void askAboutLink(std::string_view code);
 
     void initDialog();
     void show() { actionCallBack(); }
@@ -47,6 +52,7 @@ class FriendCodeLayer : public DialogLayer<FriendCodeLayer, FriendCodeLayerDeleg
     static FriendText answerText(FriendAdded outcome);
 
     // Read by tests and the state dump.
+    kiln::Label* titleLabel() const { return ftitleLbl; }
     kiln::Label* codeLabel() const { return fcodeLbl; }
     kiln::Label* messageLabel() const { return fmessageLbl; }
     kiln::TextField* field() const { return ffield; }
@@ -54,6 +60,7 @@ class FriendCodeLayer : public DialogLayer<FriendCodeLayer, FriendCodeLayerDeleg
 
   private:
     kiln::Label* addText(const char* text, float size, kiln::Point at, kiln::Rgb color);
+    void fitText(kiln::Label* label, std::string_view text) const;
     kiln::Button* addButton(const char* name, FriendText title, kiln::Point at, float width,
                             std::optional<kiln::Rgb> face, void (FriendCodeLayer::*handler)());
     void typed(kiln::TextField* field);
@@ -62,10 +69,12 @@ class FriendCodeLayer : public DialogLayer<FriendCodeLayer, FriendCodeLayerDeleg
 
     float funit = 1;
     kiln::Node* fcolumn = nullptr;  // the portrait column, fitted into the view
+    kiln::Label* ftitleLbl = nullptr;
     kiln::Label* fcodeLbl = nullptr;
     kiln::Label* fmessageLbl = nullptr;
     kiln::TextField* ffield = nullptr;
     kiln::Button* faddBtn = nullptr;
+    kiln::Button* fcloseBtn = nullptr;
     bool frefusing = false;  // the text being typed had a character refused
     bool fsending = false;   // a code is on its way: Add waits for the answer
 };

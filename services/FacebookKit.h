@@ -76,8 +76,8 @@ class FacebookKit {
     virtual void downloadCellPicture(const std::string& userId, int size) = 0;
 
     // --- friend codes -------------------------------------------------------------------------
-    // The player's own code, to give to friends; empty while no login is open or where the network
-    // has no codes.
+    // The player's own code, to give to friends; empty until the player is known to the network,
+    // or where the network has no codes.
     virtual std::string friendCode() const = 0;
     // Befriends the player of a code; done runs on the engine's thread, and an added friend is
     // fetched again (the friends' event follows).

@@ -104,6 +104,7 @@ json_t* friendDialogSection() {
     if (!dialog) return nullptr;
     const kiln::TextField* field = dialog->field();
     json_t* d = json_object();
+    json_object_set_new(d, "title", text(dialog->titleLabel()->text()));
     json_object_set_new(d, "code", text(dialog->codeLabel()->text()));
     json_object_set_new(d, "field", text(field->text()));
     json_object_set_new(d, "hint", text(field->hint()));

@@ -17,7 +17,7 @@ json_t* socialSection(const HostSocialKit* kit);
 // the friends screen does not live.
 json_t* facebookScreenSection();
 
-// {"code", "field", "hint", "focused", "caret", "message", "sending"}, or nullptr while the
+// {"title", "code", "field", "hint", "focused", "caret", "message", "sending"}, or nullptr while the
 // befriending dialog does not live.
 json_t* friendDialogSection();
 

@@ -94,11 +94,61 @@ TEST_F(FriendCodeDialogTest, ItShowsThePlayersOwnCodeAndCopiesItAndItsLink) {
     EXPECT_EQ(lastToastColor(), kRed);
 }
 
-TEST_F(FriendCodeDialogTest, WithoutACodeItSaysFriendsNeedTheOnlineGameAndSendsNothing) {
+TEST_F(FriendCodeDialogTest, WithoutACodeItSaysFriendsNeedTheOnlineGameAndCopiesNothing) {
     FriendCodeLayer* dialog = openDialog("");
     EXPECT_EQ(dialog->codeLabel()->text(), "Friends are only in the online game");
-    typeIn(dialog, "K7QX2M9A");
+    EXPECT_FALSE(button("Button_copy_code")->isEnabled());
+    EXPECT_FALSE(button("Button_copy_link")->isEnabled());
+}
+
+struct Link {
+    const char* name;
+    const char* code;
+    bool asked;
+};
+
+class FriendLinkTest : public FriendCodeDialogTest, public ::testing::WithParamInterface<Link> {};
+
+// The link's code is asked about, never sent by itself; a bad one is refused in words.
+TEST_P(FriendLinkTest, ALinksCodeIsAskedAboutOrRefused) {
+    logIn();
+    kit.code = kOwnCode;
+    launch();
+    clearToasts();
+    FriendCodeLayer::askAboutLink(GetParam().code);
+    frames(2);
+    EXPECT_TRUE(kit.addedCodes.empty());
+    FriendCodeLayer* dialog = FriendCodeLayer::sharedSettingsLayer();
+    if (!GetParam().asked) {
+        EXPECT_EQ(dialog, nullptr);
+        ASSERT_FALSE(toastTexts().empty());
+        EXPECT_EQ(toastTexts().back(), "The link's friend code is not valid");
+        return;
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), "Add the player with the code K7QX2M9A as a friend?");
     tapWidget(button("Button_add_friend"));
+    EXPECT_EQ(kit.addedCodes, std::vector<std::string>{"K7QX2M9A"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, FriendLinkTest,
+    ::testing::Values(Link{"Code", "K7QX2M9A", true}, Link{"LowerCase", "k7qx2m9a", true},
+                      Link{"LookAlike", "K7QX2M90", false}, Link{"Short", "K7QX", false},
+                      Link{"Long", "K7QX2M9AB", false}, Link{"Empty", "", false},
+                      Link{"Script", "<b>K7QX</b>", false}),
+    [](const ::testing::TestParamInfo<Link>& param) { return std::string(param.param.name); });
+
+TEST_F(FriendCodeDialogTest, NotNowForgetsTheLinksCode) {
+    logIn();
+    kit.code = kOwnCode;
+    launch();
+    FriendCodeLayer::askAboutLink("K7QX2M9A");
+    frames(2);
+    EXPECT_EQ(button("Button_friend_close")->titleText(), "Not now");
+    tapWidget(button("Button_friend_close"));
+    frames(2);
+    EXPECT_EQ(FriendCodeLayer::sharedSettingsLayer(), nullptr);
     EXPECT_TRUE(kit.addedCodes.empty());
 }
 

@@ -459,6 +459,7 @@ async function main() {
     fs.rmSync(served, { recursive: true, force: true });
   }
   check(require('child_process').spawnSync(process.execPath, [path.join(__dirname, 'phone_test.js'), site], { stdio: 'inherit' }).status === 0, 'phone_test.js: every pixel ratio, both orientations, the safe area');
+  if (process.env.QX_SERVER) check(require('child_process').spawnSync(process.execPath, [path.join(__dirname, 'befriend_test.js'), site], { stdio: 'inherit' }).status === 0, 'befriend_test.js: a friend link, the phone\'s keyboard, the clipboard');
   check(problems.length === 0, 'no error in the browser\'s console' +
     (problems.length ? ':\n  ' + problems.join('\n  ') : ''));
   console.log(failures ? `web-test: ${failures} failed` : 'web-test: passed');
