@@ -139,7 +139,14 @@ kiln::Button* FriendCodeLayer::addButton(const char* name, FriendText title, kil
     kiln::NineSliceSprite* back = panel(size, face, funit);
     back->setAnchorPoint({0, 0});
     button->addChild(back, -1);
-    button->setTitleFont(LanguageManager::getFont(), 28 * funit);
+    // A long title takes a smaller font rather than run past the button's edges.
+    const float room = size.width - 24 * funit;
+    const float natural =
+        kiln::Label::create(friendText(title), LanguageManager::getFont(), 28 * funit)
+            ->contentSize()
+            .width;
+    button->setTitleFont(LanguageManager::getFont(),
+                         28 * funit * (natural > room ? room / natural : 1));
     button->setTitleColor(face ? kWhite : ink());
     button->setTitleText(friendText(title));
     button->setPosition(at);
