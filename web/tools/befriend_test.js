@@ -5,10 +5,8 @@
 // the player's code on the clipboard.
 //   QX_SERVER=build/server/quorvex-server node web/tools/befriend_test.js SITE
 'use strict';
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { serve, launch, openGame, widgetPoint, pause } = require('./browser');
+const { serve, launch, openGame, widgetPoint, pause, startService } = require('./browser');
 
 const site = process.argv[2] || 'build-web/site';
 const kPhone = { width: 390, height: 844, ratio: 3, touch: true };
@@ -36,23 +34,6 @@ async function tap(page, name) {
   const point = await widgetPoint(page, name);
   if (!point) throw new Error(`no visible widget ${name}`);
   await page.touchscreen.tap(point.x, point.y);
-}
-
-async function startService() {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvex-service-'));
-  const child = require('child_process').spawn(process.env.QX_SERVER,
-    ['--db', path.join(folder, 'service.sqlite'), '--listen', '127.0.0.1:0'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  const origin = await new Promise((resolve, reject) => {
-    let text = '';
-    child.stdout.on('data', (chunk) => {
-      text += chunk;
-      const line = /listening on (\S+)\n/.exec(text);
-      if (line) resolve('http://' + line[1]);
-    });
-    child.once('exit', (code) => reject(new Error('quorvex-server stopped: ' + code)));
-  });
-  return { origin, stop: () => { child.kill(); fs.rmSync(folder, { recursive: true, force: true }); } };
 }
 
 // A player of its own (a browser context keeps its own storage), on the main menu.
