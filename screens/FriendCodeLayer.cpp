@@ -31,6 +31,7 @@ constexpr const char* kNightPanel = "Language/panel_dark.png";
 constexpr kiln::Insets kPanelInsets{60, 60, 60, 60};
 constexpr float kPanelScale = 0.3f;
 constexpr const char* kCodeFont = "Arial";
+constexpr float kCodeLookSeconds = 0.5f;  // between looks for a code the network has not given yet
 constexpr kiln::Rgb kInk{40, 44, 56}, kWhite{255, 255, 255}, kRefused{214, 40, 40};
 constexpr kiln::Rgb kAddFace{60, 170, 90}, kCloseFace{50, 140, 235};
 
@@ -175,23 +176,17 @@ void FriendCodeLayer::initDialog() {
 
     ftitleLbl = addText(friendText(FriendText::AddFriend), 44, at(0, 330), ink());
     addText(friendText(FriendText::YourCode), 28, at(0, 262), ink());
-    FacebookKit* kit = FacebookKit::get();
-    const std::string code = kit ? kit->friendCode() : "";
-    fcodeLbl = kiln::Label::create(code, kCodeFont, 76 * funit);
+    fcodeLbl = kiln::Label::create("", kCodeFont, 76 * funit);
     fcodeLbl->setTextColor(ink());
     fcodeLbl->setAnchorPoint({0.5f, 0.5f});
     fcodeLbl->setPosition(at(0, 190));
     fcolumn->addChild(fcodeLbl, 1);
-    kiln::Button* copyCode = addButton("Button_copy_code", FriendText::Copy, at(-160, 100), 290, {},
-                                       &FriendCodeLayer::menuCopyCodeCB);
-    kiln::Button* copyLink = addButton("Button_copy_link", FriendText::CopyLink, at(160, 100), 290,
-                                       {}, &FriendCodeLayer::menuCopyLinkCB);
+    fcopyCodeBtn = addButton("Button_copy_code", FriendText::Copy, at(-160, 100), 290, {},
+                             &FriendCodeLayer::menuCopyCodeCB);
+    fcopyLinkBtn = addButton("Button_copy_link", FriendText::CopyLink, at(160, 100), 290, {},
+                             &FriendCodeLayer::menuCopyLinkCB);
     addText(friendText(FriendText::GiveYourCode), 24, at(0, 38), ink());
-    if (code.empty()) {
-        fitText(fcodeLbl, friendText(FriendText::NeedsOnline));
-        copyCode->setEnabled(false);
-        copyLink->setEnabled(false);
-    }
+    showOwnCode();
 
     addText(friendText(FriendText::FriendsCode), 28, at(0, -40), ink());
     const kiln::Size box{520 * funit, 84 * funit};
@@ -222,6 +217,19 @@ void FriendCodeLayer::initDialog() {
     fcloseBtn = addButton("Button_friend_close", FriendText::Close, at(150, -300), 260, kCloseFace,
                           &FriendCodeLayer::menuCloseCB);
     endDialog();
+}
+
+// The player's code once the network knows the player (a page may open the dialog while it signs
+// in); until then, that friends need the online game, and nothing to copy.
+void FriendCodeLayer::showOwnCode() {
+    FacebookKit* kit = FacebookKit::get();
+    const std::string code = kit ? kit->friendCode() : "";
+    fitText(fcodeLbl, code.empty() ? friendText(FriendText::NeedsOnline) : code);
+    fcopyCodeBtn->setEnabled(!code.empty());
+    fcopyLinkBtn->setEnabled(!code.empty());
+    if (code.empty())
+        scheduleOnce(
+            "own_code", [this](float) { showOwnCode(); }, kCodeLookSeconds);
 }
 
 void FriendCodeLayer::orientation_Layer(int) {

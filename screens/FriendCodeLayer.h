@@ -63,6 +63,7 @@ class FriendCodeLayer : public DialogLayer<FriendCodeLayer, FriendCodeLayerDeleg
     void fitText(kiln::Label* label, std::string_view text) const;
     kiln::Button* addButton(const char* name, FriendText title, kiln::Point at, float width,
                             std::optional<kiln::Rgb> face, void (FriendCodeLayer::*handler)());
+    void showOwnCode();
     void typed(kiln::TextField* field);
     void tell(FriendText why);  // the line under the field; red
     void answered(FriendAdded outcome);
@@ -75,6 +76,7 @@ class FriendCodeLayer : public DialogLayer<FriendCodeLayer, FriendCodeLayerDeleg
     kiln::TextField* ffield = nullptr;
     kiln::Button* faddBtn = nullptr;
     kiln::Button* fcloseBtn = nullptr;
+    kiln::Button *fcopyCodeBtn = nullptr, *fcopyLinkBtn = nullptr;
     bool frefusing = false;  // the text being typed had a character refused
     bool fsending = false;   // a code is on its way: Add waits for the answer
 };

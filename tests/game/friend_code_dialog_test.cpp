@@ -101,6 +101,14 @@ TEST_F(FriendCodeDialogTest, WithoutACodeItSaysFriendsNeedTheOnlineGameAndCopies
     EXPECT_FALSE(button("Button_copy_link")->isEnabled());
 }
 
+TEST_F(FriendCodeDialogTest, ACodeTheNetworkGivesLaterShowsWhenItComes) {
+    FriendCodeLayer* dialog = openDialog("");
+    kit.code = kOwnCode;  // the sign-in has answered
+    seconds(0.6);
+    EXPECT_EQ(dialog->codeLabel()->text(), kOwnCode);
+    EXPECT_TRUE(button("Button_copy_code")->isEnabled());
+}
+
 struct Link {
     const char* name;
     const char* code;
