@@ -17,8 +17,8 @@ json_t* socialSection(const HostSocialKit* kit);
 // the friends screen does not live.
 json_t* facebookScreenSection();
 
-// {"title", "code", "field", "hint", "focused", "caret", "message", "sending"}, or nullptr while the
-// befriending dialog does not live.
+// {"title", "code", "field", "hint", "focused", "caret", "message", "sending"}, or nullptr while
+// the befriending dialog does not live.
 json_t* friendDialogSection();
 
 }  // namespace quorvex::desktop
