@@ -259,18 +259,18 @@ int runWindow(const Options& options, const std::vector<ScriptCommand>& script,
     std::unique_ptr<kiln::Window> window = kiln::Window::open(engine, {"Quorvex", size, o.gpu});
     if (!window) return fail(kExitFailure, "no display to open a window on (try --headless)");
     kiln::SdlInput input(engine);
-    // A friend link is printed as well as copied: a terminal shows it where no clipboard works.
-    setFriendLinkSharer([](const std::string& link) {
-        std::string problem;
-        const bool printed = writeStandardOutput(link + "\n", problem);
-        return kiln::Engine::get().device().copyText(link) || printed;
-    });
     Session session(o, *o.seed, std::move(network), true, kiln::SdlInput::wake);
     session.setKitClock([start = std::chrono::steady_clock::now()] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
         return fail(kExitFailure, "the game did not start");
+    // A friend link is printed as well as copied: a terminal shows it where no clipboard works.
+    setFriendLinkSharer([](const std::string& link) {
+        std::string problem;
+        const bool printed = writeStandardOutput(link + "\n", problem);
+        return kiln::Engine::get().device().copyText(link) || printed;
+    });
     Screenshots screenshots(engine);
     // Each turn of the window's loop: the answers owed.
     auto hostTurn = [&] { return session.deliverAnswers(); };
