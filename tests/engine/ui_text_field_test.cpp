@@ -20,6 +20,8 @@ class TextFieldTest : public UiTest {
     TextFieldTest() {
         engine.input().setTextFocusChanged([this](bool shown) { keyboard.push_back(shown); });
     }
+    // The scene's end gives the keyboard back: the record must not outlive the test.
+    ~TextFieldTest() override { engine.input().setTextFocusChanged({}); }
 
     // A 300 x 60 field with its lower-left corner at (100, 100).
     TextField* addField(std::size_t limit = 8) {
