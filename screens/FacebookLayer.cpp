@@ -1,6 +1,6 @@
 // The friends screen and its rows: building, the slide, the layout, the table, taunts and invites.
 //
-//   helpers ....... toasts, the name rule, request callbacks
+//   helpers ....... the name rule, request callbacks
 //   RequestCell ... one row of the table
 //   FacebookLayer . building, showing, layout, greeting and avatar, messages, table
 #include "screens/FacebookLayer.h"
@@ -8,17 +8,18 @@
 // standard library
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 // engine
 #include "engine/action/Action.h"
 #include "engine/app/Engine.h"
 
 // game
+#include "data/FriendTexts.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
 #include "screens/FittedText.h"
 #include "screens/GameData.h"
-#include "screens/Notification.h"
 #include "screens/Orientation.h"
 #include "services/ProfilePicture.h"
 
@@ -41,7 +42,24 @@ constexpr float kAvatarWidth = 128;  // times fScaleFactorW, of any picture
 constexpr float kPortraitScale = 2;  // of the default picture, in the row card's units
 constexpr float kNameFontSize = 30, kScoreFontSize = 60;  // in the row card's units
 constexpr float kNameMargin = 8;  // card units kept clear beside a row's name
+constexpr float kTitleSize = 44, kCaptionSize = 22, kNoteSize = 28;  // times fScaleFactorW
+constexpr float kTitleBand = 90;                                     // times fScaleFactorW
 constexpr kiln::Rgb kOrange{255, 127, 0}, kBlue{0, 0, 255}, kRed{255, 0, 0};
+constexpr kiln::Rgb kInkDay{40, 44, 56}, kInkNight{235, 238, 245};
+
+kiln::Rgb ink() {
+    return NonVolSettings::getInstance()->darkBright ? kInkNight : kInkDay;
+}
+
+// The side column's width: the avatar's and a gap; its buttons shrink to fit it.
+float sideWidth() {
+    return kAvatarWidth * GameData::fScaleFactorW + GameData::fgap;
+}
+
+void fitToSide(kiln::Node* button) {
+    const float width = button->boundingBox().size.width;
+    if (width > sideWidth()) button->setScale(button->scale() * sideWidth() / width);
+}
 
 void click() {
     MusicSound::getInstance()->playSound(FacebookLayer::kClickSound, false);
@@ -59,11 +77,6 @@ void requestAnswered(int error, const std::string& requestId, const std::vector<
 }
 
 }  // namespace
-
-void showSocialToast(LANG_KEY_ENUM key, bool success) {
-    Notification::getInstance(success ? kiln::Rgb{0, 255, 0} : kRed)
-        ->show(LanguageManager::getStrByKey(key), 2, {0, 0}, NotificationAnchor::TopCentre);
-}
 
 std::string displayName(const FacebookProfile& profile) {
     return profile.name.size() <= kLongestName ? profile.name : profile.firstName;
@@ -164,7 +177,7 @@ kiln::Button* FacebookLayer::makeButton(const char* name, const char* picture, f
 void FacebookLayer::initDialog() {
     setContentSize({fwidth, fheight});
     setColor(NonVolSettings::getInstance()->darkBright ? kiln::colors::black : kiln::colors::white);
-    setOpacity(250);
+    setOpacity(255);  // the main menu must not show through
     m_bPlayAchieve = false;
     fshowPos = {0, 0};
     fhiddenPos = {-fwidth, 0};
@@ -186,9 +199,21 @@ void FacebookLayer::initDialog() {
                             &FacebookLayer::menuLogoutCB);
     fbackBtn = makeButton("Button_back", "UI_facebooklayer_1/arrow_down.png", 0.5f * w,
                           &FacebookLayer::menuBackCB);
+    for (kiln::Node* button : {fshareBtn, finviteBtn, flogoutBtn}) fitToSide(button);
+    fshareCaption = addCaption(friendText(FriendText::Share));
+    finviteCaption =
+        addCaption(friendText(addsByCode() ? FriendText::AddFriend : FriendText::Invite));
+    flogoutCaption = addCaption(friendText(FriendText::LogOut));
 
+    // The title over the table; the table takes the height below it.
     const float gap = GameData::fgap;
-    const kiln::Size tableSize{fwidth - 3 * gap - avatarWidth, fheight - gap};
+    const kiln::Size tableSize{fwidth - 3 * gap - avatarWidth, fheight - gap - kTitleBand * w};
+    ftitle = kiln::Label::create(friendText(FriendText::FriendsTitle), LanguageManager::getFont(),
+                                 kTitleSize * w);
+    ftitle->setTextColor(ink());
+    ftitle->setAnchorPoint({0.5f, 0.5f});
+    ftitle->setPosition(tableSize.width / 2, fheight - kTitleBand * w / 2);
+    addChild(ftitle);
     fcellSize = {tableSize.width, 150 * w};
     ftable = kiln::TableView::create(this, tableSize);
     ftable->setDelegate(this);
@@ -196,15 +221,22 @@ void FacebookLayer::initDialog() {
     holder->setPosition(0, gap / 2);
     holder->addChild(ftable);
     addChild(holder);
+    femptyNote =
+        kiln::Label::create(friendText(FriendText::NoFriendsYet), LanguageManager::getFont(),
+                            kNoteSize * w, {tableSize.width - gap, 0}, kiln::TextAlign::Center);
+    femptyNote->setTextColor(ink());
+    femptyNote->setAnchorPoint({0.5f, 1});
+    // Under the player's own row, the first of the table.
+    femptyNote->setPosition(tableSize.width / 2,
+                            gap / 2 + tableSize.height - fcellSize.height - gap);
+    addChild(femptyNote);
 
     orientation_Layer(GameData::forientation);
     updateGreeting();
     updateAvatar();
     fetchFriends();
 
-    fsortedFriends.clear();
-    if (FacebookKit* kit = FacebookKit::get()) fsortedFriends = kit->allProfiles();
-    ftable->reloadData();
+    showProfiles();
 
     kiln::Engine::get().input().addCustomListener(
         facebook_events::kPhotoCellLoaded,
@@ -212,6 +244,42 @@ void FacebookLayer::initDialog() {
             if (data) onPhotoDownloaded(*static_cast<const std::string*>(data));
         },
         this);
+    kiln::Engine::get().input().addCustomListener(
+        facebook_events::kFriendsFetched,
+        [this](void*) {
+            if (std::exchange(freloadOnFetch, false)) showProfiles();
+        },
+        this);
+}
+
+void FacebookLayer::showProfiles() {
+    fsortedFriends.clear();
+    if (FacebookKit* kit = FacebookKit::get()) fsortedFriends = kit->allProfiles();
+    ftable->reloadData();
+    const auto me = player();
+    femptyNote->setVisible(
+        std::none_of(fsortedFriends.begin(), fsortedFriends.end(),
+                     [&](const FacebookProfile& p) { return !me || p.id != me->id; }));
+}
+
+bool FacebookLayer::addsByCode() const {
+    FacebookKit* kit = FacebookKit::get();
+    return kit && !kit->friendCode().empty();
+}
+
+kiln::Label* FacebookLayer::addCaption(const char* text) {
+    kiln::Label* caption =
+        kiln::Label::create("", LanguageManager::getFont(), kCaptionSize * GameData::fScaleFactorW);
+    setFittedText(caption, text, sideWidth());
+    caption->setTextColor(ink());
+    caption->setAnchorPoint({0.5f, 1});
+    addChild(caption);
+    return caption;
+}
+
+void FacebookLayer::placeCaption(kiln::Label* caption, const kiln::Node* button) {
+    caption->setPosition(button->position().x,
+                         button->position().y - button->boundingBox().size.height / 2);
 }
 
 // The skeleton's modal listener takes every touch that reaches the screen: nothing beneath it
@@ -263,8 +331,14 @@ void FacebookLayer::orientation_Layer(int orientation) {
         x, favatar->position().y - avatar.height / 2 - greeting.height / 2 - gap / 2);
     flogoutBtn->setPosition(
         x, fgreeting->position().y - greeting.height / 2 - size(flogoutBtn).height / 2 - gap);
-    finviteBtn->setPosition(x, size(finviteBtn).height / 2 + gap);
-    fshareBtn->setPosition(x, size(fshareBtn).height / 2 + size(finviteBtn).height + 2 * gap);
+    // The bottom buttons stand on their captions.
+    const float caption = size(finviteCaption).height;
+    finviteBtn->setPosition(x, size(finviteBtn).height / 2 + gap + caption);
+    fshareBtn->setPosition(x, finviteBtn->position().y + size(finviteBtn).height / 2 + gap +
+                                  caption + size(fshareBtn).height / 2);
+    placeCaption(fshareCaption, fshareBtn);
+    placeCaption(finviteCaption, finviteBtn);
+    placeCaption(flogoutCaption, flogoutBtn);
     const kiln::Point back{fwidth - size(fbackBtn).width / 2, fheight / 2};
     fbackBtn->stopAllActions();
     fbackBtn->setPosition(back);
@@ -354,9 +428,13 @@ void FacebookLayer::menuShareCB() {
     kiln::Engine::get().notices().post("event_gamelayer_sharelink");
 }
 
+// Where the network has friend codes the button befriends by code; elsewhere it invites.
 void FacebookLayer::menuInviteCB() {
     click();
-    sendInviteMessage();
+    if (addsByCode())
+        FriendCodeLayer::open(this);
+    else
+        sendInviteMessage();
 }
 
 void FacebookLayer::menuLogoutCB() {

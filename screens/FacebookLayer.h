@@ -1,6 +1,8 @@
-// The friends screen: the player's picture and name, a table of the player and the friends by best
-// score, and buttons to share the best score, invite friends, log out and leave. Touching a
-// friend's row sends a taunt. It slides in from the left over the main menu.
+// The friends screen: a title, the player's picture and name, a table of the player and the
+// friends by best score (or, without friends, how to get one), and labelled buttons to share the
+// best score, add a friend by code (where the network has codes; else invite friends), log out and
+// leave. Touching a friend's row sends a taunt. It slides in from the left over the main menu and
+// covers it whole.
 #pragma once
 
 // standard library
@@ -16,6 +18,8 @@
 // game
 #include "data/LanguageManager.h"
 #include "screens/DialogLayer.h"
+#include "screens/FriendCodeLayer.h"
+#include "screens/SocialToast.h"
 #include "services/FacebookKit.h"
 
 namespace quorvex {
@@ -25,9 +29,6 @@ class FacebookLayerDelegate {
     virtual ~FacebookLayerDelegate() = default;
     virtual void FacebookLayerExit() = 0;  // the screen closed by logging out
 };
-
-// A green (success) or red toast with a text of the language tables, shown 2 s at the top.
-void showSocialToast(LANG_KEY_ENUM key, bool success);
 
 // The name a screen shows for a profile: the "name" while it is shorter than 21 bytes, otherwise
 // the "first_name". The screen fits it into its place (control characters dropped, cut with "…").
@@ -68,7 +69,8 @@ class RequestCell : public kiln::TableViewCell {
 // forgets it) that slides instead of popping and builds its nodes in code.
 class FacebookLayer : public DialogLayer<FacebookLayer, FacebookLayerDelegate>,
                       public kiln::TableViewDataSource,
-                      public kiln::TableViewDelegate {
+                      public kiln::TableViewDelegate,
+                      public FriendCodeLayerDelegate {
   public:
     // The profiles the table shows, the player included, highest score first; filled when the
     // screen is built and kept while it lives.
@@ -102,15 +104,25 @@ class FacebookLayer : public DialogLayer<FacebookLayer, FacebookLayerDelegate>,
     void cellHighlighted(kiln::TableView* table, kiln::TableViewCell* cell) override;
     void cellUnhighlighted(kiln::TableView* table, kiln::TableViewCell* cell) override;
 
+    // A friend added from the screen shows once the kit has fetched the friends again.
+    void friendAdded() override { freloadOnFetch = true; }
+
     // Read by tests and the state dump.
     kiln::Label* greeting() const { return fgreeting; }
     kiln::Sprite* avatar() const { return favatar; }
     kiln::TableView* table() const { return ftable; }
+    kiln::Label* title() const { return ftitle; }
+    kiln::Label* emptyNote() const { return femptyNote; }  // shown while no friend is listed
 
   private:
     kiln::Button* makeButton(const char* name, const char* picture, float scale,
                              void (FacebookLayer::*handler)());
     void coverSides();  // landscape: the strips beside the portrait column
+    // The words under a side button, fitted to the side column.
+    kiln::Label* addCaption(const char* text);
+    void placeCaption(kiln::Label* caption, const kiln::Node* button);
+    void showProfiles();  // the kit's profiles into the table, and the note when none is a friend
+    bool addsByCode() const;  // the kit has friend codes: the add button befriends by code
 
     kiln::Point fhiddenPos;
     kiln::Size fcellSize;
@@ -122,6 +134,10 @@ class FacebookLayer : public DialogLayer<FacebookLayer, FacebookLayerDelegate>,
     kiln::Button* fbackBtn = nullptr;
     kiln::TableView* ftable = nullptr;
     kiln::Node* fsides = nullptr;  // landscape only
+    kiln::Label* ftitle = nullptr;
+    kiln::Label* femptyNote = nullptr;
+    kiln::Label *fshareCaption = nullptr, *finviteCaption = nullptr, *flogoutCaption = nullptr;
+    bool freloadOnFetch = false;
 };
 
 }  // namespace quorvex

@@ -17,8 +17,6 @@ enum class HostText {
     NotRanked,
     NoScoresYet,
     Friends,
-    YourFriendCode,  // followed by the code
-    NoFriendsYet,
     Loading,
     Unreachable,
     Close,

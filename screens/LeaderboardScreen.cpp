@@ -16,6 +16,7 @@
 #include "engine/scene/NineSliceSprite.h"
 
 // game
+#include "data/FriendTexts.h"
 #include "data/LanguageManager.h"
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
@@ -291,7 +292,7 @@ float LeaderboardScreen::addRows(const std::vector<BoardEntry>& rows, float top,
 void LeaderboardScreen::rebuildBody() {
     body_->removeAllChildren();
     const kiln::Rgb ink = textColor();
-    const float left = panelLeft_ + 8 * unit_, right = panelLeft_ + panelWidth_ - 8 * unit_;
+    const float left = panelLeft_ + 8 * unit_;
     const float listTop = base_ + 960 * unit_;
     addText(hostText(HostText::TopTen), 34, ink, {left, base_ + 990 * unit_}, {0, 0.5f}, true);
     if (status_ != Status::Shown) {
@@ -304,30 +305,56 @@ void LeaderboardScreen::rebuildBody() {
         addText(hostText(HostText::NoScoresYet), 34, ink, {width_ / 2, base_ + 700 * unit_},
                 {0.5f, 0.5f}, true);
 
-    const float mine = base_ + 400 * unit_;
+    addMyLine(base_ + 412 * unit_);
+
+    addText(hostText(HostText::Friends), 34, ink, {left, base_ + 350 * unit_}, {0, 0.5f}, true);
+    if (!page_->friendCode.empty()) addFriendButton(base_ + 350 * unit_);
+    addRows(page_->friends, base_ + 325 * unit_, kFriendRowHeight, kFriendRows);
+    if (page_->friends.empty()) {
+        kiln::Label* note = addText(friendText(FriendText::NoFriendScores), 28, ink,
+                                    {width_ / 2, base_ + 221 * unit_}, {0.5f, 0.5f}, true);
+        shrinkToWidth(note, panelWidth_ - 32 * unit_);
+    }
+}
+
+// The rank and the best share one line, each in its half and in one size (a long text shrinks
+// both rather than overlap). Without a score there is no best to tell: the rank says so alone.
+void LeaderboardScreen::addMyLine(float y) {
+    const kiln::Rgb ink = textColor();
+    const float left = panelLeft_ + 8 * unit_, right = panelLeft_ + panelWidth_ - 8 * unit_;
     const bool games = boardTabs()[tab_].playType < 0;
     const std::string rank = page_->myRank ? "#" + std::to_string(*page_->myRank)
                                            : std::string(hostText(HostText::NotRanked));
-    // Rank and best share one line, each in its half (long texts shrink rather than overlap).
+    kiln::Label* rankLine = addText(std::string(hostText(HostText::YourRank)) + ": " + rank, 32,
+                                    ink, {left, y}, {0, 0.5f}, true);
+    if (!page_->myBest) {
+        shrinkToWidth(rankLine, right - left);
+        return;
+    }
+    kiln::Label* bestLine =
+        addText(std::string(hostText(games ? HostText::YourGames : HostText::YourBest)) + ": " +
+                    std::to_string(*page_->myBest),
+                32, ink, {right, y}, {1, 0.5f}, true);
     const float half = (right - left) / 2 - 12 * unit_;
-    shrinkToWidth(addText(std::string(hostText(HostText::YourRank)) + ": " + rank, 32, ink,
-                          {left, mine}, {0, 0.5f}, true),
-                  half);
-    shrinkToWidth(addText(std::string(hostText(games ? HostText::YourGames : HostText::YourBest)) +
-                              ": " + std::to_string(page_->myBest.value_or(0)),
-                          32, ink, {right, mine}, {1, 0.5f}, true),
-                  half);
+    shrinkToWidth(rankLine, half);
+    shrinkToWidth(bestLine, half);
+    const float scale = std::min(rankLine->scale(), bestLine->scale());
+    rankLine->setScale(scale);
+    bestLine->setScale(scale);
+}
 
-    addText(hostText(HostText::Friends), 34, ink, {left, base_ + 350 * unit_}, {0, 0.5f}, true);
-    if (!page_->friendCode.empty())
-        shrinkToWidth(
-            addText(std::string(hostText(HostText::YourFriendCode)) + ": " + page_->friendCode, 26,
-                    ink, {right, base_ + 350 * unit_}, {1, 0.5f}, true),
-            half);
-    addRows(page_->friends, base_ + 325 * unit_, kFriendRowHeight, kFriendRows);
-    if (page_->friends.empty())
-        addText(hostText(HostText::NoFriendsYet), 30, ink, {width_ / 2, base_ + 221 * unit_},
-                {0.5f, 0.5f}, true);
+// Opens the befriending dialog: the player's code, large, and a field for a friend's.
+void LeaderboardScreen::addFriendButton(float y) {
+    kiln::Button* button =
+        makePanelButton("Button_board_add_friend", friendText(FriendText::AddFriend),
+                        {280 * unit_, 50 * unit_}, boardTabs()[tab_].color, kWhite);
+    button->setAnchorPoint({1, 0.5f});
+    button->setPosition(panelLeft_ + panelWidth_, y);
+    button->addClickListener([this](kiln::Button*) {
+        MusicSound::getInstance()->playSound(kClick, false);
+        FriendCodeLayer::open(this);
+    });
+    body_->addChild(button);
 }
 
 }  // namespace quorvex::desktop

@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 
 // game
+#include "screens/FriendCodeLayer.h"
 #include "screens/Leaderboards.h"
 
 namespace quorvex::desktop {
@@ -29,7 +30,7 @@ class LeaderboardSource {
                             std::function<void(std::optional<BoardPage>)> done) = 0;
 };
 
-class LeaderboardScreen : public kiln::ColorLayer {
+class LeaderboardScreen : public kiln::ColorLayer, public FriendCodeLayerDelegate {
   public:
     enum class Status { Loading, Shown, Unreachable };
 
@@ -39,6 +40,8 @@ class LeaderboardScreen : public kiln::ColorLayer {
 
     void showTab(std::size_t tab);
     void close();
+    // A friend added from the befriending dialog shows in the tab's friends: it is fetched again.
+    void friendAdded() override { showTab(tab_); }
 
     // Read by the state dump.
     std::size_t tab() const { return tab_; }
@@ -63,6 +66,8 @@ class LeaderboardScreen : public kiln::ColorLayer {
     float addRows(const std::vector<BoardEntry>& rows, float top, float rowHeight,
                   std::size_t most);
     void addRow(const BoardEntry& entry, float centreY, float height, bool shaded);
+    void addMyLine(float y);  // the player's rank and best
+    void addFriendButton(float y);
     kiln::Label* addText(const std::string& text, float size, kiln::Rgb color, kiln::Point at,
                          kiln::Point anchor, bool gameFont = false);
     // Scales label down, about its anchor, so that it is at most width wide.

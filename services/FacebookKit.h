@@ -19,6 +19,9 @@ struct FacebookProfile {
     std::int64_t score = 0;  // "score"
 };
 
+// What adding a friend's code came to.
+enum class FriendAdded { Added, AlreadyFriends, UnknownCode, OwnCode, Unreachable };
+
 // The kit reports results as engine custom events with these names (kiln InputRouter). Picture
 // events carry a pointer to the user identifier (const std::string*) as their data.
 namespace facebook_events {
@@ -71,6 +74,14 @@ class FacebookKit {
                                     int size) const = 0;  // path, or "fb-default.png"
     virtual void downloadPicture(const std::string& userId, int size) = 0;
     virtual void downloadCellPicture(const std::string& userId, int size) = 0;
+
+    // --- friend codes -------------------------------------------------------------------------
+    // The player's own code, to give to friends; empty until the player is known to the network,
+    // or where the network has no codes.
+    virtual std::string friendCode() const = 0;
+    // Befriends the player of a code; done runs on the engine's thread, and an added friend is
+    // fetched again (the friends' event follows).
+    virtual void addFriend(const std::string& code, std::function<void(FriendAdded)> done) = 0;
 
     // --- dialogs ----------------------------------------------------------------------------
     struct ShareParams {

@@ -37,6 +37,7 @@ enum class Platform { Linux, Android, Ios, Windows, Mac };
 class Device {
   public:
     using UrlOpener = std::function<bool(std::string_view url)>;
+    using ClipboardWriter = std::function<bool(std::string_view text)>;
 
     Device();  // locale from LC_ALL, else LC_MESSAGES, else LANG
 
@@ -61,10 +62,16 @@ class Device {
     // Replaces the system opener, for headless runs and tests; an empty one restores it.
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
+    // Puts text on the system's clipboard through the platform's writer (the window's or the
+    // page's). Returns whether the platform took it: without a writer (headless) nothing is copied.
+    bool copyText(std::string_view text) const { return clipboard_ && clipboard_(text); }
+    void setClipboardWriter(ClipboardWriter writer) { clipboard_ = std::move(writer); }
+
   private:
     std::string locale_;
     Platform platform_;
     UrlOpener opener_;
+    ClipboardWriter clipboard_;
 };
 
 }  // namespace kiln

@@ -4,6 +4,7 @@
 // standard library
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 // engine
 #include "engine/scene/Node.h"
@@ -25,6 +26,11 @@ struct InputRouter::Listener {
 };
 
 namespace {
+// The keys that edit a focused field rather than reach the key listeners: a space is typed text.
+bool isTextKey(Key key) {
+    return key == Key::Backspace || key == Key::Enter || key == Key::Space;
+}
+
 std::shared_ptr<InputRouter::Listener> newListener(InputRouter::Kind kind, Node* node) {
     auto l = std::make_shared<InputRouter::Listener>();
     l->kind = kind;
@@ -79,6 +85,7 @@ void InputRouter::removeListener(ListenerId id) {
 }
 
 void InputRouter::removeListenersOf(const Node* node) {
+    clearTextFocus(node);
     for (auto& l : listeners_) {
         if (l->node == node && !l->removed) {
             l->removed = true;
@@ -180,12 +187,18 @@ std::vector<std::shared_ptr<InputRouter::Listener>> InputRouter::keyHearers() co
 
 void InputRouter::keyPressed(Key key) {
     beforeInput();
+    if (textOwner_ && isTextKey(key)) {
+        const TextReceiver receiver = textReceiver_;  // the call may move the focus
+        if (receiver.onEditKey && key != Key::Space) receiver.onEditKey(key);
+        return;
+    }
     for (const auto& l : keyHearers())
         if (canHear(*l) && l->key.onPressed) l->key.onPressed(key);
 }
 
 void InputRouter::keyReleased(Key key) {
     beforeInput();
+    if (textOwner_ && isTextKey(key)) return;  // the field's
     for (const auto& l : keyHearers())
         if (canHear(*l) && l->key.onReleased) l->key.onReleased(key);
 }
@@ -194,6 +207,28 @@ void InputRouter::dispatchCustom(std::string_view name, void* userData) {
     auto snapshot = listeners_;
     for (const auto& l : snapshot)
         if (l->kind == Kind::Custom && canHear(*l) && l->name == name) l->custom(userData);
+}
+
+void InputRouter::setTextFocus(Node* owner, TextReceiver receiver) {
+    const bool was = textOwner_ != nullptr;
+    const TextReceiver previous = std::exchange(textReceiver_, std::move(receiver));
+    textOwner_ = owner;
+    if (was && previous.onLost) previous.onLost();
+    if (!was && textFocusChanged_) textFocusChanged_(true);
+}
+
+void InputRouter::clearTextFocus(const Node* owner) {
+    if (!owner || owner != textOwner_) return;
+    textOwner_ = nullptr;
+    const TextReceiver previous = std::exchange(textReceiver_, {});
+    if (previous.onLost) previous.onLost();
+    if (textFocusChanged_) textFocusChanged_(false);
+}
+
+void InputRouter::textTyped(std::string_view utf8) {
+    beforeInput();
+    const TextReceiver receiver = textReceiver_;  // the call may move the focus
+    if (textOwner_ && receiver.onText) receiver.onText(utf8);
 }
 
 }  // namespace kiln

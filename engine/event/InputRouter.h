@@ -36,7 +36,7 @@ struct TouchListener {
     bool swallowTouches = false;
 };
 
-enum class Key { Back, Menu, Enter, Space, Left, Right, Up, Down, Other };
+enum class Key { Back, Menu, Enter, Space, Left, Right, Up, Down, Backspace, Other };
 
 struct KeyListener {
     std::function<void(Key)> onPressed;
@@ -47,6 +47,13 @@ struct KeyListener {
 };
 
 using ListenerId = std::uint64_t;
+
+// The text field that has the keyboard: typed text, Backspace and Enter go to it alone.
+struct TextReceiver {
+    std::function<void(std::string_view utf8)> onText;
+    std::function<void(Key)> onEditKey;  // Backspace or Enter
+    std::function<void()> onLost;        // another field took the keyboard, or it was cleared
+};
 
 class InputRouter final : public NodeListeners {
   public:
@@ -79,6 +86,19 @@ class InputRouter final : public NodeListeners {
     void keyReleased(Key key);
     void dispatchCustom(std::string_view name, void* userData = nullptr);
 
+    // Gives the keyboard to owner's receiver (one owner at a time; a newer one takes it over).
+    // It is lost when the owner clears it or its listeners go (the owner leaves the scene).
+    void setTextFocus(Node* owner, TextReceiver receiver);
+    void clearTextFocus(const Node* owner);
+    const Node* textFocus() const { return textOwner_; }
+    // Typed text (UTF-8) for the receiver; nothing happens without one.
+    void textTyped(std::string_view utf8);
+    // Told whether a receiver holds the keyboard, when that changes: the platform shows or hides
+    // its keyboard and starts or stops its text input.
+    void setTextFocusChanged(std::function<void(bool focused)> hook) {
+        textFocusChanged_ = std::move(hook);
+    }
+
     bool isTouchClaimed(int id) const { return touches_.contains(id); }
 
     enum class Kind { Touch, Key, Custom };
@@ -105,6 +125,9 @@ class InputRouter final : public NodeListeners {
         std::vector<std::weak_ptr<Listener>> claimants;
     };
     std::map<int, ActiveTouch> touches_;
+    Node* textOwner_ = nullptr;
+    TextReceiver textReceiver_;
+    std::function<void(bool)> textFocusChanged_;
 };
 
 }  // namespace kiln

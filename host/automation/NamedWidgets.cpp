@@ -11,6 +11,7 @@
 // game
 #include "screens/CombineScene.h"
 #include "screens/FacebookLayer.h"
+#include "screens/FriendCodeLayer.h"
 #include "screens/GameOptionLayer.h"
 #include "screens/GameOverLayer.h"
 #include "screens/LanguageLayer.h"
@@ -93,6 +94,8 @@ std::vector<WidgetOwner> liveDialogs() {
         list.push_back({"LanguageLayer", d});
     if (ResumeGameLayer* d = ResumeGameLayer::sharedSettingsLayer())
         list.push_back({"ResumeGameLayer", d});
+    if (FriendCodeLayer* d = FriendCodeLayer::sharedSettingsLayer())
+        list.push_back({"FriendCodeLayer", d});
     return list;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 // engine
 #include "engine/app/Engine.h"
@@ -64,8 +65,17 @@ std::string coordinates(const ScriptCommand& c) {
     return "";
 }
 
+// The keys a script presses, by name.
+std::optional<kiln::Key> keyNamed(const std::string& name) {
+    if (name == "back") return kiln::Key::Back;
+    if (name == "enter") return kiln::Key::Enter;
+    if (name == "backspace") return kiln::Key::Backspace;
+    return std::nullopt;
+}
+
 std::string knownKey(const ScriptCommand& c) {
-    return c.text == "back" ? "" : "key knows only 'back', got " + inQuotes(c.text);
+    return keyNamed(c.text) ? ""
+                            : "key knows 'back', 'enter' and 'backspace', got " + inQuotes(c.text);
 }
 
 std::string localeTag(const ScriptCommand& c) {
@@ -108,6 +118,7 @@ std::span<const ScriptVerb> scriptVerbs() {
         {"place", A::WholeNumbers, 3, onTheBoard, &R::place},
         {"press", A::Text, 0, nullptr, &R::press},
         {"key", A::Text, 0, knownKey, &R::key},
+        {"type", A::OptionalText, 0, nullptr, &R::type},
         {"orientation", A::WholeNumbers, 1, nullptr, &R::orientation},
         {"signin", A::WholeNumbers, 1, nullptr, &R::signin},
         {"reward", A::WholeNumbers, 1, nullptr, &R::reward},
@@ -252,9 +263,19 @@ void ScriptRunner::press(const ScriptCommand& c) {
     tapAt(target->centre);
 }
 
-void ScriptRunner::key(const ScriptCommand&) {
-    input().keyPressed(kiln::Key::Back);
-    input().keyReleased(kiln::Key::Back);
+void ScriptRunner::key(const ScriptCommand& c) {
+    const kiln::Key key = *keyNamed(c.text);
+    input().keyPressed(key);
+    input().keyReleased(key);
+    frames(1);
+}
+
+// Text as the keyboard types it, into the focused field; a script error without one, since the
+// text would go nowhere.
+void ScriptRunner::type(const ScriptCommand& c) {
+    if (!input().textFocus())
+        return stop(Outcome::ScriptError, "type: no text field is focused (press one first)");
+    input().textTyped(c.text);
     frames(1);
 }
 

@@ -59,6 +59,7 @@ class ScriptRunner {
     void place(const ScriptCommand& c);
     void press(const ScriptCommand& c);
     void key(const ScriptCommand& c);
+    void type(const ScriptCommand& c);
     void orientation(const ScriptCommand& c);
     void signin(const ScriptCommand& c);
     void reward(const ScriptCommand& c);

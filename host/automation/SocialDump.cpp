@@ -3,6 +3,7 @@
 
 // game
 #include "screens/FacebookLayer.h"
+#include "screens/FriendCodeLayer.h"
 #include "screens/board/GameLayer.h"
 
 // host
@@ -62,6 +63,7 @@ json_t* socialSection(const HostSocialKit* kit) {
     json_object_set_new(s, "permissions", permissions);
     const auto player = kit ? kit->currentUser() : std::nullopt;
     json_object_set_new(s, "player", player ? profileOf(*player) : json_null());
+    json_object_set_new(s, "friend_code", text(kit ? kit->friendCode() : ""));
     json_t* posted = json_array();
     json_t* dialogs = json_array();
     if (const SocialNetworkRecord* record = kit ? kit->record() : nullptr) {
@@ -95,6 +97,22 @@ json_t* facebookScreenSection() {
                             color(RequestCell::rowColor(p.id))));
     json_object_set_new(f, "rows", rows);
     return f;
+}
+
+json_t* friendDialogSection() {
+    const FriendCodeLayer* dialog = FriendCodeLayer::sharedSettingsLayer();
+    if (!dialog) return nullptr;
+    const kiln::TextField* field = dialog->field();
+    json_t* d = json_object();
+    json_object_set_new(d, "title", text(dialog->titleLabel()->text()));
+    json_object_set_new(d, "code", text(dialog->codeLabel()->text()));
+    json_object_set_new(d, "field", text(field->text()));
+    json_object_set_new(d, "hint", text(field->hint()));
+    json_object_set_new(d, "focused", json_boolean(field->isFocused()));
+    json_object_set_new(d, "caret", json_boolean(field->isCaretShown()));
+    json_object_set_new(d, "message", text(dialog->messageLabel()->text()));
+    json_object_set_new(d, "sending", json_boolean(dialog->isSending()));
+    return d;
 }
 
 }  // namespace quorvex::desktop

@@ -8,12 +8,17 @@ namespace quorvex::desktop {
 
 class HostSocialKit;
 
-// {"open", "permissions", "player", "posted_scores", "dialogs": [{"kind", "params"}],
+// {"open", "permissions", "player", "friend_code", "posted_scores", "dialogs": [{"kind",
+// "params"}],
 //  "race": {"visible", "trophy_visible", "id", "text", "to_beat"}}
 json_t* socialSection(const HostSocialKit* kit);
 
 // {"greeting", "avatar_visible", "rows": [{"id", "name", "score", "color"}]}, or nullptr while
 // the friends screen does not live.
 json_t* facebookScreenSection();
+
+// {"title", "code", "field", "hint", "focused", "caret", "message", "sending"}, or nullptr while
+// the befriending dialog does not live.
+json_t* friendDialogSection();
 
 }  // namespace quorvex::desktop

@@ -420,6 +420,7 @@ std::string dumpState(const DumpSources& sources) {
     json_object_set_new(root, "social", socialSection(sources.social));
     if (json_t* screen = facebookScreenSection())
         json_object_set_new(root, "facebook_screen", screen);
+    if (json_t* dialog = friendDialogSection()) json_object_set_new(root, "friend_dialog", dialog);
     if (json_t* dialog = languageDialog()) json_object_set_new(root, "language_dialog", dialog);
     if (json_t* dialog = gameOverDialog()) json_object_set_new(root, "game_over_dialog", dialog);
     if (json_t* veil = frozenBoard()) json_object_set_new(root, "frozen_board", veil);

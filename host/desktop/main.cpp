@@ -31,6 +31,7 @@
 #include "app/BuildInfo.h"
 #include "data/NonVolSettings.h"
 #include "screens/Notification.h"
+#include "services/FriendCode.h"
 
 // host
 #include "host/automation/Autoplay.h"
@@ -169,17 +170,16 @@ int friendTool(const Options& o) {
             return fail(kExitFailure, "the service at " + o.online + " gave no friend code");
         return printed(code + "\n");
     }
-    std::optional<ServiceResponse> answer;
-    service.client().send("POST", "/v1/players/{me}/friends",
-                          json_pack("{s:s}", "code", o.friendCode.c_str()),
-                          [&](std::optional<ServiceResponse> a) { answer = std::move(a); });
+    std::optional<ServiceClient::Befriended> befriended;
+    service.client().befriend(o.friendCode,
+                              [&](ServiceClient::Befriended b) { befriended = std::move(b); });
     settle();
-    if (!answer || answer->status / 100 != 2)
-        return fail(kExitFailure,
-                    "friend add " + inQuotes(o.friendCode) + ": " + serviceError(answer));
-    JsonValue root(json_loadb(answer->body.data(), answer->body.size(), 0, nullptr));
-    const std::optional<ServicePlayer> player =
-        playerOf(json_object_get(json_object_get(root.get(), "friend"), "player"));
+    const bool friends = befriended && (befriended->outcome == FriendAdded::Added ||
+                                        befriended->outcome == FriendAdded::AlreadyFriends);
+    if (!friends)
+        return fail(kExitFailure, "friend add " + inQuotes(o.friendCode) + ": " +
+                                      serviceError(befriended ? befriended->answer : std::nullopt));
+    const std::optional<ServicePlayer>& player = befriended->other;
     return printed("friends with " +
                    (player && !player->name.empty() ? player->name : o.friendCode) + "\n");
 }
@@ -263,6 +263,12 @@ int runWindow(const Options& options, const std::vector<ScriptCommand>& script,
     });
     if (!launch(engine, session, std::make_unique<kiln::MixerSoundPlayer>(engine.files())))
         return fail(kExitFailure, "the game did not start");
+    // A friend link is printed as well as copied: a terminal shows it where no clipboard works.
+    setFriendLinkSharer([](const std::string& link) {
+        std::string problem;
+        const bool printed = writeStandardOutput(link + "\n", problem);
+        return kiln::Engine::get().device().copyText(link) || printed;
+    });
     Screenshots screenshots(engine);
     // Each turn of the window's loop: the answers owed.
     auto hostTurn = [&] { return session.deliverAnswers(); };

@@ -190,6 +190,33 @@ void ServiceClient::send(const std::string& method, const std::string& target, j
     connection_.send(std::move(r), std::move(done));
 }
 
+namespace {
+std::string errorCodeOf(const ServiceResponse& answer) {
+    JsonValue root = parsed(answer.body);
+    return textOf(json_object_get(json_object_get(root.get(), "error"), "code"));
+}
+}  // namespace
+
+void ServiceClient::befriend(const std::string& code, std::function<void(Befriended)> done) {
+    send("POST", "/v1/players/{me}/friends", json_pack("{s:s}", "code", code.c_str()),
+         [done = std::move(done)](std::optional<ServiceResponse> answer) {
+             Befriended result;
+             if (succeeded(answer)) {
+                 JsonValue root = parsed(answer->body);
+                 result.other =
+                     playerOf(json_object_get(json_object_get(root.get(), "friend"), "player"));
+                 result.outcome =
+                     answer->status == 201 ? FriendAdded::Added : FriendAdded::AlreadyFriends;
+             } else if (answer) {
+                 const std::string error = errorCodeOf(*answer);
+                 if (error == "unknown_code") result.outcome = FriendAdded::UnknownCode;
+                 if (error == "own_code") result.outcome = FriendAdded::OwnCode;
+             }
+             result.answer = std::move(answer);
+             done(std::move(result));
+         });
+}
+
 void ServiceClient::fetchBytes(const std::string& target,
                                std::function<void(std::optional<std::string>)> done) {
     if (!signedIn()) {

@@ -13,6 +13,9 @@
 // libraries
 #include <jansson.h>
 
+// game
+#include "services/FacebookKit.h"
+
 // host
 #include "host/online/ServiceConnection.h"
 
@@ -52,6 +55,14 @@ class ServiceClient {
     // tell the service's errors apart.
     void send(const std::string& method, const std::string& target, json_t* body,
               ServiceAnswer done);
+    // Befriends the player of a friend code (any case). done gets the outcome, the friend when
+    // befriended, and the service's answer (nothing: unreachable) for callers that say why.
+    struct Befriended {
+        FriendAdded outcome = FriendAdded::Unreachable;
+        std::optional<ServicePlayer> other;
+        std::optional<ServiceResponse> answer;
+    };
+    void befriend(const std::string& code, std::function<void(Befriended)> done);
     // The raw bytes of a 2xx answer (portraits), or nothing.
     void fetchBytes(const std::string& target,
                     std::function<void(std::optional<std::string>)> done);

@@ -140,6 +140,28 @@ void ServiceFacebookKit::fetchUserDetails() {
     });
 }
 
+// --- friend codes -------------------------------------------------------------------------------
+
+// The code is the signed-in player's, with or without a login.
+std::string ServiceFacebookKit::friendCode() const {
+    return client_.player() ? client_.player()->friendCode : "";
+}
+
+// Befriending needs the service's sign-in, not the login: a friend link may be followed before
+// the player has logged in. The answer comes at a delivery, never inside the call.
+void ServiceFacebookKit::addFriend(const std::string& code, std::function<void(FriendAdded)> done) {
+    client_.signIn([this, code, done](bool ok) {
+        if (!ok) {
+            later_.push_back([done] { done(FriendAdded::Unreachable); });
+            return;
+        }
+        client_.befriend(code, [this, done](ServiceClient::Befriended befriended) {
+            if (befriended.outcome == FriendAdded::Added) fetchFriends();
+            done(befriended.outcome);
+        });
+    });
+}
+
 void ServiceFacebookKit::fetchFriends() {
     if (!open_) {
         post(facebook_events::kFriendsFetched);

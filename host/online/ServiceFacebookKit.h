@@ -51,6 +51,9 @@ class ServiceFacebookKit : public HostSocialKit {
     void downloadPicture(const std::string& userId, int size) override;
     void downloadCellPicture(const std::string& userId, int size) override;
 
+    std::string friendCode() const override;
+    void addFriend(const std::string& code, std::function<void(FriendAdded)> done) override;
+
     bool canPresentShareDialog(const ShareParams&) const override { return open_; }
     void presentShareDialog(const ShareParams& params, std::function<void(int, int)> done) override;
     void presentFeedDialog(const std::string& link, const std::string& description,

@@ -199,6 +199,13 @@ void DesktopFacebookKit::fetchUserDetails() {
     });
 }
 
+// No player of a local network has a code, so none is known; without a network there is no
+// service to ask. The answer comes at the next delivery, as the network's others do.
+void DesktopFacebookKit::addFriend(const std::string&, std::function<void(FriendAdded)> done) {
+    const FriendAdded outcome = network_ ? FriendAdded::UnknownCode : FriendAdded::Unreachable;
+    pending_.push_back({clock_(), nextOrder_++, [done, outcome] { done(outcome); }});
+}
+
 void DesktopFacebookKit::fetchFriends() {
     if (!network_) {
         post(facebook_events::kFriendsFetched);

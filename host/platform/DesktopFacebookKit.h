@@ -59,6 +59,10 @@ class DesktopFacebookKit : public HostSocialKit {
     void downloadPicture(const std::string& userId, int size) override;
     void downloadCellPicture(const std::string& userId, int size) override;
 
+    // A local network has no friend codes: its friends are the file's.
+    std::string friendCode() const override { return {}; }
+    void addFriend(const std::string& code, std::function<void(FriendAdded)> done) override;
+
     bool canPresentShareDialog(const ShareParams& params) const override;
     void presentShareDialog(const ShareParams& params, std::function<void(int, int)> done) override;
     void presentFeedDialog(const std::string& link, const std::string& description,

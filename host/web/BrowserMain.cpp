@@ -25,7 +25,9 @@
 #include "app/HomeScene.h"
 #include "app/HostEntryPoints.h"
 #include "data/NonVolSettings.h"
+#include "screens/FriendCodeLayer.h"
 #include "screens/board/GameLayer.h"
+#include "services/FriendCode.h"
 
 // host
 #include "host/automation/SaveJournal.h"
@@ -262,6 +264,37 @@ EMSCRIPTEN_KEEPALIVE const char* quorvex_place_path(int slot, int column, int ro
 EMSCRIPTEN_KEEPALIVE const char* quorvex_page_text(const char* name, const char* detail) {
     if (!page) return "";
     return answer(pageText(name, detail));
+}
+
+// --- text fields and friend links ---------------------------------------------------------------
+
+// window's offscreen input: text typed into it, for the focused field.
+EMSCRIPTEN_KEEPALIVE void quorvex_page_typed(const char* text) {
+    if (!page) return;
+    page->engine.input().textTyped(text);
+    page->loop->wake();
+}
+
+// Its Backspace (0) and Enter (1).
+EMSCRIPTEN_KEEPALIVE void quorvex_page_edit_key(int key) {
+    if (!page) return;
+    const kiln::Key pressed = key == 0 ? kiln::Key::Backspace : kiln::Key::Enter;
+    page->engine.input().keyPressed(pressed);
+    page->engine.input().keyReleased(pressed);
+    page->loop->wake();
+}
+
+// The page's own address: the friend links the game gives open it.
+EMSCRIPTEN_KEEPALIVE void quorvex_friend_link_page(const char* address) {
+    setFriendLinkPage(address);
+}
+
+// The page was opened with ?friend=CODE: the game asks whether to add that friend, or says why
+// the code is none.
+EMSCRIPTEN_KEEPALIVE void quorvex_friend_link(const char* code) {
+    if (!page) return;
+    FriendCodeLayer::askAboutLink(code);
+    page->loop->wake();
 }
 
 }  // extern "C"

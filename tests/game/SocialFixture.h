@@ -40,6 +40,7 @@ class ScriptedKit : public FacebookKit {
     std::set<std::string> storedPictures;     // identifiers whose picture "is stored"
     std::string pictureFile;                  // the file every stored picture loads from
     bool shareDialogPresentable = true;
+    std::string code;  // the player's friend code
 
     // --- what the game asked ------------------------------------------------------------------
     int opens = 0, closes = 0, userFetches = 0, friendFetches = 0, scoreFetches = 0;
@@ -51,6 +52,8 @@ class ScriptedKit : public FacebookKit {
     std::vector<std::string> feeds;  // descriptions
     std::function<void(int, const std::string&)> feedDone;
     std::vector<Request> requests;
+    std::vector<std::string> addedCodes;
+    std::function<void(FriendAdded)> addDone;
 
     void start() override {}
     void startService() override {}
@@ -87,6 +90,11 @@ class ScriptedKit : public FacebookKit {
     }
     void downloadPicture(const std::string& id, int) override { downloads.push_back(id); }
     void downloadCellPicture(const std::string& id, int) override { cellDownloads.push_back(id); }
+    std::string friendCode() const override { return open_ ? code : ""; }
+    void addFriend(const std::string& c, std::function<void(FriendAdded)> done) override {
+        addedCodes.push_back(c);
+        addDone = std::move(done);
+    }
     bool canPresentShareDialog(const ShareParams&) const override { return shareDialogPresentable; }
     void presentShareDialog(const ShareParams& p, std::function<void(int, int)> done) override {
         shares.push_back(p);

@@ -102,7 +102,7 @@ TEST(Script, ABadLineIsNamed) {
         {"tap 1\n", "script line 1: tap takes 2 numbers, got 1"},
         {"\n\nwait x\n", "script line 3: wait: 'x' is not a number"},
         {"place 0 1.5 2\n", "script line 1: place: '1.5' is not a whole number"},
-        {"key home\n", "script line 1: key knows only 'back', got 'home'"},
+        {"key home\n", "script line 1: key knows 'back', 'enter' and 'backspace', got 'home'"},
         {"quit now\n", "script line 1: quit takes no arguments"},
         {"dump\n", "script line 1: dump needs an argument"},
         {"wait -1\n", "script line 1: wait wants seconds of 0 or more"},

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +288,99 @@ TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace
     EXPECT_EQ(json_array_size(json_object_get(race, "to_beat")), 1u)
         << "the friend to beat in the one-player game";
     EXPECT_EQ(json_string_value(json_object_get(race, "text")), std::to_string(score));
+}
+
+// --- befriending by touch ---------------------------------------------------------------------
+
+// The names in a dump's friends screen.
+std::vector<std::string> rowNames(json_t* dump) {
+    std::vector<std::string> names;
+    json_t* rows = json_object_get(json_object_get(dump, "facebook_screen"), "rows");
+    for (std::size_t i = 0; i < json_array_size(rows); ++i)
+        names.emplace_back(json_string_value(json_object_get(json_array_get(rows, i), "name")));
+    return names;
+}
+
+std::string lastToast(json_t* dump) {
+    json_t* toasts = json_object_get(dump, "toasts");
+    const std::size_t n = json_array_size(toasts);
+    return n ? json_string_value(json_object_get(json_array_get(toasts, n - 1), "text")) : "";
+}
+
+// A first run's login, which later runs on the data folder reopen.
+constexpr const char* kLogIn = "wait 0.2\npress Button_connect\nwait 1\n";
+// Opens the friends screen and its befriending dialog.
+constexpr const char* kOpenFriendDialog =
+    "wait 0.2\npress Button_avatar\nwait 1\npress Button_invite\nwait 0.5\n";
+
+// A reads its code on the leaderboard screen's dialog; B types it into its own dialog's field, in
+// lower case, and sends it with the keyboard's Enter; both then see each other on the friends
+// screen.
+TEST_F(OnlineTest, TwoPlayersBefriendByTypingTheCodeTheOtherReadsOnScreen) {
+    ASSERT_FALSE(server.url().empty()) << "the server did not start";
+    Outcome shown = game("a",
+                         "wait 0.2\npress Button_connect\nwait 1\npress Button_leaderboard\n"
+                         "wait 1\npress Button_board_add_friend\nwait 0.5\ndump -\n");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    std::vector<Json> dumpsA = parseDumps(shown.out);
+    ASSERT_EQ(dumpsA.size(), 1u);
+    const std::string code = json_string_value(
+        json_object_get(json_object_get(dumpsA[0].get(), "social"), "friend_code"));
+    ASSERT_EQ(code.size(), 8u);
+    EXPECT_EQ(json_string_value(
+                  json_object_get(json_object_get(dumpsA[0].get(), "friend_dialog"), "code")),
+              code)
+        << "the dialog shows the player's own code";
+    std::string typed = code;
+    for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+    Outcome added = game("b", std::string(kLogIn) + kOpenFriendDialog +
+                                  "press Field_friend_code\ntype " + typed +
+                                  "\ndump -\nkey enter\nwait 1\ndump -\n"
+                                  "press Button_friend_close\nwait 0.5\npress Button_back\n"
+                                  "wait 1\npress Button_avatar\nwait 1\ndump -\n");
+    ASSERT_EQ(added.status, 0) << added.err;
+    std::vector<Json> dumpsB = parseDumps(added.out);
+    ASSERT_EQ(dumpsB.size(), 3u);
+    json_t* field = json_object_get(dumpsB[0].get(), "friend_dialog");
+    EXPECT_EQ(json_string_value(json_object_get(field, "field")), code);
+    EXPECT_TRUE(json_is_true(json_object_get(field, "focused")));
+    EXPECT_EQ(lastToast(dumpsB[1].get()), "Friend added!");
+    const std::string nameA = "Player " + code.substr(0, 4);
+    const std::vector<std::string> namesB = rowNames(dumpsB[2].get());
+    EXPECT_EQ(std::count(namesB.begin(), namesB.end(), nameA), 1);
+    const std::string codeB = json_string_value(
+        json_object_get(json_object_get(dumpsB[0].get(), "social"), "friend_code"));
+
+    Outcome seen = game("a", "wait 0.2\npress Button_avatar\nwait 1\ndump -\n");
+    ASSERT_EQ(seen.status, 0) << seen.err;
+    std::vector<Json> again = parseDumps(seen.out);
+    ASSERT_EQ(again.size(), 1u);
+    const std::vector<std::string> names = rowNames(again[0].get());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Player " + codeB.substr(0, 4)), names.end())
+        << "friendship goes both ways";
+}
+
+// The service's refusals reach the player in words; a code that is not one is never sent.
+TEST_F(OnlineTest, ACodeTheServiceRefusesIsToldInWords) {
+    ASSERT_FALSE(server.url().empty()) << "the server did not start";
+    const std::string own = codeOf("a");
+    ASSERT_EQ(game("a", kLogIn).status, 0);
+    struct Refused {
+        std::string typed, toast;
+    };
+    for (const Refused& r :
+         {Refused{own, "That is your own code"}, Refused{"ZZZZZZZZ", "No player has that code"}}) {
+        Outcome run = game("a", std::string(kOpenFriendDialog) + "press Field_friend_code\ntype " +
+                                    r.typed + "\npress Button_add_friend\nwait 1\ndump -\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<Json> dumps = parseDumps(run.out);
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_EQ(lastToast(dumps[0].get()), r.toast) << r.typed;
+    }
+    Outcome typing = game("a", std::string(kOpenFriendDialog) + "type K7QX\n");
+    EXPECT_EQ(typing.status, 2) << "type with no field focused is a script error";
+    EXPECT_NE(typing.err.find("type: no text field is focused"), std::string::npos) << typing.err;
 }
 
 }  // namespace

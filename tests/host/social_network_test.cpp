@@ -167,7 +167,7 @@ TEST_F(SocialNetworkTest, ASessionLogsInTauntsRacesPastTwoFriendsAndSharesTheBes
         "press Button_avatar\nwait 1\n"
         "dump -\n"
         // the table's first row: the best friend, at the top of the screen
-        "tap 400 1787\nwait 0.5\n"
+        "tap 400 1660\nwait 0.5\n"
         "press Button_back\nwait 1\n" +
         moves +
         "wait 2\ndump -\n"

@@ -348,6 +348,66 @@
     say('closed');
   };
 
+  // ---- Text fields, the clipboard and friend links. While a game's text field is focused, an
+  // offscreen input holds the page's focus, so that a phone shows its on-screen keyboard; what is
+  // typed there goes to the field (the input keeps the keys from the canvas, so nothing arrives
+  // twice), then the input is emptied again.
+  var keyboard = null;
+  var kBackspace = 0, kEnter = 1;
+  var editKey = function (key) { Module.ccall('quorvex_page_edit_key', null, ['number'], [key]); };
+  var makeKeyboard = function () {
+    var input = document.createElement('input');
+    input.id = 'keyboard';
+    input.type = 'text';
+    input.autocomplete = 'off';
+    input.setAttribute('autocapitalize', 'characters');
+    input.setAttribute('autocorrect', 'off');
+    input.spellcheck = false;
+    input.setAttribute('aria-hidden', 'true');
+    // On the page but out of sight: a hidden input would bring no keyboard up.
+    input.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;' +
+                          'border:0;padding:0;font-size:16px;';
+    input.addEventListener('input', function () {
+      if (input.value) Module.ccall('quorvex_page_typed', null, ['string'], [input.value]);
+      input.value = '';
+    });
+    input.addEventListener('keydown', function (event) {
+      event.stopPropagation();
+      if (event.key === 'Enter') editKey(kEnter);
+      else if (event.key === 'Backspace') editKey(kBackspace);
+      else if (event.key === 'Escape') input.blur();
+    });
+    ['keyup', 'keypress'].forEach(function (kind) {
+      input.addEventListener(kind, function (event) { event.stopPropagation(); });
+    });
+    document.body.appendChild(input);
+    return input;
+  };
+  Module.qxShowKeyboard = function (shown) {
+    if (shown) {
+      keyboard = keyboard || makeKeyboard();
+      keyboard.focus({ preventScroll: true });
+    } else if (keyboard) {
+      keyboard.blur();
+    }
+  };
+  // Whether the text was handed to the clipboard (its writing finishes later).
+  Module.qxCopyText = function (text) {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+    navigator.clipboard.writeText(text).catch(function (error) {
+      console.log('quorvex: the clipboard refused: ' + error);
+    });
+    return 1;
+  };
+  // A friend link (?friend=CODE): the game asks the player whether to add that friend once it
+  // runs; the page's own address, without its parameters, is the link the game gives.
+  ready.then(function () {
+    Module.ccall('quorvex_friend_link_page', null, ['string'],
+                 [window.location.origin + window.location.pathname]);
+    if (params.has('friend'))
+      Module.ccall('quorvex_friend_link', null, ['string'], [params.get('friend')]);
+  });
+
   // ---- Installing: where the browser offers it, a notice with the install button.
   var offer = { name: 'install', label: 'install', run: function () {} };
   window.addEventListener('beforeinstallprompt', function (event) {

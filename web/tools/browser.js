@@ -59,4 +59,25 @@ async function widgetPoint(page, name) {
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-module.exports = { serve, launch, openGame, pagePoint, widgetPoint, pause };
+// A quorvex-server of the caller's own (QX_SERVER) on 127.0.0.1 over a throwaway SQLite file:
+// {origin, stop}.
+async function startService() {
+  const fs = require('fs');
+  const path = require('path');
+  const folder = fs.mkdtempSync(path.join(require('os').tmpdir(), 'quorvex-service-'));
+  const child = require('child_process').spawn(process.env.QX_SERVER,
+    ['--db', path.join(folder, 'service.sqlite'), '--listen', '127.0.0.1:0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const origin = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const line = /listening on (\S+)\n/.exec(text);
+      if (line) resolve('http://' + line[1]);
+    });
+    child.once('exit', (code) => reject(new Error('quorvex-server stopped: ' + code)));
+  });
+  return { origin, stop: () => { child.kill(); fs.rmSync(folder, { recursive: true, force: true }); } };
+}
+
+module.exports = { serve, launch, openGame, pagePoint, widgetPoint, pause, startService };

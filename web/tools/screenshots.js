@@ -2,13 +2,16 @@
 // scene, the language dialog, the leaderboard screen, the friends screen, a game in progress, the
 // pause dialog and the game-over dialog; on a phone at device pixel ratio 3 (390 x 844, touch)
 // upright and sideways and on a laptop (1280 x 800), in the day and the night theme. Then the
-// front card's title at ratio 1 and at ratio 3, side by side at six times its size.
+// front card's title at ratio 1 and at ratio 3, side by side at six times its size. With
+// QX_SERVER (a quorvex-server binary), befriending over a service of its own too, on the phone
+// and the laptop, in both themes, in English and Russian: the question of a friend link, the
+// befriending dialog, its field as typed, and the friends and leaderboard screens.
 //   node web/tools/screenshots.js SITE OUT
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch, openGame, pagePoint, pause } = require('./browser');
+const { serve, launch, openGame, pagePoint, widgetPoint, pause, startService } = require('./browser');
 
 const [site = 'build-web/site', out = 'build-web/screenshots'] = process.argv.slice(2);
 const root = path.resolve(__dirname, '../..');
@@ -58,9 +61,14 @@ async function everyScreen(page, shot) {
   await shot('gameover');
 }
 
-async function nightTheme(page) {  // the settings scene's day and night row, then home
+// The settings scene's day and night row (found by its English words, the same row in every
+// language), then home.
+let nightRow = -1;
+async function nightTheme(page) {
   await run(page, 'press Button_settings\nwait 1');
-  const row = (await dump(page)).settings_scene.tables.settings.find((r) => /night/i.test(r.text));
+  const rows = (await dump(page)).settings_scene.tables.settings;
+  if (nightRow < 0) nightRow = rows.findIndex((r) => /night/i.test(r.text));
+  const row = rows[nightRow];
   await run(page, `tap ${row.x} ${row.y}\nwait 0.5\npress Button_home\nwait 1`);
 }
 
@@ -107,6 +115,86 @@ async function sharpness(browser, url) {
   fs.writeFileSync(path.join(out, 'sharpness-ratio1-ratio3.png'), Buffer.from(png, 'base64'));
 }
 
+// Waits until the game shows what is asked (its answers come from the service in real time).
+async function until(page, test, what, ms = 8000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    if (test(await dump(page))) return;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await pause(50);
+  }
+}
+
+// A finger on a phone, the mouse on a laptop.
+async function tap(page, name, touch) {
+  const point = await widgetPoint(page, name);
+  if (!point) throw new Error(`no visible widget ${name}`);
+  if (touch) await page.touchscreen.tap(point.x, point.y);
+  else await page.mouse.click(point.x, point.y);
+}
+
+// The befriending screens, each written as friend-NAME-LANG-THEME-SCREEN.png.
+async function befriending(browser) {
+  const service = await startService();
+  const server = await serve(site, 0, { service: service.origin });
+  const base = `http://127.0.0.1:${server.address().port}/?seed=2024&online=/service`;
+  const problems = [];
+  try {
+    const first = await browser.createBrowserContext();
+    const other = await openGame(first, base + '&lang=en_US', kScreens[0]);
+    await until(other, (s) => s.social.friend_code, 'the first player\'s code');
+    const code = (await dump(other)).social.friend_code;
+    await first.close();
+    // A phone held sideways shows the turn-your-phone picture: the laptop is the wide screen.
+    for (const screen of [kScreens[0], kScreens[2]]) {
+      for (const theme of ['day', 'night']) {
+        for (const lang of ['en_US', 'ru_RU']) {
+          const context = await browser.createBrowserContext();
+          const page = await openGame(context, `${base}&lang=${lang}&friend=${code.toLowerCase()}`, screen);
+          const shot = async (name) => {
+            await pause(300);
+            await page.screenshot({ path: path.join(out, `friend-${name}-${lang.slice(0, 2)}-${theme}-${screen.name}.png`) });
+          };
+          await until(page, (s) => s.friend_dialog, 'the friend link\'s question');
+          if (theme === 'night') {
+            await run(page, 'press Button_friend_close\nwait 0.5');
+            await nightTheme(page);
+            await page.reload({ waitUntil: 'load' });
+            await page.waitForFunction(() => window.quorvex && window.quorvex.started);
+            await until(page, (s) => s.friend_dialog, 'the friend link\'s question');
+          }
+          await shot('link');
+          await tap(page, 'Button_friend_close', screen.touch);
+          await run(page, 'wait 0.5\npress Button_connect');
+          await until(page, (s) => s.social.open, 'the login');
+          await pause(500);
+          await tap(page, 'Button_avatar', screen.touch);
+          await until(page, (s) => s.facebook_screen, 'the friends screen');
+          await shot('friends');
+          await tap(page, 'Button_invite', screen.touch);
+          await until(page, (s) => s.friend_dialog, 'the befriending dialog');
+          await shot('dialog');
+          await tap(page, 'Field_friend_code', screen.touch);
+          await until(page, (s) => s.friend_dialog.focused, 'the focused field');
+          await page.keyboard.type('k7q0');
+          await until(page, (s) => s.friend_dialog.field === 'K7Q', 'the typed code');
+          await shot('field');
+          await run(page, 'press Button_friend_close\nwait 0.5\npress Button_back\nwait 1\npress Button_leaderboard');
+          await until(page, (s) => s.leaderboard_screen && s.leaderboard_screen.status === 'shown',
+            'the leaderboard screen');
+          await shot('leaderboard');
+          problems.push(...page.problems.filter((text) => !/status of 404/.test(text)));
+          await context.close();
+        }
+      }
+    }
+  } finally {
+    server.close();
+    service.stop();
+  }
+  return problems;
+}
+
 async function main() {
   fs.mkdirSync(out, { recursive: true });
   // The site as built, plus a social network file for the friends screen.
@@ -133,6 +221,7 @@ async function main() {
       }
     }
     await sharpness(browser, url);
+    if (process.env.QX_SERVER) problems.push(...await befriending(browser));
   } finally {
     await browser.close();
     server.close();

@@ -7,7 +7,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, openGame, pagePoint, widgetPoint, pause } = require('./browser');
+const { serve, launch, openGame, pagePoint, widgetPoint, pause, startService } = require('./browser');
 
 const site = process.argv[2] || 'build-web/site';
 const root = path.resolve(__dirname, '../..');
@@ -158,23 +158,6 @@ async function leaderboardInThePage(browser, url) {
 // The page's online parameter: a quorvex-server of the test's own (on 127.0.0.1, over a throwaway
 // SQLite file), reached through the browser's fetch on the page's origin. The leaderboard screen
 // shows the service's answers: the player signed in there and has a friend code.
-async function startService() {
-  const folder = fs.mkdtempSync(path.join(require('os').tmpdir(), 'quorvex-service-'));
-  const child = require('child_process').spawn(process.env.QX_SERVER,
-    ['--db', path.join(folder, 'service.sqlite'), '--listen', '127.0.0.1:0'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  const origin = await new Promise((resolve, reject) => {
-    let text = '';
-    child.stdout.on('data', (chunk) => {
-      text += chunk;
-      const line = /listening on (\S+)\n/.exec(text);
-      if (line) resolve('http://' + line[1]);
-    });
-    child.once('exit', (code) => reject(new Error('quorvex-server stopped: ' + code)));
-  });
-  return { origin, stop: () => { child.kill(); fs.rmSync(folder, { recursive: true, force: true }); } };
-}
-
 async function onlineInThePage(browser, site) {
   const service = await startService();
   const server = await serve(site, 0, { service: service.origin });
@@ -459,6 +442,7 @@ async function main() {
     fs.rmSync(served, { recursive: true, force: true });
   }
   check(require('child_process').spawnSync(process.execPath, [path.join(__dirname, 'phone_test.js'), site], { stdio: 'inherit' }).status === 0, 'phone_test.js: every pixel ratio, both orientations, the safe area');
+  if (process.env.QX_SERVER) check(require('child_process').spawnSync(process.execPath, [path.join(__dirname, 'befriend_test.js'), site], { stdio: 'inherit' }).status === 0, 'befriend_test.js: a friend link, the phone\'s keyboard, the clipboard');
   check(problems.length === 0, 'no error in the browser\'s console' +
     (problems.length ? ':\n  ' + problems.join('\n  ') : ''));
   console.log(failures ? `web-test: ${failures} failed` : 'web-test: passed');

@@ -4,9 +4,14 @@
 // standard library
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // libraries
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 // engine
 #include "engine/app/Engine.h"
@@ -36,12 +41,46 @@ std::optional<Key> engineKey(SDL_Keycode key) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
         default:
             return std::nullopt;
     }
 }
 
+// The keyboard comes with a focused field: on a page the page's offscreen input takes the focus, so
+// that a phone shows its on-screen keyboard, and its typing comes back as text.
+void showKeyboard(bool shown) {
+    if (shown)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ Module.qxShowKeyboard($0); }, shown ? 1 : 0);
+#endif
+}
+
+bool copyToClipboard(std::string_view text) {
+#ifdef __EMSCRIPTEN__
+    const std::string copy(text);
+    return EM_ASM_INT({ return Module.qxCopyText(UTF8ToString($0)); }, copy.c_str()) != 0;
+#else
+    return SDL_SetClipboardText(std::string(text).c_str()) == 0;
+#endif
+}
+
 }  // namespace
+
+SdlInput::SdlInput(Engine& engine) : engine_(engine) {
+    SDL_StopTextInput();  // desktop SDL starts with it on; only a focused field wants it
+    engine_.input().setTextFocusChanged(showKeyboard);
+    engine_.device().setClipboardWriter(copyToClipboard);
+}
+
+SdlInput::~SdlInput() {
+    engine_.input().setTextFocusChanged({});
+    engine_.device().setClipboardWriter({});
+}
 
 bool SdlInput::pump(double waitSeconds) {
     if (waitSeconds > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(waitSeconds * 1000));
@@ -153,6 +192,9 @@ void SdlInput::handle(const SDL_Event& event) {
                 else
                     engine_.input().keyReleased(*key);
             }
+            break;
+        case SDL_TEXTINPUT:
+            engine_.input().textTyped(event.text.text);
             break;
         case SDL_QUIT:
             closeRequested_ = true;

@@ -1,4 +1,4 @@
-// SDL events turned into engine input: touches, keys, lifecycle and the window's size.
+// SDL events turned into engine input: touches, keys, typed text, lifecycle and the window's size.
 #pragma once
 
 // standard library
@@ -18,11 +18,16 @@ class Engine;
 // SDL events become engine input here and nowhere else: the mouse is touch 0 (began on a left
 // press, moved while pressed, ended on release), touch-screen fingers are touches 1, 2, ...;
 // Escape and the Android back key are Key::Back; minimising and restoring are the engine's
-// background and foreground; resizing changes the view's frame. Needs SDL's video started (a
-// Window does that).
+// background and foreground; resizing changes the view's frame. Typed text and Backspace go to
+// the focused text field: SDL's text input runs only while one is focused (on a page, the page's
+// offscreen input is focused then, so that a phone shows its keyboard), and the engine's clipboard
+// is SDL's (the page's). Needs SDL's video started (a Window does that).
 class SdlInput {
   public:
-    explicit SdlInput(Engine& engine) : engine_(engine) {}
+    explicit SdlInput(Engine& engine);
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
 
     // Handles every pending event, first waiting up to waitSeconds for one when there is none.
     // Returns false when the user asked to close the window meanwhile: the host decides what to
