@@ -9,7 +9,8 @@
 // all, evenly paced, and counts each report's latency from the moment its game was due (so a
 // server that falls behind shows it); rate 0 (the default) has every connection deal its next
 // game as soon as the last is answered: the most the server can take.
-// --attackers: that many more connections send refused reports as fast as they are answered,
+// --attackers: one more run, at the first rate, while that many more connections send refused
+// reports as fast as they are answered,
 // in turn: an unknown game id, a deal's game with draws_before 1,000,000, another player's deal,
 // a report padded beyond the longest game, and a deal's game with a score one more than its end
 // (the costliest: refused after its replay). The server runs with --trust-game-times (the model
@@ -204,7 +205,10 @@ int main(int argc, char** argv) {
 
     // Games: each connection plays dealt games of random players until the time or the count is
     // up, while the attackers (the last players) send refused reports; one run for each rate.
-    for (const double rate : options.rates) {
+    std::vector<std::pair<double, int>> runs;  // the rate, and the attackers alongside
+    for (const double rate : options.rates) runs.emplace_back(rate, 0);
+    if (options.attackers > 0) runs.emplace_back(options.rates.front(), options.attackers);
+    for (const auto& [rate, attackerCount] : runs) {
         std::mutex merge;
         std::vector<double> latencies, dealLatencies;  // milliseconds
         std::atomic<long> sent{0}, attacks{0}, attacksAccepted{0};
@@ -214,7 +218,7 @@ int main(int argc, char** argv) {
             start + std::chrono::duration_cast<Clock::duration>(
                         std::chrono::duration<double>(options.seconds));
         std::vector<std::thread> attackers;
-        for (int a = 0; a < options.attackers; ++a)
+        for (int a = 0; a < attackerCount; ++a)
             attackers.emplace_back([&, a] {
                 HttpClient connection(options.ports[a % options.ports.size()]);
                 Attacker attacker(connection, players[players.size() - 1 - a], players[a]);
@@ -270,7 +274,7 @@ int main(int argc, char** argv) {
             options.players / signInSeconds, latencies.size(),
             static_cast<double>(latencies.size()) / seconds, percentile(latencies, 50),
             percentile(latencies, 99), percentile(latencies, 99.9), percentile(dealLatencies, 50),
-            percentile(dealLatencies, 99), options.attackers,
+            percentile(dealLatencies, 99), attackerCount,
             static_cast<double>(attacks.load()) / seconds, attacksAccepted.load(), failures.load());
     }
     return failures == 0 ? 0 : 1;

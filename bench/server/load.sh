@@ -53,10 +53,9 @@ run_client() {   # run_client PORTS PLAYERS STORE RATES ATTACKERS
         sed "s/^/{\"store\": \"$3\", \"run\": /; s/\$/}/"
 }
 
-# run_store STORE PORTS PLAYERS: honest games, then the same rate with four attackers.
+# run_store STORE PORTS PLAYERS: honest games, then 5,000 a second with four attackers.
 run_store() {
-    run_client "$2" "$3" "$1" 5000,0 0
-    run_client "$2" "$3" "$1" 5000 4
+    run_client "$2" "$3" "$1" 5000,0 4
 }
 
 rm -rf "$work"
