@@ -112,8 +112,14 @@ TEST_P(FairPlayTest, EveryWayAroundADealtGameIsRefusedWithItsReasonAndCounted) {
     const RecordedGame open = dealAndPlay(ann, Mode::OnePlayer);
     const RecordedGame timed = dealAndPlay(ann, Mode::TimePlay);
     passTime(std::max(endMs(open), endMs(timed)) + 1000);
-    // A time-play game reported 10 s after its deal: its clock ran 120 s and more.
-    const RecordedGame early = dealAndPlay(ann, Mode::TimePlay);
+    // A time-play game reported 10 s after its deal: its clock ran a minute and more. (A game
+    // of a seed that runs that long: one blocked in its first seconds may be reported so soon.)
+    std::uint32_t longSeed = 1;
+    while (endMs(playGame(Mode::TimePlay, longSeed)) < 60'000) ++longSeed;
+    const DealRecord longDeal{newGameId(), std::stoll(ann.id),        0,    longSeed,
+                              nowMs(),     nowMs() + kDealLifetimeMs, false};
+    store().addDeal(longDeal, kOpenDealsPerMode, nowMs());
+    const RecordedGame early = playDealtGame(Mode::TimePlay, longSeed, longDeal.gameId);
     passTime(10'000);
     // The best of 20 seeds that Ann chose herself, named as her deal.
     RecordedGame chosen = playDealtGame(Mode::OnePlayer, 1, *open.record.gameId);
