@@ -24,6 +24,9 @@ struct RecordedMove {
 
 struct GameRecord {
     Mode mode = Mode::OnePlayer;
+    // The online service's name for the game it dealt (its seed is the deal's); none for a game
+    // on a local seed.
+    std::optional<std::string> gameId;
     // The random numbers: a 32-bit Mersenne Twister (std::mt19937, as the platform's random
     // source is once seeded) from seed, with the first drawsBefore numbers passed over.
     std::uint32_t seed = 0;

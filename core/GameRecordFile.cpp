@@ -16,9 +16,11 @@
 namespace quorvex::model {
 namespace {
 
-// Version 1 lists the moves as objects; version 2, which is written, as one text (far quicker
-// to read: a 500-move game is one JSON string instead of 2,500 values).
-constexpr int kObjectMovesVersion = 1, kFormatVersion = 2;
+// Version 1 lists the moves as objects; version 2 as one text (far quicker to read: a 500-move
+// game is one JSON string instead of 2,500 values). Version 3, a dealt game, has version 2's moves
+// and an optional game id, and neither numbers passed over nor a start position: a game dealt
+// from its seed is the only kind it holds.
+constexpr int kObjectMovesVersion = 1, kPositionedVersion = 2, kDealtVersion = 3;
 
 struct JsonDeleter {
     void operator()(json_t* j) const { json_decref(j); }
@@ -203,7 +205,7 @@ std::optional<GameRecord> readGameRecord(const json_t* root, std::string& error)
     }
     GameRecord record;
     int version = kObjectMovesVersion;
-    if (!read.number(root, "version", "", kObjectMovesVersion, kFormatVersion, version, true))
+    if (!read.number(root, "version", "", kObjectMovesVersion, kDealtVersion, version, true))
         return std::nullopt;
     const json_t* mode = json_object_get(root, "mode");
     const auto named = json_is_string(mode) ? modeNamed(json_string_value(mode)) : std::nullopt;
@@ -212,6 +214,23 @@ std::optional<GameRecord> readGameRecord(const json_t* root, std::string& error)
         return std::nullopt;
     }
     record.mode = *named;
+    if (version == kDealtVersion)
+        for (const char* key : {"draws_before", "start"})
+            if (json_object_get(root, key)) {
+                read.fail("\"" + std::string(key) +
+                          "\" is not in version 3: its game is dealt from its seed");
+                return std::nullopt;
+            }
+    // Read in any version, so that a dealt game later resumed from a position (written as
+    // version 2) keeps its id.
+    if (const json_t* id = json_object_get(root, "game_id")) {
+        if (!json_is_string(id) || !isGameId({json_string_value(id), json_string_length(id)})) {
+            read.fail("\"game_id\" is not 1 to " + std::to_string(kMostGameIdLength) +
+                      " letters, digits, '-' or '_'");
+            return std::nullopt;
+        }
+        record.gameId.emplace(json_string_value(id), json_string_length(id));
+    }
     if (!read.number(root, "seed", "", 0, 0xFFFFFFFFLL, record.seed) ||
         !read.number(root, "draws_before", "", 0, kMostDrawsBefore, record.drawsBefore, true))
         return std::nullopt;
@@ -230,7 +249,7 @@ std::optional<GameRecord> readGameRecord(const json_t* root, std::string& error)
             if (!readMove(json_array_get(moves, i), i, read, record.moves[i])) return std::nullopt;
     } else {
         if (!json_is_string(moves)) {
-            read.fail("\"moves\" is not a text of moves, as version 2 has them");
+            read.fail("\"moves\" is not a text of moves, as versions 2 and 3 have them");
             return std::nullopt;
         }
         const std::string_view text(json_string_value(moves), json_string_length(moves));
@@ -245,13 +264,27 @@ std::optional<GameRecord> readGameRecord(const json_t* root, std::string& error)
     return record;
 }
 
+bool isGameId(std::string_view text) {
+    if (text.empty() || text.size() > kMostGameIdLength) return false;
+    for (const char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_'))
+            return false;
+    return true;
+}
+
 std::string gameRecordJson(const GameRecord& record) {
+    const bool dealt = record.drawsBefore == 0 && !record.start;
     Json root(json_object());
-    json_object_set_new(root.get(), "version", json_integer(kFormatVersion));
+    json_object_set_new(root.get(), "version",
+                        json_integer(dealt ? kDealtVersion : kPositionedVersion));
     json_object_set_new(root.get(), "mode", json_string(modeName(record.mode)));
+    if (record.gameId)
+        json_object_set_new(root.get(), "game_id", json_string(record.gameId->c_str()));
     json_object_set_new(root.get(), "seed", json_integer(record.seed));
-    json_object_set_new(root.get(), "draws_before",
-                        json_integer(static_cast<json_int_t>(record.drawsBefore)));
+    if (!dealt)
+        json_object_set_new(root.get(), "draws_before",
+                            json_integer(static_cast<json_int_t>(record.drawsBefore)));
     if (record.start) {
         json_t* start = json_object();
         json_t* board = json_array();

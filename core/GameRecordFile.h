@@ -19,7 +19,12 @@ std::optional<GameRecord> parseGameRecord(std::string_view text, std::string& er
 // The same from JSON already parsed (a program that receives the record inside a JSON message).
 std::optional<GameRecord> readGameRecord(const json_t* root, std::string& error);
 
-// The record as one line of JSON, with a newline.
+// Whether text can be a game id: 1 to kMostGameIdLength letters, digits, '-' or '_' (URL-safe).
+constexpr std::size_t kMostGameIdLength = 64;
+bool isGameId(std::string_view text);
+
+// The record as one line of JSON, with a newline: version 3 when the game is dealt from its seed
+// (no numbers passed over, no start position), else version 2, which holds those.
 std::string gameRecordJson(const GameRecord& record);
 
 // The outcome of a replay as one JSON object with a newline: "mode", "score", "end", "moves",

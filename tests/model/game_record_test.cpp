@@ -3,6 +3,7 @@
 #include "core/GameRecord.h"
 
 // standard library
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -51,14 +52,23 @@ Played playAndRecord(Mode mode, std::uint32_t seed, std::uint64_t drawsBefore) {
     return played;
 }
 
+// A dealt game (no numbers passed over) is written as version 3 with its id; one that starts
+// further into its numbers as version 2, which holds them; both read back to the same game.
 TEST(GameRecord, ReplaysThroughItsFileToTheSameEnd) {
     for (Mode mode : {Mode::TimePlay, Mode::OnePlayer, Mode::HardMode})
         for (std::uint64_t drawsBefore : {0u, 1u, 12345u}) {
-            const Played played = playAndRecord(mode, 42, drawsBefore);
+            Played played = playAndRecord(mode, 42, drawsBefore);
+            played.record.gameId = "dealt-" + std::to_string(drawsBefore);
+            const std::string written = gameRecordJson(played.record);
+            EXPECT_NE(written.find(drawsBefore == 0 ? R"({"version":3,)" : R"({"version":2,)"),
+                      std::string::npos)
+                << written;
+            EXPECT_EQ(written.find("draws_before") == std::string::npos, drawsBefore == 0);
             std::string error;
-            const auto read = parseGameRecord(gameRecordJson(played.record), error);
+            const auto read = parseGameRecord(written, error);
             ASSERT_TRUE(read) << error;
             EXPECT_EQ(read->drawsBefore, drawsBefore);
+            EXPECT_EQ(read->gameId, played.record.gameId);
             EXPECT_EQ(read->score, played.score);
             const Replay replayed = replay(*read);
             ASSERT_TRUE(replayed.replayed()) << refusalText(replayed.refusal);
@@ -161,7 +171,8 @@ TEST(GameRecordFile, SaysWhatIsWrongWithAFileThatIsNotAGame) {
         {R"({"mode": "one_player", "seed": 1, "moves": [{"slot": 0, "column": 1, "row": 2,
             "time_ms": -5}]})",
          "\"time_ms\" is -5"},
-        {R"({"mode": "one_player", "seed": 1, "version": 3, )" + moves + "}", "\"version\""},
+        {R"({"mode": "one_player", "seed": 1, "version": 4, )" + moves + "}", "\"version\""},
+        {R"({"mode": "one_player", "seed": 1, "version": 0, )" + moves + "}", "\"version\""},
         // Version 2's moves: one text of "slot,column,row,time_ms", one space apart.
         {R"({"version": 2, "mode": "one_player", "seed": 1, )" + moves + "}",
          "\"moves\" is not a text"},
@@ -207,6 +218,55 @@ TEST(GameRecordFile, SaysWhatIsWrongWithAFileThatIsNotAGame) {
         std::string error;
         EXPECT_FALSE(parseGameRecord(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.problem), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+// Version 3 holds a dealt game: its id, its seed, its moves as version 2 has them, and nothing
+// that would let a file choose where the game's numbers start.
+TEST(GameRecordFile, AVersionThreeFileHoldsADealtGame) {
+    const std::string head = R"({"version": 3, "mode": "time_play", "seed": 4294967295, )";
+    const std::string moves = R"("moves": "0,1,2,0 1,-1,10,90")";
+    const struct {
+        std::string text;
+        std::optional<std::string> gameId;  // when the file reads
+        std::string problem;                // when it does not
+    } cases[] = {
+        {head + R"("game_id": "Az09-_xY", )" + moves + R"(, "score": 3})", "Az09-_xY", ""},
+        {head + moves + "}", std::nullopt, ""},  // a game on a local seed
+        {head + R"("game_id": ")" + std::string(64, 'a') + R"(", )" + moves + "}",
+         std::string(64, 'a'), ""},
+        {head + R"("game_id": ")" + std::string(65, 'a') + R"(", )" + moves + "}",
+         {},
+         "\"game_id\" is not 1 to 64"},
+        {head + R"("game_id": "", )" + moves + "}", {}, "\"game_id\""},
+        {head + R"("game_id": "a/b", )" + moves + "}", {}, "\"game_id\""},
+        {head + R"("game_id": "a b", )" + moves + "}", {}, "\"game_id\""},
+        {head + R"("game_id": 12, )" + moves + "}", {}, "\"game_id\""},
+        {head + R"("draws_before": 0, )" + moves + "}", {}, "\"draws_before\" is not in version 3"},
+        {head + R"("start": {"board": [], "tray": [], "score": 0}, )" + moves + "}",
+         {},
+         "\"start\" is not in version 3"},
+        {head + R"("moves": [{"slot": 0, "column": 1, "row": 2, "time_ms": 0}]})",
+         {},
+         "\"moves\" is not a text"},
+        {head + R"("moves": "0,1,2"})", {}, "move 1: not four whole numbers"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto read = parseGameRecord(c.text, error);
+        if (!c.problem.empty()) {
+            EXPECT_FALSE(read) << c.text;
+            EXPECT_NE(error.find(c.problem), std::string::npos) << c.text << " -> " << error;
+            continue;
+        }
+        ASSERT_TRUE(read) << c.text << " -> " << error;
+        EXPECT_EQ(read->gameId, c.gameId) << c.text;
+        EXPECT_EQ(read->mode, Mode::TimePlay);
+        EXPECT_EQ(read->seed, 4294967295u);
+        ASSERT_EQ(read->moves.size(), 2u);
+        const RecordedMove& second = read->moves[1];
+        EXPECT_EQ(std::tuple(second.slot, second.column, second.row, second.timeMs),
+                  std::tuple(1, -1, 10, std::int64_t{90}));
     }
 }
 
