@@ -32,7 +32,8 @@ PlaySession::PlaySession(Mode mode, SequencePoint deal)
     record_.drawsBefore = deal.drawn;
 }
 
-PlaySession::PlaySession(Mode mode, const Deal& deal) : PlaySession(mode, SequencePoint{deal.seed, 0}) {
+PlaySession::PlaySession(Mode mode, const Deal& deal)
+    : PlaySession(mode, SequencePoint{deal.seed, 0}) {
     record_.gameId = deal.gameId;
 }
 

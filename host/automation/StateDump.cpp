@@ -157,13 +157,13 @@ json_t* game() {
     // Where the game deals from: the service's game id (null on a local seed) and the seed.
     const model::PlaySession* session = GameLayer::session();
     const model::GameRecord* record = session ? &session->record() : nullptr;
-    json_object_set_new(g, "game_id",
-                        record && record->gameId ? json_string(record->gameId->c_str())
-                                                 : json_null());
+    json_object_set_new(
+        g, "game_id",
+        record && record->gameId ? json_string(record->gameId->c_str()) : json_null());
     json_object_set_new(g, "seed", record ? json_integer(record->seed) : json_null());
-    json_object_set_new(g, "draws_before",
-                        record ? json_integer(static_cast<json_int_t>(record->drawsBefore))
-                               : json_null());
+    json_object_set_new(
+        g, "draws_before",
+        record ? json_integer(static_cast<json_int_t>(record->drawsBefore)) : json_null());
     return g;
 }
 
@@ -380,8 +380,8 @@ json_t* leaderboardScreen() {
                      optionalInteger(page ? page->myBest : std::nullopt), "friends",
                      boardRows(page ? page->friends : std::vector<BoardEntry>{}), "friend_code",
                      page ? page->friendCode.c_str() : "", "unverified_best",
-                     optionalInteger(page ? page->unverifiedBest : std::nullopt),
-                     "own_scores_only", json_boolean(page && page->ownScoresOnly));
+                     optionalInteger(page ? page->unverifiedBest : std::nullopt), "own_scores_only",
+                     json_boolean(page && page->ownScoresOnly));
 }
 
 std::string sceneName(kiln::Scene* scene) {

@@ -84,11 +84,14 @@ void ServicePlayServices::signIn(std::function<void(bool)> done) {
 
 void ServicePlayServices::send(const std::string& board, json_t* body,
                                std::function<void(JsonValue)> answered) {
-    JsonValue owned(body);
-    client_.signIn([this, board, body = std::move(owned), answered](bool ok) mutable {
+    std::shared_ptr<json_t> kept(body, json_decref);
+    client_.signIn([this, board, kept, answered](bool ok) {
+        // The in-process service keeps what it is told: nothing verifies there.
         if (ok)
-            client_.call("POST", "/v2/players/{me}/scores/" + ServiceClient::escaped(board),
-                         body.release(), answered);
+            client_.call("POST",
+                         std::string(online() ? "/v2" : "/v1") + "/players/{me}/scores/" +
+                             ServiceClient::escaped(board),
+                         json_incref(kept.get()), answered);
     });
 }
 

@@ -56,9 +56,11 @@ ServiceSession::ServiceSession(const std::string& url, const std::filesystem::pa
     client_ = std::make_unique<ServiceClient>(*connection_, keyFolder_ / (keyName_ + ".key"));
     if (online_) {
         deals_ = std::make_unique<ServiceDeals>(*client_);
-        unverified_ = std::make_unique<UnverifiedBests>(keyFolder_ / (keyName_ + ".unverified.json"));
+        unverified_ =
+            std::make_unique<UnverifiedBests>(keyFolder_ / (keyName_ + ".unverified.json"));
     }
-    playServices_ = std::make_unique<ServicePlayServices>(*client_, deals_.get(), unverified_.get());
+    playServices_ =
+        std::make_unique<ServicePlayServices>(*client_, deals_.get(), unverified_.get());
 }
 
 ServiceSession::~ServiceSession() = default;

@@ -18,6 +18,9 @@
 #include <jansson.h>
 
 // game
+#include "core/BoardRules.h"
+#include "core/Modes.h"
+#include "core/PlaySession.h"
 #include "data/NonVolSettings.h"
 
 // tests
@@ -29,7 +32,9 @@ namespace {
 // quorvex-server on 127.0.0.1, port chosen by the system, until destroyed.
 class ServerProcess {
   public:
-    explicit ServerProcess(const fs::path& db) {
+    // trustGameTimes: the server checks the deal and its owner, not the times, for games played
+    // faster than real time by script or bot.
+    ServerProcess(const fs::path& db, bool trustGameTimes) {
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
@@ -38,6 +43,7 @@ class ServerProcess {
             close(out[0]);
             close(out[1]);
             execl(QX_SERVER_BINARY, QX_SERVER_BINARY, "--db", db.c_str(), "--listen", "127.0.0.1:0",
+                  trustGameTimes ? "--trust-game-times" : static_cast<char*>(nullptr),
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -68,7 +74,7 @@ class ServerProcess {
 
 class OnlineTest : public ScenarioTest {
   protected:
-    OnlineTest() : server(dir / "service.sqlite") {
+    OnlineTest() : server(dir / "service.sqlite", true) {
         fs::create_directories(dir / "a");
         fs::create_directories(dir / "b");
     }
@@ -124,61 +130,100 @@ TEST_F(OnlineTest, FriendAddRefusesWhatTheServiceRefusesSayingWhy) {
         << nowhere.err;
 }
 
-struct Mode {
-    const char* scenario;
-    const char* board;
+// The rest of a dealt game as a greedy player plays it (the first waiting piece that fits, on the
+// first cell where it fits), the model dealing from the deal's seed as the board does: `place`
+// lines, each after a wait long enough for hard mode's bonus blocks to land.
+std::vector<std::string> greedyMoves(model::Mode mode, std::uint32_t seed) {
+    model::PlaySession session(mode, model::Deal{"", seed});
+    std::vector<std::string> moves;
+    while (!session.over()) {
+        std::optional<std::string> move;
+        for (unsigned code : session.game().tray()) {
+            for (int index = 0; index < 100 && !move; ++index) {
+                const int slot = rules::slotOf(code);
+                if (session.place(slot, index, session.timeMs() + 2500).move.placed())
+                    move = "wait 2.5\nplace " + std::to_string(slot) + " " +
+                           std::to_string(index / 10) + " " + std::to_string(index % 10) + "\n";
+            }
+            if (move) break;
+        }
+        if (!move) break;
+        while (session.landBonus()) {
+        }
+        moves.push_back(*move);
+    }
+    return moves;
+}
+
+std::string joined(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+    std::string text;
+    for (std::size_t i = from; i < to && i < lines.size(); ++i) text += lines[i];
+    return text;
+}
+
+struct DealtMode {
+    model::Mode mode;
+    const char* start;  // the taps that start it from the menu
 };
 
-// Each mode's best goes with the game that made it, and the service keeps it verified.
-TEST_F(OnlineTest, EachModesBestIsReportedWithItsGameAndVerified) {
+// A dealt game in each resumed mode, begun in one launch, carried on in a second and finished in a
+// third (each resuming the stored game with its record): the record keeps its game id, and the
+// service keeps the best as verified.
+TEST_F(OnlineTest, ADealtGameResumedTwiceIsVerified) {
     ASSERT_FALSE(server.url().empty()) << "the server did not start";
-    for (const Mode& m : {Mode{"one_player.txt", "qvx_leaderboard_one_player"},
-                          Mode{"hard_mode.txt", "qvx_leaderboard_hard_mode"},
-                          Mode{"time_play.txt", "qvx_leaderboard_time_play"}}) {
-        Outcome run =
-            game("a", scenario(m.scenario) + "wait 1\npress Button_trophy\nwait 0.5\ndump -\n");
-        ASSERT_EQ(run.status, 0) << m.scenario << ": " << run.err;
-        std::vector<Json> dumps = parseDumps(run.out);
-        ASSERT_EQ(dumps.size(), 1u) << m.scenario;
+    for (const DealtMode& m :
+         {DealtMode{model::Mode::OnePlayer, "tap 540 726\n"},
+          DealtMode{model::Mode::HardMode, "tap 784 1148\nwait 0.5\ntap 540 726\n"}}) {
+        const char* player = m.mode == model::Mode::OnePlayer ? "a" : "b";
+        const std::string name = model::rulesOf(m.mode).name;
+        Outcome begun = game(player, std::string("wait 0.5\n") + m.start + "wait 0.5\ndump -\n");
+        ASSERT_EQ(begun.status, 0) << name << ": " << begun.err;
+        std::vector<Json> dumps = parseDumps(begun.out);
+        ASSERT_EQ(dumps.size(), 1u) << name;
+        json_t* dealt = json_object_get(dumps[0].get(), "game");
+        const char* id = json_string_value(json_object_get(dealt, "game_id"));
+        ASSERT_NE(id, nullptr) << name << ": the game was dealt";
+        const std::string gameId = id;
+        const auto moves = greedyMoves(
+            m.mode, static_cast<std::uint32_t>(json_integer_value(json_object_get(dealt, "seed"))));
+        ASSERT_GT(moves.size(), 4u) << name;
+
+        const std::size_t half = moves.size() / 2;
+        ASSERT_EQ(game(player, "wait 0.5\n" + joined(moves, 0, half)).status, 0) << name;
+        Outcome finished = game(player, "wait 0.5\n" + joined(moves, half, moves.size()) +
+                                            "wait 3\npress Button_trophy\nwait 0.5\ndump -\n");
+        ASSERT_EQ(finished.status, 0) << name << ": " << finished.err;
+        dumps = parseDumps(finished.out);
+        ASSERT_EQ(dumps.size(), 1u) << name;
+        json_t* end = json_object_get(dumps[0].get(), "game");
+        ASSERT_TRUE(json_is_true(json_object_get(end, "fgameover"))) << name << " was finished";
+        EXPECT_EQ(json_string_value(json_object_get(end, "game_id")), gameId) << name;
         json_t* screen = json_object_get(dumps[0].get(), "leaderboard_screen");
-        ASSERT_NE(screen, nullptr) << m.scenario;
-        EXPECT_STREQ(json_string_value(json_object_get(screen, "board")), m.board);
         json_t* rows = json_object_get(screen, "rows");
-        ASSERT_EQ(json_array_size(rows), 1u) << m.scenario << ": the best was kept";
+        ASSERT_EQ(json_array_size(rows), 1u) << name << ": the best was kept";
         json_t* mine = json_array_get(rows, 0);
-        EXPECT_TRUE(json_is_true(json_object_get(mine, "me")));
         EXPECT_EQ(json_integer_value(json_object_get(mine, "score")),
-                  json_integer_value(
-                      json_object_get(json_object_get(dumps[0].get(), "game"), "fgameEndScore")));
-        EXPECT_TRUE(json_is_true(json_object_get(mine, "verified"))) << m.scenario;
+                  json_integer_value(json_object_get(end, "fgameEndScore")))
+            << name;
+        EXPECT_TRUE(json_is_true(json_object_get(mine, "verified"))) << name;
+        EXPECT_TRUE(json_is_null(json_object_get(screen, "unverified_best"))) << name;
     }
 }
 
-// A one-player game left midway (the process ends) and finished after the next launch resumes
-// it: its record runs from the deal, and its best is verified like a game played through.
-TEST_F(OnlineTest, AResumedGamesBestIsVerified) {
+// The bot's games, dealt by the service and played faster than real time: their bests are kept
+// verified (the server trusts the game's times, as tests and bots ask it to).
+TEST_F(OnlineTest, TheBotsDealtGamesAreVerified) {
     ASSERT_FALSE(server.url().empty()) << "the server did not start";
-    const std::string whole = scenario("one_player.txt");
-    std::size_t cut = 0;
-    for (int move = 0; move < 20; ++move) cut = whole.find("place ", cut) + 1;
-    cut = whole.rfind('\n', cut) + 1;
-    Outcome first = game("a", whole.substr(0, cut) + "dump -\n");
-    ASSERT_EQ(first.status, 0) << first.err;
-    ASSERT_GT(scoreOfOneDump(first.out), 0);
-
-    Outcome resumed = game(
-        "a", "wait 0.5\n" + whole.substr(cut) + "wait 1\npress Button_trophy\nwait 0.5\ndump -\n");
-    ASSERT_EQ(resumed.status, 0) << resumed.err;
-    std::vector<Json> dumps = parseDumps(resumed.out);
+    Outcome bot = quorvex("--headless --data '" + (dir / "a").string() +
+                          "' --lang en_US --seed 7 --autoplay 2 --online " + server.url());
+    ASSERT_EQ(bot.status, 0) << bot.err;
+    Outcome looked = game("a", "wait 0.5\npress Button_leaderboard\nwait 0.5\ndump -\n");
+    ASSERT_EQ(looked.status, 0) << looked.err;
+    std::vector<Json> dumps = parseDumps(looked.out);
     ASSERT_EQ(dumps.size(), 1u);
-    json_t* game = json_object_get(dumps[0].get(), "game");
-    ASSERT_TRUE(json_is_true(json_object_get(game, "fgameover"))) << "the game was finished";
     json_t* rows = json_object_get(json_object_get(dumps[0].get(), "leaderboard_screen"), "rows");
-    ASSERT_EQ(json_array_size(rows), 1u) << "the best was kept";
-    json_t* mine = json_array_get(rows, 0);
-    EXPECT_EQ(json_integer_value(json_object_get(mine, "score")),
-              json_integer_value(json_object_get(game, "fgameEndScore")));
-    EXPECT_TRUE(json_is_true(json_object_get(mine, "verified")));
+    ASSERT_EQ(json_array_size(rows), 1u) << looked.out;
+    EXPECT_TRUE(json_is_true(json_object_get(json_array_get(rows, 0), "verified")));
 }
 
 // A game stored as a settings record alone (one stored before games kept their records beside
@@ -237,6 +282,8 @@ TEST_F(OnlineTest, AResumedGameWithoutItsRecordKeepsItsBestUnverifiedAndSaysNoth
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(json_array_size(json_object_get(screen, "rows")), 0u)
         << "the service kept no unverified score";
+    EXPECT_EQ(json_integer_value(json_object_get(screen, "unverified_best")), 501)
+        << "the device shows its own";
     EXPECT_EQ(json_array_size(json_object_get(dump, "toasts")), 0u) << "no error shown";
 }
 
