@@ -35,9 +35,17 @@ void ServiceDeals::ask(model::Mode mode) {
     Held& held = held_[static_cast<std::size_t>(mode)];
     if (held.deal || held.asking) return;
     held.asking = true;
-    client_.call("POST", "/v2/players/{me}/deals",
-                 json_pack("{s:s}", "mode", model::rulesOf(mode).name),
-                 [this, mode](JsonValue answer) { answered(mode, answer.get()); });
+    // Signed in already after the launch's sign-in; a game begun while the service was away
+    // signs in again here, so that the next game may be dealt.
+    client_.signIn([this, mode](bool ok) {
+        if (!ok) {
+            held_[static_cast<std::size_t>(mode)].asking = false;
+            return;
+        }
+        client_.call("POST", "/v2/players/{me}/deals",
+                     json_pack("{s:s}", "mode", model::rulesOf(mode).name),
+                     [this, mode](JsonValue answer) { answered(mode, answer.get()); });
+    });
 }
 
 void ServiceDeals::answered(model::Mode mode, json_t* answer) {

@@ -35,11 +35,15 @@ struct DealingService {
     bool deals = true;
     long long lifetimeMs = 7 * 24 * 3600 * 1000LL;
     const char* mode = nullptr;  // the mode the deals name; null: the one asked for
+    int refusedSignIns = 0;      // the first sign-ins answered as a service that is away
+    std::shared_ptr<int> signIns = std::make_shared<int>(0);
     std::shared_ptr<int> dealt = std::make_shared<int>(0);
     std::shared_ptr<std::mutex> lock = std::make_shared<std::mutex>();
 
     std::string operator()(const FakeRequest& r) const {
         const auto has = [&](const char* part) { return r.line.find(part) != std::string::npos; };
+        if (has("POST /v1/sign-in") && ++*signIns <= refusedSignIns)
+            return "HTTP/1.1 503 Unavailable\r\ncontent-length: 0\r\n\r\n";
         if (has("POST /v1/sign-in"))
             return FakeService::ok(R"({"token": "t", "permissions": [], "player": )"
                                    R"({"id": "17", "name": "Ann", "friend_code": "ABCDEFGH"}})");
@@ -170,6 +174,24 @@ TEST_F(DealtGames, WithoutADealTheGamePlaysOnALocalSeedAndItsBestStaysOnTheDevic
                   json_integer_value(json_object_get(game, "fgameEndScore")))
             << c.name;
     }
+}
+
+// The service away at the launch's sign-in: the first game plays on a local seed, and taking
+// no deal asks again, so that the next game is dealt.
+TEST_F(DealtGames, AGameBegunWhileTheServiceWasAwayGetsTheNextOneDealt) {
+    FakeService service{DealingService{.refusedSignIns = 1}};
+    ASSERT_FALSE(service.url().empty());
+    Outcome run = play(service, scenario("one_player.txt") +
+                                    "wait 1\ndump -\npress Button_restart\nwait 1\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Json> dumps = parseDumps(run.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    json_t* first = json_object_get(dumps[0].get(), "game");
+    ASSERT_TRUE(json_is_true(json_object_get(first, "fgameover")));
+    EXPECT_TRUE(json_is_null(json_object_get(first, "game_id")));
+    json_t* next = json_object_get(dumps[1].get(), "game");
+    EXPECT_TRUE(json_is_false(json_object_get(next, "fgameover")));
+    EXPECT_TRUE(json_is_string(json_object_get(next, "game_id"))) << "the next game was dealt";
 }
 
 // Without --online the in-process service deals nothing and says its scores stay on the device.
