@@ -35,7 +35,8 @@ struct DealingService {
     bool deals = true;
     long long lifetimeMs = 7 * 24 * 3600 * 1000LL;
     const char* mode = nullptr;  // the mode the deals name; null: the one asked for
-    int refusedSignIns = 0;      // the first sign-ins answered as a service that is away
+    const char* idPrefix = "deal-";
+    int refusedSignIns = 0;  // the first sign-ins answered as a service that is away
     std::shared_ptr<int> signIns = std::make_shared<int>(0);
     std::shared_ptr<int> dealt = std::make_shared<int>(0);
     std::shared_ptr<std::mutex> lock = std::make_shared<std::mutex>();
@@ -53,11 +54,11 @@ struct DealingService {
             const char* asked = json_string_value(json_object_get(body.get(), "mode"));
             const char* named = mode ? mode : asked;
             std::lock_guard hold(*lock);
-            return FakeService::ok(R"({"deal": {"game_id": "deal-)" + std::to_string(++*dealt) +
-                                   R"(", "mode": ")" + (named ? named : "") + R"(", "seed": )" +
-                                   std::to_string(kScenarioSeed) +
-                                   R"(, "dealt_at_ms": 1000, "expires_at_ms": )" +
-                                   std::to_string(1000 + lifetimeMs) + "}}");
+            return FakeService::ok(
+                std::string(R"({"deal": {"game_id": ")") + idPrefix + std::to_string(++*dealt) +
+                R"(", "mode": ")" + (named ? named : "") + R"(", "seed": )" +
+                std::to_string(kScenarioSeed) + R"(, "dealt_at_ms": 1000, "expires_at_ms": )" +
+                std::to_string(1000 + lifetimeMs) + "}}");
         }
         if (has("POST /v2/players/17/scores/"))
             return FakeService::ok(R"({"kept": true, "verification": "verified"})");
@@ -142,14 +143,15 @@ struct NoDeal {
     DealingService answers;
 };
 
-// No deal held for the mode (the service deals nothing, its deal has run out, or names another
-// mode): the game starts at once on the run's own seed, and its best is the device's unverified
-// one, shown so and never sent; the count still goes.
+// No deal held for the mode (the service deals nothing, its deal has run out, names another mode
+// or has an id that cannot be one): the game starts at once on the run's own seed, and its best is
+// the device's unverified one, shown so and never sent; the count still goes.
 TEST_F(DealtGames, WithoutADealTheGamePlaysOnALocalSeedAndItsBestStaysOnTheDevice) {
     const NoDeal cases[] = {
         {"no deal", DealingService{.deals = false}},
         {"an expired deal", DealingService{.lifetimeMs = 0}},
         {"another mode's deal", DealingService{.mode = "hard_mode"}},
+        {"an id that cannot be a game's", DealingService{.idPrefix = "../deal?"}},
     };
     for (const NoDeal& c : cases) {
         fs::remove_all(dir / "data");
