@@ -16,8 +16,12 @@
 // host
 #include "host/online/UnverifiedBests.h"
 
+// game
+#include "core/GameRecordFile.h"
+
 // tests
 #include "FakeService.h"
+#include "GreedyPlayer.h"
 #include "ScenarioFixture.h"
 
 namespace quorvex::testing {
@@ -36,6 +40,7 @@ struct DealingService {
     long long lifetimeMs = 7 * 24 * 3600 * 1000LL;
     const char* mode = nullptr;  // the mode the deals name; null: the one asked for
     const char* idPrefix = "deal-";
+    std::uint32_t seed = kScenarioSeed;
     int refusedSignIns = 0;  // the first sign-ins answered as a service that is away
     std::shared_ptr<int> signIns = std::make_shared<int>(0);
     std::shared_ptr<int> dealt = std::make_shared<int>(0);
@@ -54,11 +59,11 @@ struct DealingService {
             const char* asked = json_string_value(json_object_get(body.get(), "mode"));
             const char* named = mode ? mode : asked;
             std::lock_guard hold(*lock);
-            return FakeService::ok(
-                std::string(R"({"deal": {"game_id": ")") + idPrefix + std::to_string(++*dealt) +
-                R"(", "mode": ")" + (named ? named : "") + R"(", "seed": )" +
-                std::to_string(kScenarioSeed) + R"(, "dealt_at_ms": 1000, "expires_at_ms": )" +
-                std::to_string(1000 + lifetimeMs) + "}}");
+            return FakeService::ok(std::string(R"({"deal": {"game_id": ")") + idPrefix +
+                                   std::to_string(++*dealt) + R"(", "mode": ")" +
+                                   (named ? named : "") + R"(", "seed": )" + std::to_string(seed) +
+                                   R"(, "dealt_at_ms": 1000, "expires_at_ms": )" +
+                                   std::to_string(1000 + lifetimeMs) + "}}");
         }
         if (has("POST /v2/players/17/scores/"))
             return FakeService::ok(R"({"kept": true, "verification": "verified"})");
@@ -194,6 +199,52 @@ TEST_F(DealtGames, AGameBegunWhileTheServiceWasAwayGetsTheNextOneDealt) {
     json_t* next = json_object_get(dumps[1].get(), "game");
     EXPECT_TRUE(json_is_false(json_object_get(next, "fgameover")));
     EXPECT_TRUE(json_is_string(json_object_get(next, "game_id"))) << "the next game was dealt";
+}
+
+// A dealt game begun in one launch, carried on in a second and finished in a third: each resumes
+// the stored record, which keeps its game id, and the best goes with a record that replays from
+// the deal's seed to the reported score.
+TEST_F(DealtGames, AResumedDealtGameKeepsItsIdAndItsReportReplays) {
+    FakeService service{DealingService{.seed = 90210}};
+    ASSERT_FALSE(service.url().empty());
+    Outcome begun = play(service, std::string("wait 0.5\ntap 540 726\nwait 0.5\n") + kBlindOpening +
+                                      "wait 0.5\ndump -\n");
+    ASSERT_EQ(begun.status, 0) << begun.err;
+    std::vector<Json> dumps = parseDumps(begun.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    json_t* dealt = json_object_get(dumps[0].get(), "game");
+    ASSERT_EQ(json_integer_value(json_object_get(dealt, "seed")), 90210);
+    const std::string id = json_string_value(json_object_get(dealt, "game_id"));
+    const auto moves = greedyMovesAfterOpening(model::Mode::OnePlayer, 90210);
+    ASSERT_GT(moves.size(), 4u);
+
+    const std::size_t half = moves.size() / 2;
+    ASSERT_EQ(play(service, "wait 0.5\n" + joined(moves, 0, half)).status, 0);
+    Outcome finished =
+        play(service, "wait 0.5\n" + joined(moves, half, moves.size()) + "wait 3\ndump -\n");
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    dumps = parseDumps(finished.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    json_t* end = json_object_get(dumps[0].get(), "game");
+    ASSERT_TRUE(json_is_true(json_object_get(end, "fgameover"))) << "the game was finished";
+    EXPECT_EQ(json_string_value(json_object_get(end, "game_id")), id);
+
+    const auto best = requestsTo(service, "POST /v2/players/17/scores/qvx_leaderboard_one_player");
+    ASSERT_EQ(best.size(), 1u);
+    Json report(json_loads(best[0].body.c_str(), 0, nullptr));
+    EXPECT_EQ(json_string_value(json_object_get(report.get(), "game_id")), id);
+    std::string error;
+    const auto record = model::readGameRecord(json_object_get(report.get(), "game"), error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_EQ(record->gameId, id);
+    EXPECT_EQ(record->seed, 90210u);
+    EXPECT_EQ(record->moves.size(), moves.size() + 1) << "the opening and the moves after it";
+    const model::Replay replayed = model::replay(*record);
+    ASSERT_TRUE(replayed.replayed());
+    EXPECT_TRUE(replayed.game->over());
+    EXPECT_EQ(
+        replayed.game->score(),
+        static_cast<std::uint32_t>(json_integer_value(json_object_get(end, "fgameEndScore"))));
 }
 
 // Without --online the in-process service deals nothing and says its scores stay on the device.

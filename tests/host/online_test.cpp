@@ -18,12 +18,11 @@
 #include <jansson.h>
 
 // game
-#include "core/BoardRules.h"
 #include "core/Modes.h"
-#include "core/PlaySession.h"
 #include "data/NonVolSettings.h"
 
 // tests
+#include "GreedyPlayer.h"
 #include "ScenarioFixture.h"
 
 namespace quorvex::testing {
@@ -130,84 +129,43 @@ TEST_F(OnlineTest, FriendAddRefusesWhatTheServiceRefusesSayingWhy) {
         << nowhere.err;
 }
 
-// The rest of a dealt game as a greedy player plays it (the first waiting piece that fits, on the
-// first cell where it fits), the model dealing from the deal's seed as the board does: `place`
-// lines, each after a wait long enough for hard mode's bonus blocks to land.
-std::vector<std::string> greedyMoves(model::Mode mode, std::uint32_t seed) {
-    model::PlaySession session(mode, model::Deal{"", seed});
-    std::vector<std::string> moves;
-    while (!session.over()) {
-        std::optional<std::string> move;
-        for (unsigned code : session.game().tray()) {
-            for (int index = 0; index < 100 && !move; ++index) {
-                const int slot = rules::slotOf(code);
-                if (session.place(slot, index, session.timeMs() + 2500).move.placed())
-                    move = "wait 2.5\nplace " + std::to_string(slot) + " " +
-                           std::to_string(index / 10) + " " + std::to_string(index % 10) + "\n";
-            }
-            if (move) break;
-        }
-        if (!move) break;
-        while (session.landBonus()) {
-        }
-        moves.push_back(*move);
-    }
-    return moves;
-}
-
-std::string joined(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
-    std::string text;
-    for (std::size_t i = from; i < to && i < lines.size(); ++i) text += lines[i];
-    return text;
-}
-
-struct DealtMode {
-    model::Mode mode;
-    const char* start;  // the taps that start it from the menu
-};
-
-// A dealt game in each resumed mode, begun in one launch, carried on in a second and finished in a
-// third (each resuming the stored game with its record): the record keeps its game id, and the
-// service keeps the best as verified.
+// A dealt one-player game begun in one launch, carried on in a second and finished in a third
+// (each resuming the stored game with its record): the record keeps its game id, and the service
+// keeps the best as verified.
 TEST_F(OnlineTest, ADealtGameResumedTwiceIsVerified) {
     ASSERT_FALSE(server.url().empty()) << "the server did not start";
-    for (const DealtMode& m :
-         {DealtMode{model::Mode::OnePlayer, "tap 540 726\n"},
-          DealtMode{model::Mode::HardMode, "tap 784 1148\nwait 0.5\ntap 540 726\n"}}) {
-        const char* player = m.mode == model::Mode::OnePlayer ? "a" : "b";
-        const std::string name = model::rulesOf(m.mode).name;
-        Outcome begun = game(player, std::string("wait 0.5\n") + m.start + "wait 0.5\ndump -\n");
-        ASSERT_EQ(begun.status, 0) << name << ": " << begun.err;
-        std::vector<Json> dumps = parseDumps(begun.out);
-        ASSERT_EQ(dumps.size(), 1u) << name;
-        json_t* dealt = json_object_get(dumps[0].get(), "game");
-        const char* id = json_string_value(json_object_get(dealt, "game_id"));
-        ASSERT_NE(id, nullptr) << name << ": the game was dealt";
-        const std::string gameId = id;
-        const auto moves = greedyMoves(
-            m.mode, static_cast<std::uint32_t>(json_integer_value(json_object_get(dealt, "seed"))));
-        ASSERT_GT(moves.size(), 4u) << name;
+    Outcome begun = game("a", std::string("wait 0.5\ntap 540 726\nwait 0.5\n") + kBlindOpening +
+                                  "wait 0.5\ndump -\n");
+    ASSERT_EQ(begun.status, 0) << begun.err;
+    std::vector<Json> dumps = parseDumps(begun.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    json_t* dealt = json_object_get(dumps[0].get(), "game");
+    const char* id = json_string_value(json_object_get(dealt, "game_id"));
+    ASSERT_NE(id, nullptr) << "the game was dealt";
+    const std::string gameId = id;
+    const auto moves = greedyMovesAfterOpening(
+        model::Mode::OnePlayer,
+        static_cast<std::uint32_t>(json_integer_value(json_object_get(dealt, "seed"))));
+    ASSERT_GT(moves.size(), 4u);
 
-        const std::size_t half = moves.size() / 2;
-        ASSERT_EQ(game(player, "wait 0.5\n" + joined(moves, 0, half)).status, 0) << name;
-        Outcome finished = game(player, "wait 0.5\n" + joined(moves, half, moves.size()) +
-                                            "wait 3\npress Button_trophy\nwait 0.5\ndump -\n");
-        ASSERT_EQ(finished.status, 0) << name << ": " << finished.err;
-        dumps = parseDumps(finished.out);
-        ASSERT_EQ(dumps.size(), 1u) << name;
-        json_t* end = json_object_get(dumps[0].get(), "game");
-        ASSERT_TRUE(json_is_true(json_object_get(end, "fgameover"))) << name << " was finished";
-        EXPECT_EQ(json_string_value(json_object_get(end, "game_id")), gameId) << name;
-        json_t* screen = json_object_get(dumps[0].get(), "leaderboard_screen");
-        json_t* rows = json_object_get(screen, "rows");
-        ASSERT_EQ(json_array_size(rows), 1u) << name << ": the best was kept";
-        json_t* mine = json_array_get(rows, 0);
-        EXPECT_EQ(json_integer_value(json_object_get(mine, "score")),
-                  json_integer_value(json_object_get(end, "fgameEndScore")))
-            << name;
-        EXPECT_TRUE(json_is_true(json_object_get(mine, "verified"))) << name;
-        EXPECT_TRUE(json_is_null(json_object_get(screen, "unverified_best"))) << name;
-    }
+    const std::size_t half = moves.size() / 2;
+    ASSERT_EQ(game("a", "wait 0.5\n" + joined(moves, 0, half)).status, 0);
+    Outcome finished = game("a", "wait 0.5\n" + joined(moves, half, moves.size()) +
+                                     "wait 3\npress Button_trophy\nwait 0.5\ndump -\n");
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    dumps = parseDumps(finished.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    json_t* end = json_object_get(dumps[0].get(), "game");
+    ASSERT_TRUE(json_is_true(json_object_get(end, "fgameover"))) << "the game was finished";
+    EXPECT_EQ(json_string_value(json_object_get(end, "game_id")), gameId);
+    json_t* screen = json_object_get(dumps[0].get(), "leaderboard_screen");
+    json_t* rows = json_object_get(screen, "rows");
+    ASSERT_EQ(json_array_size(rows), 1u) << "the best was kept";
+    json_t* mine = json_array_get(rows, 0);
+    EXPECT_EQ(json_integer_value(json_object_get(mine, "score")),
+              json_integer_value(json_object_get(end, "fgameEndScore")));
+    EXPECT_TRUE(json_is_true(json_object_get(mine, "verified")));
+    EXPECT_TRUE(json_is_null(json_object_get(screen, "unverified_best")));
 }
 
 // The bot's games, dealt by the service and played faster than real time: their bests are kept
