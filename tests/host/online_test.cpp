@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +87,24 @@ class OnlineTest : public ScenarioTest {
         return quorvex("--data '" + (dir / player).string() + "' --online " + server.url() +
                        " friend " + what);
     }
+    // A dealt one-player game begun with the blind opening, its id and the greedy moves after it;
+    // the game is stored, for the next launch to take up. Empty moves when it was not dealt.
+    struct Begun {
+        std::string gameId;
+        std::vector<std::string> moves;
+    };
+    Begun beginDealtGame(const char* player) {
+        Outcome begun = game(player, std::string("wait 0.5\ntap 540 726\nwait 0.5\n") +
+                                         kBlindOpening + "wait 0.5\ndump -\n");
+        EXPECT_EQ(begun.status, 0) << begun.err;
+        std::vector<Json> dumps = parseDumps(begun.out);
+        json_t* dealt = dumps.size() == 1 ? json_object_get(dumps[0].get(), "game") : nullptr;
+        const char* id = json_string_value(json_object_get(dealt, "game_id"));
+        if (!id) return {};
+        return {id, greedyMovesAfterOpening(model::Mode::OnePlayer,
+                                            static_cast<std::uint32_t>(json_integer_value(
+                                                json_object_get(dealt, "seed"))))};
+    }
     std::string codeOf(const char* player) {
         Outcome run = befriend(player, "code");
         EXPECT_EQ(run.status, 0) << run.err;
@@ -95,11 +112,6 @@ class OnlineTest : public ScenarioTest {
     }
     ServerProcess server;
 };
-
-std::string scenario(const char* name) {
-    std::ifstream file(fs::path(QX_TEST_DIR) / "host" / "scenarios" / name);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 json_t* entryNamed(json_t* rows, const std::string& name) {
     for (std::size_t i = 0; i < json_array_size(rows); ++i)
@@ -134,26 +146,17 @@ TEST_F(OnlineTest, FriendAddRefusesWhatTheServiceRefusesSayingWhy) {
 // keeps the best as verified.
 TEST_F(OnlineTest, ADealtGameResumedTwiceIsVerified) {
     ASSERT_FALSE(server.url().empty()) << "the server did not start";
-    Outcome begun = game("a", std::string("wait 0.5\ntap 540 726\nwait 0.5\n") + kBlindOpening +
-                                  "wait 0.5\ndump -\n");
-    ASSERT_EQ(begun.status, 0) << begun.err;
-    std::vector<Json> dumps = parseDumps(begun.out);
-    ASSERT_EQ(dumps.size(), 1u);
-    json_t* dealt = json_object_get(dumps[0].get(), "game");
-    const char* id = json_string_value(json_object_get(dealt, "game_id"));
-    ASSERT_NE(id, nullptr) << "the game was dealt";
-    const std::string gameId = id;
-    const auto moves = greedyMovesAfterOpening(
-        model::Mode::OnePlayer,
-        static_cast<std::uint32_t>(json_integer_value(json_object_get(dealt, "seed"))));
-    ASSERT_GT(moves.size(), 4u);
+    const Begun begun = beginDealtGame("a");
+    ASSERT_GT(begun.moves.size(), 4u) << "the game was dealt";
+    const std::string& gameId = begun.gameId;
+    const std::vector<std::string>& moves = begun.moves;
 
     const std::size_t half = moves.size() / 2;
     ASSERT_EQ(game("a", "wait 0.5\n" + joined(moves, 0, half)).status, 0);
     Outcome finished = game("a", "wait 0.5\n" + joined(moves, half, moves.size()) +
                                      "wait 3\npress Button_trophy\nwait 0.5\ndump -\n");
     ASSERT_EQ(finished.status, 0) << finished.err;
-    dumps = parseDumps(finished.out);
+    std::vector<Json> dumps = parseDumps(finished.out);
     ASSERT_EQ(dumps.size(), 1u);
     json_t* end = json_object_get(dumps[0].get(), "game");
     ASSERT_TRUE(json_is_true(json_object_get(end, "fgameover"))) << "the game was finished";
@@ -255,7 +258,10 @@ TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace
     ASSERT_EQ(added.status, 0) << added.err;
     EXPECT_EQ(added.out, "friends with Player " + codeB.substr(0, 4) + "\n");
 
-    Outcome played = game("a", scenario("one_player.txt") + "dump -\n");
+    const Begun begun = beginDealtGame("a");
+    ASSERT_FALSE(begun.moves.empty()) << "the game was dealt";
+    Outcome played =
+        game("a", "wait 0.5\n" + joined(begun.moves, 0, begun.moves.size()) + "wait 3\ndump -\n");
     ASSERT_EQ(played.status, 0) << played.err;
     const json_int_t score = scoreOfOneDump(played.out);
     ASSERT_GT(score, 0);
