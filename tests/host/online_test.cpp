@@ -1,6 +1,7 @@
 // Two games, two processes, one online service: a score made in one is on the other's
 // leaderboard screen and in its friend race. The test starts quorvex-server on a free port of
-// 127.0.0.1 over a file of its own and stops it.
+// 127.0.0.1 over a file of its own and stops it; the games are dealt by it and played by script
+// or bot, faster than real time, so it trusts the games' times (--trust-game-times).
 // standard library
 #include <signal.h>
 #include <sys/wait.h>
