@@ -6,29 +6,22 @@
 #include <cstdint>
 #include <string>
 
-// libraries
-#include <jansson.h>
+// game model
+#include "core/GameRecord.h"
 
 namespace quorvex::server {
 
 struct Verdict {
-    enum class Result { Verified, Refused, Unverified };
-    Result result = Result::Unverified;
-    std::string reason;  // why a game was refused, for the error message
+    bool verified = false;
+    std::string reason;      // why a game was refused, for the error message
+    std::int64_t endMs = 0;  // a verified game's time at its end, settled (time play: its clock)
 };
 
 class ScoreVerifier {
   public:
     virtual ~ScoreVerifier() = default;
-    // playType: a mode's, as core/Modes.h has them (3 is no mode's). game: the report's "game"
-    // member, the replay as a JSON object or as a text holding it; null when the report has none.
-    virtual Verdict verify(int playType, const json_t* game, std::int64_t score) const = 0;
-};
-
-// Verifies nothing: every report is kept and marked unverified.
-class NoVerifier : public ScoreVerifier {
-  public:
-    Verdict verify(int, const json_t*, std::int64_t) const override { return {}; }
+    // The record's mode, start and numbers are the caller's to check (a dealt game's).
+    virtual Verdict verify(const model::GameRecord& record, std::int64_t score) const = 0;
 };
 
 }  // namespace quorvex::server

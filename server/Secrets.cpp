@@ -37,6 +37,27 @@ std::string newToken() {
     return hex(bytes.data(), bytes.size());
 }
 
+std::string newGameId() {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    const auto bytes = randomBytes<16>();
+    std::string id;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (const unsigned char byte : bytes) {
+        bits = (bits << 8) | byte;
+        for (held += 8; held >= 6; held -= 6) id += kDigits[(bits >> (held - 6)) & 63];
+    }
+    id += kDigits[(bits << (6 - held)) & 63];  // the last 2 bits
+    return id;
+}
+
+std::uint32_t newSeed() {
+    const auto bytes = randomBytes<4>();
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
 std::string newFriendCode() {
     static_assert(kFriendCodeAlphabet.size() == 32);  // 256 is a multiple: no bias
     std::string code;

@@ -2,6 +2,7 @@
 #pragma once
 
 // standard library
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@ namespace quorvex::server {
 
 // 32 random bytes from the system's source, as 64 hexadecimal digits.
 std::string newToken();
+// A dealt game's id: 16 random bytes (128 bits) as 22 characters of URL-safe base64.
+std::string newGameId();
+// A dealt game's seed: 32 random bits.
+std::uint32_t newSeed();
 // 8 characters of the friend-code alphabet (no 0, O, 1 or I).
 std::string newFriendCode();
 inline constexpr std::string_view kFriendCodeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";

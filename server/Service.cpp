@@ -10,9 +10,15 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+// game model
+#include "core/GameRecordFile.h"
+#include "core/Modes.h"
+
 // service
+#include "server/FairPlay.h"
 #include "server/Json.h"
 #include "server/Leaderboards.h"
 #include "server/Portrait.h"
@@ -83,6 +89,20 @@ std::int64_t nowMicros() {
         .count();
 }
 
+json_t* dealJson(const DealRecord& deal) {
+    return json_pack("{s:s, s:s, s:I, s:I, s:I}", "game_id", deal.gameId.c_str(), "mode",
+                     model::kModes[static_cast<std::size_t>(deal.playType)].name, "seed",
+                     static_cast<json_int_t>(deal.seed), "dealt_at_ms",
+                     static_cast<json_int_t>(deal.dealtAtMs), "expires_at_ms",
+                     static_cast<json_int_t>(deal.expiresAtMs));
+}
+
+// The members of a dealt game's replay that the deal fixes, or that only older forms have.
+bool sameText(const json_t* value, std::string_view text) {
+    return json_is_string(value) &&
+           std::string_view(json_string_value(value), json_string_length(value)) == text;
+}
+
 // A decimal id of a path or a body; nothing for anything else.
 std::optional<std::int64_t> parseId(std::string_view text) {
     std::int64_t id = 0;
@@ -132,8 +152,9 @@ struct Route {
 // One request on its way through the checks.
 class Call {
   public:
-    Call(const Request& request, Store& store, const ScoreVerifier& verifier)
-        : request_(request), store_(store), verifier_(verifier) {}
+    Call(const Request& request, Store& store, const ScoreVerifier* verifier,
+         const FairPlayOptions& options)
+        : request_(request), store_(store), verifier_(verifier), options_(options) {}
 
     Response run();
 
@@ -142,6 +163,8 @@ class Call {
     Response putName();
     Response putPortrait();
     Response getPortrait();
+    Response movedScore();
+    Response postDeal();
     Response postScore();
     Response getBoard();
     Response getEntry();
@@ -163,10 +186,20 @@ class Call {
     int queryInt(const std::string& name, int fallback, int low, int high) const;
     const Json& body();
     std::string text(const char* member, std::size_t maxChars, bool required);
+    std::int64_t nowMs() const;
+    // A refused report, counted against the player.
+    [[noreturn]] void refuseReport(std::int64_t player, int status, std::string code,
+                                   std::string message);
+    // The dealt game of a best score's report, checked cheapest first; the record as verified.
+    model::GameRecord dealtGame(std::int64_t player, const Leaderboard& leaderboard,
+                                std::int64_t score, const std::string& gameId);
+    // The game of a report to a service that keeps scores unverified, as stored: "" for none.
+    std::string unverifiedGame();
 
     const Request& request_;
     Store& store_;
-    const ScoreVerifier& verifier_;
+    const ScoreVerifier* verifier_;
+    const FairPlayOptions& options_;
     std::vector<std::string> captures_;
     std::vector<std::pair<std::string, std::string>> query_;
     Json body_;
@@ -178,7 +211,9 @@ constexpr Route kRoutes[] = {
     {"PUT", "v1/players/:/name", &Call::putName},
     {"PUT", "v1/players/:/portrait", &Call::putPortrait},
     {"GET", "v1/players/:/portrait", &Call::getPortrait},
-    {"POST", "v1/players/:/scores/:", &Call::postScore},
+    {"POST", "v1/players/:/scores/:", &Call::movedScore},
+    {"POST", "v2/players/:/deals", &Call::postDeal},
+    {"POST", "v2/players/:/scores/:", &Call::postScore},
     {"GET", "v1/players/:/leaderboards/:/friends", &Call::getFriendEntries},
     {"POST", "v1/players/:/friends", &Call::postFriend},
     {"GET", "v1/players/:/friends", &Call::getFriends},
@@ -372,31 +407,133 @@ Response Call::getPortrait() {
 
 // --- leaderboards ----------------------------------------------------------------------------
 
+std::int64_t Call::nowMs() const {
+    if (options_.nowMs) return options_.nowMs();
+    return nowMicros() / 1000;
+}
+
+void Call::refuseReport(std::int64_t player, int status, std::string code, std::string message) {
+    store_.countRefusedReport(player);
+    refuse(status, std::move(code), std::move(message));
+}
+
+// Score reports moved to /v2 with dealt games: an old client is told so, and nothing is kept.
+Response Call::movedScore() {
+    ownPlayer(0);
+    refuse(410, "reports_moved",
+           "score reports are made to /v2/players/ID/scores/BOARD, with a game dealt by "
+           "/v2/players/ID/deals");
+}
+
+Response Call::postDeal() {
+    const std::int64_t player = ownPlayer(0);
+    const std::string name = text("mode", kMaxNameChars, true);
+    const std::optional<model::Mode> mode = model::modeNamed(name);
+    if (!mode)
+        refuse(400, "bad_field", "mode: wants \"time_play\", \"one_player\" or \"hard_mode\"");
+    const std::int64_t now = nowMs();
+    const DealRecord deal{newGameId(), player, model::rulesOf(*mode).playType,
+                          newSeed(),   now,    now + kDealLifetimeMs,
+                          false};
+    store_.addDeal(deal, kOpenDealsPerMode, now);
+    return jsonResponse(201, Json(json_pack("{s:o}", "deal", dealJson(deal))));
+}
+
+model::GameRecord Call::dealtGame(std::int64_t player, const Leaderboard& leaderboard,
+                                  std::int64_t score, const std::string& gameId) {
+    // The deal: a read of one row.
+    if (gameId.empty())
+        refuseReport(player, 422, "deal_unknown",
+                     "the report names no dealt game (game_id): games are dealt by "
+                     "/v2/players/ID/deals");
+    const std::optional<DealRecord> deal = store_.deal(gameId);
+    if (!deal) refuseReport(player, 422, "deal_unknown", "no game was dealt with that id");
+    if (deal->playerId != player)
+        refuseReport(player, 422, "deal_foreign", "that game was dealt to another player");
+    if (deal->playType != leaderboard.playType)
+        refuseReport(player, 422, "deal_other_mode",
+                     "that game was dealt for another mode than the board's");
+    const std::int64_t now = nowMs();
+    if (now >= deal->expiresAtMs)
+        refuseReport(player, 422, "deal_expired", "the game's deal has expired");
+    if (deal->used) refuseReport(player, 422, "deal_used", "that game has been reported already");
+    // The game is the deal's: members compared, nothing parsed yet.
+    const json_t* game = json_object_get(body().get(), "game");
+    if (!json_is_object(game))
+        refuseReport(player, 422, "game_refused",
+                     "the report carries no game (a replay object of version 3)");
+    const json_t* version = json_object_get(game, "version");
+    if (!json_is_integer(version) || json_integer_value(version) != 3 ||
+        json_object_get(game, "draws_before") || json_object_get(game, "start"))
+        refuseReport(
+            player, 422, "game_not_dealt",
+            "the game is not a dealt game's replay: version 3, without draws_before or start");
+    const json_t* seed = json_object_get(game, "seed");
+    if (!json_is_integer(seed) || json_integer_value(seed) != deal->seed)
+        refuseReport(player, 422, "game_not_dealt", "the game's seed is not its deal's");
+    if (!sameText(json_object_get(game, "game_id"), gameId) ||
+        !sameText(json_object_get(game, "mode"),
+                  model::kModes[static_cast<std::size_t>(deal->playType)].name))
+        refuseReport(player, 422, "game_not_dealt", "the game's id or mode is not its deal's");
+    // The moves read, and their times against the service's clock.
+    std::string error;
+    std::optional<model::GameRecord> record = model::readGameRecord(game, error);
+    if (!record) refuseReport(player, 422, "game_refused", "the game is not a replay: " + error);
+    const std::int64_t elapsed = now - deal->dealtAtMs;
+    if (!options_.trustGameTimes)
+        if (const auto tooFast = tooFastForAHand(*record, elapsed))
+            refuseReport(player, 422, "game_too_fast", *tooFast);
+    // The replay.
+    const Verdict verdict = verifier_->verify(*record, score);
+    if (!verdict.verified)
+        refuseReport(player, 422, "game_refused", "the game does not verify: " + verdict.reason);
+    if (!options_.trustGameTimes)
+        if (const auto tooSoon = endsTooSoon(verdict.endMs, elapsed))
+            refuseReport(player, 422, "game_too_fast", *tooSoon);
+    return *std::move(record);
+}
+
+std::string Call::unverifiedGame() {
+    const json_t* game = json_object_get(body().get(), "game");
+    if (!json_is_object(game)) return {};
+    std::string ignored;
+    const std::optional<model::GameRecord> record = model::readGameRecord(game, ignored);
+    return record ? model::gameRecordJson(*record) : std::string();
+}
+
 Response Call::postScore() {
     const std::int64_t player = ownPlayer(0);
     const Leaderboard& leaderboard = board(1);
+    if (request_.body.size() > kMostReportBytes)
+        refuseReport(player, 413, "report_too_large",
+                     "the report is over " + std::to_string(kMostReportBytes) +
+                         " bytes, the longest game the service takes");
     const json_t* score = json_object_get(body().get(), "score");
     if (!json_is_integer(score) || json_integer_value(score) < 0 ||
         json_integer_value(score) > kMaxScore)
         refuse(400, "bad_field", "score: wants an integer from 0 to 2147483647");
-    Store::Report report{std::string(leaderboard.id),
-                         player,
-                         json_integer_value(score),
-                         leaderboard.keep,
-                         false,
-                         std::string(),
-                         nowMicros()};
-    if (leaderboard.keep == Store::Keep::Best) {
-        const Verdict verdict = verifier_.verify(
-            leaderboard.playType, json_object_get(body().get(), "game"), report.score);
-        if (verdict.result == Verdict::Result::Refused) {
-            store_.countRefusedReport(player);
-            refuse(422, "game_refused", "the game does not verify: " + verdict.reason);
-        }
-        report.verified = verdict.result == Verdict::Result::Verified;
-        report.sent = request_.body;  // kept with a new best: the game that made it
+    Store::Report report;
+    report.board = std::string(leaderboard.id);
+    report.playerId = player;
+    report.score = json_integer_value(score);
+    report.keep = leaderboard.keep;
+    report.at = nowMicros();
+    if (leaderboard.keep == Store::Keep::Latest) {
+        report.cappedByDeals = verifier_ != nullptr;
+    } else if (verifier_) {
+        const json_t* id = json_object_get(body().get(), "game_id");
+        const std::string gameId = json_is_string(id) && model::isGameId(json_string_value(id))
+                                       ? json_string_value(id)
+                                       : "";
+        report.game = model::gameRecordJson(dealtGame(player, leaderboard, report.score, gameId));
+        report.gameId = gameId;
+        report.verified = true;
+    } else {
+        report.game = unverifiedGame();
     }
     const Store::Kept kept = store_.report(report);
+    if (kept.dealUsed)
+        refuseReport(player, 422, "deal_used", "that game has been reported already");
     return jsonResponse(
         200, Json(json_pack("{s:s, s:I, s:I, s:b, s:s}", "board", report.board.c_str(), "reported",
                             static_cast<json_int_t>(report.score), "score",
@@ -527,8 +664,6 @@ Response Call::getFeed() {
     return jsonResponse(200, Json(json_pack("{s:o}", "posts", list)));
 }
 
-const NoVerifier kNoVerifier;
-
 }  // namespace
 
 Response errorResponse(int status, const std::string& code, const std::string& message) {
@@ -549,14 +684,14 @@ std::string Request::bearerToken() const {
     return value.substr(kScheme.size());
 }
 
-Service::Service(Store& store) : Service(store, kNoVerifier) {}
+Service::Service(Store& store) : store_(store), verifier_(nullptr) {}
 
-Service::Service(Store& store, const ScoreVerifier& verifier)
-    : store_(store), verifier_(verifier) {}
+Service::Service(Store& store, const ScoreVerifier& verifier, FairPlayOptions options)
+    : store_(store), verifier_(&verifier), options_(std::move(options)) {}
 
 Response Service::handle(const Request& request) const {
     try {
-        return Call(request, store_, verifier_).run();
+        return Call(request, store_, verifier_, options_).run();
     } catch (const ApiError& error) {
         return errorResponse(error.status, error.code, error.message);
     } catch (const StoreError&) {

@@ -4,6 +4,8 @@
 #pragma once
 
 // standard library
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -40,11 +42,22 @@ Response errorResponse(int status, const std::string& code, const std::string& m
 inline constexpr std::size_t kMaxBodyBytes = 256 * 1024;  // portraits included
 inline constexpr std::size_t kMaxTargetBytes = 2048;
 
+// How a verifying service checks the times of a dealt game's report.
+struct FairPlayOptions {
+    // Checks only the deal and whose it is, not the game's times against the service's clock:
+    // for tests and bots, which play faster than real time.
+    bool trustGameTimes = false;
+    // The service's clock, milliseconds since 1970 (the system's when empty).
+    std::function<std::int64_t()> nowMs;
+};
+
 class Service {
   public:
-    // Keeps reports of best scores unverified (marked so) until a verifier is given.
+    // Keeps reports of best scores unverified (marked so), without deals: the player's own
+    // scores, as a game keeps them on its device.
     explicit Service(Store& store);
-    Service(Store& store, const ScoreVerifier& verifier);
+    // Keeps a best score only as a verified game that it dealt to the player.
+    Service(Store& store, const ScoreVerifier& verifier, FairPlayOptions options = {});
 
     // Thread-safe as long as the store is: the service holds no state between requests, so
     // several listeners (or several processes over one PostgreSQL database) may share a store.
@@ -52,7 +65,8 @@ class Service {
 
   private:
     Store& store_;
-    const ScoreVerifier& verifier_;
+    const ScoreVerifier* verifier_;  // none: scores are kept unverified
+    FairPlayOptions options_;
 };
 
 }  // namespace quorvex::server

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace quorvex::server {
@@ -81,6 +82,25 @@ std::string schema(SqlStore::Dialect dialect) {
            "  player_id BIGINT NOT NULL REFERENCES players(id),"
            "  PRIMARY KEY (player_id, post_id));"
            "CREATE INDEX IF NOT EXISTS post_recipients_by_post ON post_recipients (post_id);"
+           // Added after the first release: a store made before them opens and gains them.
+           "CREATE TABLE IF NOT EXISTS deals ("
+           "  id " +
+           id +
+           ","
+           "  game_id TEXT NOT NULL UNIQUE,"
+           "  player_id BIGINT NOT NULL REFERENCES players(id),"
+           "  play_type SMALLINT NOT NULL,"
+           "  seed BIGINT NOT NULL,"
+           "  dealt_at BIGINT NOT NULL,"
+           "  expires_at BIGINT NOT NULL,"
+           "  used SMALLINT NOT NULL DEFAULT 0);"
+           "CREATE INDEX IF NOT EXISTS deals_by_player ON deals (player_id, play_type, used, id);"
+           // How many deals each player was made, and how many of them its games-played count
+           // has taken up.
+           "CREATE TABLE IF NOT EXISTS deal_counts ("
+           "  player_id BIGINT PRIMARY KEY REFERENCES players(id),"
+           "  dealt BIGINT NOT NULL,"
+           "  counted BIGINT NOT NULL);"
            "COMMIT;";
 }
 
@@ -275,7 +295,7 @@ std::optional<std::string> SqlStore::portrait(std::int64_t id) {
 namespace {
 
 // One statement keeps or replaces the score; when it keeps it, a second one reads it.
-Store::Kept upsertReport(SqlConnection& db, const Store::Report& report) {
+Store::Kept upsertScore(SqlConnection& db, const Store::Report& report, std::int64_t score) {
     const std::string update =
         report.keep == Store::Keep::Best
             ? " SET score = excluded.score, verified = excluded.verified, report = excluded.report,"
@@ -285,54 +305,80 @@ Store::Kept upsertReport(SqlConnection& db, const Store::Report& report) {
         "INSERT INTO scores (board, player_id, score, verified, report, achieved_at)"
         " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (board, player_id) DO UPDATE" +
             update + " RETURNING score, verified",
-        {report.board, report.playerId, report.score, std::int64_t{report.verified}, report.sent,
+        {report.board, report.playerId, score, std::int64_t{report.verified}, report.game,
          report.at});
     const bool changed = !rows.empty();
     if (!changed)
         rows = db.run("SELECT score, verified FROM scores WHERE board = $1 AND player_id = $2",
                       {report.board, report.playerId});
-    return {cellInt(rows.at(0)[0]), changed, cellInt(rows.at(0)[1]) != 0};
+    return {cellInt(rows.at(0)[0]), changed, cellInt(rows.at(0)[1]) != 0, false};
+}
+
+// The count as reported, or as far as the deals not yet counted let it rise; those it rises by
+// are counted.
+std::int64_t cappedCount(SqlConnection& db, const Store::Report& report) {
+    const SqlRows previous = db.run("SELECT score FROM scores WHERE board = $1 AND player_id = $2",
+                                    {report.board, report.playerId});
+    const SqlRows deals =
+        db.run("SELECT dealt - counted FROM deal_counts WHERE player_id = $1", {report.playerId});
+    const std::int64_t before = previous.empty() ? 0 : cellInt(previous[0][0]);
+    const std::int64_t open = deals.empty() ? 0 : cellInt(deals[0][0]);
+    const std::int64_t count = std::min(report.score, before + open);
+    if (count > before)
+        db.run("UPDATE deal_counts SET counted = counted + $2 WHERE player_id = $1",
+               {report.playerId, count - before});
+    return count;
+}
+
+Store::Kept writeReport(SqlConnection& db, const Store::Report& report) {
+    if (!report.gameId.empty() &&
+        db.run("UPDATE deals SET used = 1 WHERE game_id = $1 AND used = 0 RETURNING id",
+               {report.gameId})
+            .empty())
+        return {0, false, false, true};
+    return upsertScore(db, report, report.cappedByDeals ? cappedCount(db, report) : report.score);
 }
 
 }  // namespace
 
-// A report waiting for the transaction that writes it.
-struct SqlStore::PendingReport {
-    const Report& report;
-    Kept kept;
+// A write waiting for the transaction that runs it.
+struct SqlStore::PendingWrite {
+    const std::function<void(SqlConnection&)>& work;
     std::exception_ptr error;
     bool done = false;
 };
 
-Store::Kept SqlStore::report(const Report& report) {
-    if (dialect_ != Dialect::Sqlite)
-        return autocommit(Access::Write,
-                          [&](SqlConnection& db) { return upsertReport(db, report); });
-    // SQLite writes one transaction at a time, so the reports that arrive while one is written go
-    // together into the next: a report waits until a writer, perhaps its own thread, has
+template <class Work>
+auto SqlStore::write(Work&& work) {
+    using Result = decltype(work(std::declval<SqlConnection&>()));
+    if (dialect_ != Dialect::Sqlite) return transaction(Access::Write, work);
+    Result result{};
+    const std::function<void(SqlConnection&)> step = [&](SqlConnection& db) { result = work(db); };
+    // SQLite writes one transaction at a time, so the writes that arrive while one is committed
+    // go together into the next: a write waits until a writer, perhaps its own thread, has
     // committed it, and is answered only then.
-    PendingReport mine{report, {}, nullptr};
-    std::unique_lock lock(reportsMutex_);
-    waitingReports_.push_back(&mine);
+    PendingWrite mine{step, nullptr};
+    std::unique_lock lock(writesMutex_);
+    waitingWrites_.push_back(&mine);
     while (!mine.done) {
-        if (reportsWriting_) {
-            reportsWritten_.wait(lock);
+        if (writing_) {
+            written_.wait(lock);
             continue;
         }
-        reportsWriting_ = true;
+        writing_ = true;
         lock.unlock();
-        std::vector<PendingReport*> batch;
+        std::vector<PendingWrite*> batch;
         try {
             transaction(Access::Write, [&](SqlConnection& db) {
                 {  // a retried transaction writes again what it had taken, and what came since
-                    std::lock_guard taking(reportsMutex_);
-                    batch.insert(batch.end(), waitingReports_.begin(), waitingReports_.end());
-                    waitingReports_.clear();
+                    std::lock_guard taking(writesMutex_);
+                    batch.insert(batch.end(), waitingWrites_.begin(), waitingWrites_.end());
+                    waitingWrites_.clear();
                 }
-                for (PendingReport* pending : batch) {
+                for (PendingWrite* pending : batch) {
                     pending->error = nullptr;
                     try {
-                        pending->kept = upsertReport(db, pending->report);
+                        pending->work(db);
                     } catch (const StoreError&) {
                         pending->error = std::current_exception();
                     }
@@ -340,19 +386,27 @@ Store::Kept SqlStore::report(const Report& report) {
                 return 0;
             });
         } catch (...) {  // the commit failed: none of the batch is written
-            for (PendingReport* pending : batch) pending->error = std::current_exception();
+            for (PendingWrite* pending : batch) pending->error = std::current_exception();
         }
         lock.lock();
-        reportsWriting_ = false;
-        for (PendingReport* pending : batch) pending->done = true;
-        reportsWritten_.notify_all();
+        writing_ = false;
+        for (PendingWrite* pending : batch) pending->done = true;
+        written_.notify_all();
     }
     if (mine.error) std::rethrow_exception(mine.error);
-    return mine.kept;
+    return result;
+}
+
+Store::Kept SqlStore::report(const Report& report) {
+    // A plain report is one statement: with PostgreSQL it commits on its own.
+    if (dialect_ != Dialect::Sqlite && report.gameId.empty() && !report.cappedByDeals)
+        return autocommit(Access::Write,
+                          [&](SqlConnection& db) { return upsertScore(db, report, report.score); });
+    return write([&](SqlConnection& db) { return writeReport(db, report); });
 }
 
 void SqlStore::countRefusedReport(std::int64_t playerId) {
-    transaction(Access::Write, [&](SqlConnection& db) {
+    write([&](SqlConnection& db) {
         return db.run("UPDATE players SET refused_reports = refused_reports + 1 WHERE id = $1",
                       {playerId});
     });
@@ -363,6 +417,47 @@ std::int64_t SqlStore::refusedReports(std::int64_t playerId) {
         const SqlRows rows =
             db.run("SELECT refused_reports FROM players WHERE id = $1", {playerId});
         return rows.empty() ? 0 : cellInt(rows[0][0]);
+    });
+}
+
+// --- deals -----------------------------------------------------------------------------------
+
+void SqlStore::addDeal(const DealRecord& deal, int openPerMode, std::int64_t nowMs) {
+    write([&](SqlConnection& db) {
+        const std::int64_t playType = deal.playType;
+        db.run(
+            "INSERT INTO deals (game_id, player_id, play_type, seed, dealt_at, expires_at)"
+            " VALUES ($1, $2, $3, $4, $5, $6)",
+            {deal.gameId, deal.playerId, playType, std::int64_t{deal.seed}, deal.dealtAtMs,
+             deal.expiresAtMs});
+        // The newest openPerMode open deals of the mode stay (ids rise with each deal).
+        db.run(
+            "DELETE FROM deals WHERE player_id = $1 AND (expires_at < $4 OR (play_type = $2 AND"
+            " used = 0 AND id <= (SELECT id FROM deals WHERE player_id = $1 AND play_type = $2"
+            " AND used = 0 ORDER BY id DESC LIMIT 1 OFFSET $3)))",
+            {deal.playerId, playType, std::int64_t{openPerMode}, nowMs});
+        return db.run(
+            "INSERT INTO deal_counts (player_id, dealt, counted) VALUES ($1, 1, 0)"
+            " ON CONFLICT (player_id) DO UPDATE SET dealt = deal_counts.dealt + 1",
+            {deal.playerId});
+    });
+}
+
+std::optional<DealRecord> SqlStore::deal(const std::string& gameId) {
+    return autocommit(Access::Read, [&](SqlConnection& db) -> std::optional<DealRecord> {
+        const SqlRows rows = db.run(
+            "SELECT player_id, play_type, seed, dealt_at, expires_at, used FROM deals"
+            " WHERE game_id = $1",
+            {gameId});
+        if (rows.empty()) return std::nullopt;
+        const SqlRow& row = rows[0];
+        return DealRecord{gameId,
+                          cellInt(row[0]),
+                          static_cast<int>(cellInt(row[1])),
+                          static_cast<std::uint32_t>(cellInt(row[2])),
+                          cellInt(row[3]),
+                          cellInt(row[4]),
+                          cellInt(row[5]) != 0};
     });
 }
 

@@ -34,6 +34,8 @@ class SqlStore : public Store {
     Kept report(const Report& report) override;
     void countRefusedReport(std::int64_t playerId) override;
     std::int64_t refusedReports(std::int64_t playerId) override;
+    void addDeal(const DealRecord& deal, int openPerMode, std::int64_t nowMs) override;
+    std::optional<DealRecord> deal(const std::string& gameId) override;
     std::vector<EntryRecord> top(const std::string& board, int limit) override;
     std::optional<EntryRecord> entry(const std::string& board, std::int64_t playerId) override;
     std::vector<EntryRecord> around(const std::string& board, std::int64_t playerId,
@@ -61,6 +63,10 @@ class SqlStore : public Store {
     // of BEGIN and COMMIT.
     template <class Work>
     auto autocommit(Access access, Work&& work);
+    // Runs work(connection) in a write transaction: with SQLite, in one with the other writes
+    // waiting meanwhile (see write() in SqlStore.cpp).
+    template <class Work>
+    auto write(Work&& work);
 
     struct Lease;
     std::unique_ptr<SqlConnection> borrow();
@@ -72,12 +78,12 @@ class SqlStore : public Store {
     std::vector<std::unique_ptr<SqlConnection>> idle_;
     std::mutex writeMutex_;  // SQLite only
 
-    // SQLite's reports waiting to be written together (see report()).
-    struct PendingReport;
-    std::mutex reportsMutex_;
-    std::condition_variable reportsWritten_;
-    std::vector<PendingReport*> waitingReports_;
-    bool reportsWriting_ = false;
+    // SQLite's writes waiting to be committed together (see write()).
+    struct PendingWrite;
+    std::mutex writesMutex_;
+    std::condition_variable written_;
+    std::vector<PendingWrite*> waitingWrites_;
+    bool writing_ = false;
 };
 
 }  // namespace quorvex::server

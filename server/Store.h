@@ -40,6 +40,16 @@ struct FriendRecord {
     std::optional<std::int64_t> best;  // on the board the caller asked for; none without a report
 };
 
+// A game the service dealt to a player: its id, its mode's play type and its seed.
+struct DealRecord {
+    std::string gameId;
+    std::int64_t playerId = 0;
+    int playType = 0;
+    std::uint32_t seed = 0;
+    std::int64_t dealtAtMs = 0, expiresAtMs = 0;  // milliseconds since 1970, the service's clock
+    bool used = false;                            // a verified report has named it
+};
+
 struct PostRecord {
     std::int64_t id = 0;
     std::int64_t authorId = 0;
@@ -78,17 +88,29 @@ class Store {
         std::int64_t score = 0;
         Keep keep = Keep::Best;
         bool verified = false;
-        std::string sent;     // the report as sent, with its game; kept with a new best
+        std::string game;     // the game that made the score, as stored; kept with a new best
         std::int64_t at = 0;  // microseconds since 1970; orders equal scores
+        // The deal the report's game came from: used by the report, which is not kept when the
+        // deal was used meanwhile.
+        std::string gameId;
+        // A count that may rise by at most the deals made to the player since its last report.
+        bool cappedByDeals = false;
     };
     struct Kept {
         std::int64_t score = 0;  // the board's score of the player after the report
         bool changed = false;    // the report replaced it
         bool verified = false;   // the kept score was verified
+        bool dealUsed = false;   // nothing kept: another report used the deal first
     };
     virtual Kept report(const Report& report) = 0;
     virtual void countRefusedReport(std::int64_t playerId) = 0;
     virtual std::int64_t refusedReports(std::int64_t playerId) = 0;
+
+    // --- deals ------------------------------------------------------------------------------
+    // Keeps a new deal, ends the player's oldest open deals of its mode beyond openPerMode, and
+    // forgets the player's deals that expired before nowMs.
+    virtual void addDeal(const DealRecord& deal, int openPerMode, std::int64_t nowMs) = 0;
+    virtual std::optional<DealRecord> deal(const std::string& gameId) = 0;
 
     virtual std::vector<EntryRecord> top(const std::string& board, int limit) = 0;
     virtual std::optional<EntryRecord> entry(const std::string& board, std::int64_t playerId) = 0;

@@ -1,4 +1,4 @@
-// quorvex-server --db FILE|postgresql://... [--listen HOST:PORT] [--threads N]
+// quorvex-server --db FILE|postgresql://... [--listen HOST:PORT] [--threads N] [--trust-game-times]
 // The online service of the game (docs/online-api.md). Prints "listening on HOST:PORT" first.
 #include <cstdio>
 #include <exception>
@@ -17,7 +17,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quorvex-server --db FILE|postgresql://... [--listen HOST:PORT] [--threads N]\n";
+    "usage: quorvex-server --db FILE|postgresql://... [--listen HOST:PORT] [--threads N]\n"
+    "                      [--trust-game-times]\n"
+    "  --db               the store: an SQLite file, or a PostgreSQL connection URI\n"
+    "  --listen           where to listen (127.0.0.1:8080; port 0 picks a free one)\n"
+    "  --threads          request threads (by default from the cores and the store)\n"
+    "  --trust-game-times check only a reported game's deal and whose it is, not its times\n"
+    "                     against the service's clock: for tests and bots, which play\n"
+    "                     faster than real time (off by default)\n";
 
 constexpr int kConnections = 16;  // to the database
 
@@ -26,11 +33,23 @@ struct Options {
     std::string host = "127.0.0.1";
     unsigned port = 8080;
     int threads = 0;
+    bool trustGameTimes = false;
+    bool help = false;
 };
 
 bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i], value = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--help") {
+            options.help = true;
+            return true;
+        }
+        if (name == "--trust-game-times") {
+            options.trustGameTimes = true;
+            continue;
+        }
+        if (i + 1 == argc) return false;
+        const std::string value = argv[++i];
         if (name == "--db") {
             options.db = value;
         } else if (name == "--listen") {
@@ -49,7 +68,7 @@ bool parse(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    return argc % 2 == 1 && !options.db.empty();
+    return !options.db.empty();
 }
 
 }  // namespace
@@ -66,10 +85,14 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
+    if (options.help) {
+        std::cout << kUsage;
+        return 0;
+    }
     try {
         const std::unique_ptr<Store> store = openStore(options.db, kConnections);
         const ModelVerifier verifier;
-        const Service service(*store, verifier);
+        const Service service(*store, verifier, FairPlayOptions{options.trustGameTimes, {}});
         HttpListener listener(service, options.host, static_cast<std::uint16_t>(options.port));
         const bool v6 = options.host.find(':') != std::string::npos;
         std::cout << "listening on " << (v6 ? "[" + options.host + "]" : options.host) << ':'

@@ -50,6 +50,19 @@ inline RecordedGame playGame(model::Mode mode, std::uint32_t seed, std::uint64_t
     return played;
 }
 
+// The game a service dealt: from its seed, named by its id.
+inline RecordedGame playDealtGame(model::Mode mode, std::uint32_t seed, const std::string& gameId) {
+    RecordedGame played = playGame(mode, seed);
+    played.record.gameId = gameId;
+    played.json = model::gameRecordJson(played.record);
+    return played;
+}
+
+// The game's time at its end, settled (time play: its whole clock), as its replay has it.
+inline std::int64_t endMs(const RecordedGame& game) {
+    return model::replay(game.record).game->timeMs();
+}
+
 // The record in the replay format's first version, with its moves as a list of objects (which
 // the service still reads).
 inline std::string versionOneJson(const model::GameRecord& record) {

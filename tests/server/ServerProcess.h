@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // libraries
 #include <sys/wait.h>
@@ -21,8 +22,15 @@ namespace quorvex::server::testing {
 
 class ServerProcess {
   public:
-    // Starts the server over the store and waits for its "listening on" line.
-    explicit ServerProcess(const std::string& location) {
+    // Starts the server over the store, with the options given, and waits for its
+    // "listening on" line.
+    explicit ServerProcess(const std::string& location, std::vector<std::string> options = {}) {
+        std::vector<std::string> arguments = {QX_SERVER_BINARY, "--db", location, "--listen",
+                                              "127.0.0.1:0"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("pipe");
         pid_ = fork();
@@ -30,8 +38,7 @@ class ServerProcess {
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            execl(QX_SERVER_BINARY, QX_SERVER_BINARY, "--db", location.c_str(), "--listen",
-                  "127.0.0.1:0", static_cast<char*>(nullptr));
+            execv(QX_SERVER_BINARY, argv.data());
             _exit(127);
         }
         close(out[1]);

@@ -30,11 +30,20 @@ class ServiceFixture : public ::testing::TestWithParam<const char*> {
     void SetUp() override {
         place_ = std::make_unique<StorePlace>(GetParam());
         store_ = openStore(place_->location());
-        service_ = std::make_unique<Service>(*store_, verifier());
+        const ScoreVerifier* checks = verifier();
+        service_ = checks ? std::make_unique<Service>(
+                                *store_, *checks,
+                                FairPlayOptions{trustGameTimes(), [this] { return nowMs_; }})
+                          : std::make_unique<Service>(*store_);
     }
 
-    // The verifier the service runs with; none by default.
-    virtual const ScoreVerifier& verifier() const { return noVerifier_; }
+    // The verifier the service runs with; none by default (scores kept unverified).
+    virtual const ScoreVerifier* verifier() const { return nullptr; }
+    virtual bool trustGameTimes() const { return false; }
+
+    // The service's clock, which the test moves.
+    void passTime(std::int64_t ms) { nowMs_ += ms; }
+    std::int64_t nowMs() const { return nowMs_; }
 
     Answer call(const std::string& method, const std::string& target, const std::string& body = "",
                 const std::string& token = "") const {
@@ -55,8 +64,13 @@ class ServiceFixture : public ::testing::TestWithParam<const char*> {
     }
 
     Answer report(const Player& player, const std::string& board, long long score) const {
-        return call("POST", "/v1/players/" + player.id + "/scores/" + board,
+        return call("POST", "/v2/players/" + player.id + "/scores/" + board,
                     "{\"score\": " + std::to_string(score) + "}", player.token);
+    }
+
+    Answer deal(const Player& player, const std::string& mode) const {
+        return call("POST", "/v2/players/" + player.id + "/deals", "{\"mode\": \"" + mode + "\"}",
+                    player.token);
     }
 
     Store& store() const { return *store_; }
@@ -66,7 +80,7 @@ class ServiceFixture : public ::testing::TestWithParam<const char*> {
     static constexpr const char* kGamesPlayed = "qvx_leaderboard_games_played";
 
   private:
-    NoVerifier noVerifier_;
+    std::int64_t nowMs_ = 1'800'000'000'000;  // early 2027
     std::unique_ptr<StorePlace> place_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Service> service_;

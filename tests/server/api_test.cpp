@@ -276,6 +276,8 @@ TEST_P(ApiTest, EveryRequestForAPlayerNeedsThatPlayersOwnToken) {
         {"PUT", a + "/name"},
         {"PUT", a + "/portrait"},
         {"POST", a + "/scores/qvx_leaderboard_one_player"},
+        {"POST", "/v2/players/" + ann.id + "/scores/qvx_leaderboard_one_player"},
+        {"POST", "/v2/players/" + ann.id + "/deals"},
         {"GET", a + "/leaderboards/qvx_leaderboard_one_player/friends"},
         {"POST", a + "/friends"},
         {"GET", a + "/friends"},
@@ -285,7 +287,8 @@ TEST_P(ApiTest, EveryRequestForAPlayerNeedsThatPlayersOwnToken) {
     };
     for (const auto& [method, target] : requests) {
         SCOPED_TRACE(method + " " + target);
-        const std::string body = R"({"name": "X", "score": 1, "code": "AAAAAAAA", "kind": "feed"})";
+        const std::string body =
+            R"({"name": "X", "score": 1, "code": "AAAAAAAA", "kind": "feed", "mode": "hard_mode"})";
         EXPECT_EQ(call(method, target, body).errorCode(), "no_token");
         EXPECT_EQ(call(method, target, body, std::string(64, 'f')).errorCode(), "bad_token");
         const Answer other = call(method, target, body, bea.token);
@@ -304,7 +307,8 @@ TEST_P(ApiTest, EveryRequestForAPlayerNeedsThatPlayersOwnToken) {
 
 TEST_P(ApiTest, BadRequestsAreRefusedWithTheirStatusAndCode) {
     const Player ann = signIn("Ann");
-    const std::string scores = "/v1/players/" + ann.id + "/scores/";
+    const std::string scores = "/v2/players/" + ann.id + "/scores/";
+    const std::string deals = "/v2/players/" + ann.id + "/deals";
     struct Case {
         std::string method, target, body;
         int status;
@@ -320,6 +324,13 @@ TEST_P(ApiTest, BadRequestsAreRefusedWithTheirStatusAndCode) {
         {"POST", scores + kOnePlayer, "{\"score\": 2147483648}", 400, "bad_field"},
         {"POST", scores + "wintimes", "{\"score\": 1}", 404, "unknown_leaderboard"},
         {"POST", scores + "nope", "{\"score\": 1}", 404, "unknown_leaderboard"},
+        // Reports moved to /v2 with dealt games; an old client is told where.
+        {"POST", "/v1/players/" + ann.id + "/scores/" + kOnePlayer, "{\"score\": 1}", 410,
+         "reports_moved"},
+        {"POST", deals, "{}", 400, "bad_field"},
+        {"POST", deals, R"({"mode": "two_player"})", 400, "bad_field"},
+        {"POST", deals, R"({"mode": 1})", 400, "bad_field"},
+        {"GET", deals, "", 405, "method_not_allowed"},
         {"GET", "/v1/leaderboards/nope", "", 404, "unknown_leaderboard"},
         {"GET", "/v1/leaderboards/qvx_leaderboard_one_player?limit=0", "", 400, "bad_field"},
         {"GET", "/v1/leaderboards/qvx_leaderboard_one_player?limit=ten", "", 400, "bad_field"},

@@ -28,13 +28,28 @@ std::string rawExchange(unsigned short port, const std::string& bytes) {
     return answer;
 }
 
+// A one-player game dealt to the player over the connection and played by the model at once.
+RecordedGame dealtGame(HttpClient& client, const std::string& id, const std::string& token) {
+    const Answer dealt =
+        client.send("POST", "/v2/players/" + id + "/deals", R"({"mode": "one_player"})", token);
+    EXPECT_EQ(dealt.status, 201) << dealt.body;
+    return playDealtGame(model::Mode::OnePlayer,
+                         static_cast<std::uint32_t>(dealt.number("deal", "seed")),
+                         dealt.text("deal", "game_id"));
+}
+
+std::string reportOf(const RecordedGame& game, long long score) {
+    return "{\"score\": " + std::to_string(score) + ", \"game_id\": \"" + *game.record.gameId +
+           "\", \"game\": " + game.json + "}";
+}
+
 class HttpTest : public ::testing::TestWithParam<const char*> {
   protected:
     StorePlace place_{GetParam()};
 };
 
 TEST_P(HttpTest, ThePlayerSignsInReportsAndReadsTheBoardOverOneConnection) {
-    ServerProcess server(place_.location());
+    ServerProcess server(place_.location(), {"--trust-game-times"});  // the model plays at once
     EXPECT_EQ(server.firstLine(), "listening on 127.0.0.1:" + std::to_string(server.port()) + "\n");
     HttpClient client(server.port());
     const Answer signIn =
@@ -42,19 +57,31 @@ TEST_P(HttpTest, ThePlayerSignsInReportsAndReadsTheBoardOverOneConnection) {
     ASSERT_EQ(signIn.status, 201) << signIn.body;
     const std::string id = signIn.text("player", "id"), token = signIn.text("token");
     // The server verifies best scores: an edited one is refused, the true one kept.
-    const RecordedGame game = playGame(model::Mode::OnePlayer, 3);
-    const std::string scores = "/v1/players/" + id + "/scores/qvx_leaderboard_one_player";
-    EXPECT_EQ(client.send("POST", scores, "{\"score\": 1, \"game\": " + game.json + "}", token)
-                  .errorCode(),
-              "game_refused");
-    const Answer kept = client.send(
-        "POST", scores,
-        "{\"score\": " + std::to_string(game.score) + ", \"game\": " + game.json + "}", token);
+    const RecordedGame game = dealtGame(client, id, token);
+    const std::string scores = "/v2/players/" + id + "/scores/qvx_leaderboard_one_player";
+    EXPECT_EQ(client.send("POST", scores, reportOf(game, 1), token).errorCode(), "game_refused");
+    const Answer kept = client.send("POST", scores, reportOf(game, game.score), token);
     EXPECT_EQ(kept.text("verification"), "verified") << kept.body;
     const Answer top = client.send("GET", "/v1/leaderboards/qvx_leaderboard_one_player", "", token);
     EXPECT_EQ(top.number("entries", 0, "score"), game.score);
     EXPECT_EQ(client.send("GET", "/v1/players/" + id, "", "nope").errorCode(), "bad_token");
     EXPECT_EQ(WEXITSTATUS(server.stop(SIGTERM)), 0);  // a clean stop
+}
+
+// By default a game is timed against the server's clock: the model's game, played in no time,
+// is refused; the option that lets tests and bots through is named in the help.
+TEST_P(HttpTest, TheServerTimesGamesUnlessToldToTrustThem) {
+    ServerProcess server(place_.location());
+    HttpClient client(server.port());
+    const Answer signIn =
+        client.send("POST", "/v1/sign-in", R"({"device_key": "0123456789abcdef"})");
+    const std::string id = signIn.text("player", "id"), token = signIn.text("token");
+    const RecordedGame game = dealtGame(client, id, token);
+    EXPECT_EQ(client
+                  .send("POST", "/v2/players/" + id + "/scores/qvx_leaderboard_one_player",
+                        reportOf(game, game.score), token)
+                  .errorCode(),
+              "game_too_fast");
 }
 
 TEST_P(HttpTest, BrokenRequestsAndHugeBodiesAreRefusedBeforeTheServiceReadsThem) {
@@ -83,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, HttpTest, ::testing::ValuesIn(kStoreKinds));
 
 TEST(HttpProcesses, TwoServersOverOnePostgresDatabaseShareEverything) {
     StorePlace place("postgres");
-    ServerProcess first(place.location()), second(place.location());
+    ServerProcess first(place.location(), {"--trust-game-times"}),
+        second(place.location(), {"--trust-game-times"});
     HttpClient a(first.port()), b(second.port());
     const Answer ann = a.send("POST", "/v1/sign-in", R"({"device_key": "ann-0123456789abcdef"})");
     const Answer bea = b.send("POST", "/v1/sign-in", R"({"device_key": "bea-0123456789abcdef"})");
@@ -93,10 +121,9 @@ TEST(HttpProcesses, TwoServersOverOnePostgresDatabaseShareEverything) {
                      "{\"code\": \"" + bea.text("player", "friend_code") + "\"}", annToken)
                   .status,
               201);
-    const RecordedGame game = playGame(model::Mode::OnePlayer, 4);
-    b.send("POST", "/v1/players/" + annId + "/scores/qvx_leaderboard_one_player",
-           "{\"score\": " + std::to_string(game.score) + ", \"game\": " + game.json + "}",
-           annToken);
+    const RecordedGame game = dealtGame(a, annId, annToken);  // dealt by one, reported to the other
+    b.send("POST", "/v2/players/" + annId + "/scores/qvx_leaderboard_one_player",
+           reportOf(game, game.score), annToken);
     const Answer friends = a.send("GET", "/v1/players/" + bea.text("player", "id") + "/friends", "",
                                   bea.text("token"));
     EXPECT_EQ(friends.number("friends", 0, "best"), game.score) << friends.body;
@@ -114,6 +141,11 @@ TEST(HttpProcesses, BadOptionsAndAnUnreachableStoreStopTheServerWithAMessage) {
     auto [status, output] = run("--listen 127.0.0.1:0");
     EXPECT_EQ(status, 2);
     EXPECT_NE(output.find("usage: quorvex-server"), std::string::npos);
+    std::tie(status, output) = run("--help");
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(output.find("--trust-game-times"), std::string::npos) << output;
+    std::tie(status, output) = run("--db x.db --threads");
+    EXPECT_EQ(status, 2);
     std::tie(status, output) = run("--db x.db --listen 127.0.0.1:99999");
     EXPECT_EQ(status, 2);
     std::tie(status, output) =

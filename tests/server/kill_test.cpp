@@ -28,37 +28,37 @@ constexpr int kRounds = 3;
 struct TrackedPlayer {
     std::string id, token;
     int reports = 0;
-    // The highest score sent and acknowledged on each board (scores only grow).
+    // The highest score sent and acknowledged on each board.
     long long sentBest = 0, acknowledgedBest = 0, sentCount = 0, acknowledgedCount = 0;
 };
 
-// Recorded games of rising score: a player's k-th report is the k-th game (or the best).
-const std::vector<RecordedGame>& risingGames() {
-    static const std::vector<RecordedGame> games = playGames(60);
-    return games;
-}
-
-// One client's share of the load: its players report ever better games and their games-played
-// count 1, 2, 3 ..., and every so often a new device signs in.
+// One client's share of the load: its players are dealt games, report them and their
+// games-played count 1, 2, 3 ..., and every so often a new device signs in.
 struct ClientLoad {
     std::vector<TrackedPlayer> players;
     std::map<std::string, std::string> signedIn;  // device key to player id, acknowledged
     int devices = 0;
 
     void run(unsigned short port, int client, const std::atomic<bool>& stop) {
-        const std::vector<RecordedGame>& games = risingGames();
         try {
             HttpClient http(port);
             for (std::size_t turn = 0; !stop; ++turn) {
                 TrackedPlayer& player = players[turn % players.size()];
-                const std::string scores = "/v1/players/" + player.id + "/scores/";
-                const RecordedGame& game =
-                    games[std::min<std::size_t>(player.reports++, games.size() - 1)];
-                player.sentBest = game.score;
+                const std::string scores = "/v2/players/" + player.id + "/scores/";
+                const Answer dealt = http.send("POST", "/v2/players/" + player.id + "/deals",
+                                               R"({"mode": "one_player"})", player.token);
+                if (dealt.status != 201) throw std::runtime_error(dealt.body);
+                const RecordedGame game =
+                    playDealtGame(model::Mode::OnePlayer,
+                                  static_cast<std::uint32_t>(dealt.number("deal", "seed")),
+                                  dealt.text("deal", "game_id"));
+                ++player.reports;
+                player.sentBest = std::max(player.sentBest, game.score);
                 send(http, scores + "qvx_leaderboard_one_player",
-                     "{\"score\": " + std::to_string(game.score) + ", \"game\": " + game.json + "}",
+                     "{\"score\": " + std::to_string(game.score) + ", \"game_id\": \"" +
+                         *game.record.gameId + "\", \"game\": " + game.json + "}",
                      player.token);
-                player.acknowledgedBest = game.score;
+                player.acknowledgedBest = std::max(player.acknowledgedBest, game.score);
                 player.sentCount = player.reports;
                 send(http, scores + "qvx_leaderboard_games_played",
                      "{\"score\": " + std::to_string(player.reports) + "}", player.token);
@@ -100,7 +100,7 @@ TEST_P(KillTest, NoAcknowledgedReportOrSignInIsLostAndNoRowIsHalfWritten) {
     StorePlace place(GetParam());
     std::vector<ClientLoad> loads(kClients);
     {
-        ServerProcess server(place.location());
+        ServerProcess server(place.location(), {"--trust-game-times"});
         HttpClient http(server.port());
         for (int c = 0; c < kClients; ++c)
             for (int p = 0; p < kPlayersPerClient; ++p) {
@@ -114,7 +114,7 @@ TEST_P(KillTest, NoAcknowledgedReportOrSignInIsLostAndNoRowIsHalfWritten) {
     std::mt19937 random(GetParam()[0]);
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        ServerProcess server(place.location());
+        ServerProcess server(place.location(), {"--trust-game-times"});
         std::atomic<bool> stop{false};
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; ++c)
@@ -126,7 +126,7 @@ TEST_P(KillTest, NoAcknowledgedReportOrSignInIsLostAndNoRowIsHalfWritten) {
         ASSERT_TRUE(WIFSIGNALED(status));
         if (std::string(GetParam()) == "sqlite") expectWholeSqliteFile(place.location());
 
-        ServerProcess restarted(place.location());
+        ServerProcess restarted(place.location(), {"--trust-game-times"});
         HttpClient http(restarted.port());
         long long acknowledged = 0;
         for (const ClientLoad& load : loads) {

@@ -1,5 +1,5 @@
-// Portrait uploads and verified reports (replayed through the game's model), against both
-// stores: what is stored, what is refused, and that a refusal changes nothing.
+// Portrait uploads against both stores: what is stored, what is refused, and that a refusal
+// changes nothing; and the leaderboards the game reports to.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,11 +10,9 @@
 
 // game and service
 #include "server/Leaderboards.h"
-#include "server/ModelVerifier.h"
 #include "services/AndroidGPG.h"
 
 // tests
-#include "RecordedGames.h"
 #include "ServiceFixture.h"
 
 namespace quorvex::server::testing {
@@ -118,101 +116,6 @@ TEST_P(PortraitTest, WhatIsNotASmallPngIsRefusedAndTheOldPortraitStays) {
     png_image_free(&image);
 }
 
-class VerifiedReportTest : public ServiceFixture {
-  protected:
-    const ScoreVerifier& verifier() const override { return verifier_; }
-    Answer reportGame(const Player& player, const std::string& board, long long score,
-                      const std::string& game) const {
-        return call("POST", "/v1/players/" + player.id + "/scores/" + board,
-                    "{\"score\": " + std::to_string(score) + ", \"game\": " + game + "}",
-                    player.token);
-    }
-    static std::string quoted(const std::string& text) {
-        Json value(json_string(text.c_str()));
-        return dumpJson(value.get());
-    }
-    ModelVerifier verifier_;
-};
-
-TEST_P(VerifiedReportTest, TrueGamesAreKeptVerifiedInEveryMode) {
-    const Player ann = signIn("Ann");
-    const std::vector<std::pair<model::Mode, const char*>> modes = {
-        {model::Mode::TimePlay, "qvx_leaderboard_time_play"},
-        {model::Mode::OnePlayer, "qvx_leaderboard_one_player"},
-        {model::Mode::HardMode, "qvx_leaderboard_hard_mode"}};
-    for (const auto& [mode, board] : modes) {
-        SCOPED_TRACE(board);
-        const RecordedGame game = playGame(mode, 11, kMaxDrawsBefore);
-        ASSERT_GT(game.score, 0);
-        // The replay as its JSON object, or as a text holding it; in the first version too.
-        for (const std::string& sent :
-             {game.json, quoted(game.json), versionOneJson(game.record)}) {
-            const Answer answer = reportGame(ann, board, game.score, sent);
-            ASSERT_EQ(answer.status, 200) << answer.body;
-            EXPECT_EQ(answer.text("verification"), "verified");
-        }
-        const Answer entry = call(
-            "GET", std::string("/v1/leaderboards/") + board + "/players/" + ann.id, "", ann.token);
-        EXPECT_EQ(entry.number("entry", "score"), game.score);
-        EXPECT_TRUE(json_is_true(entry.at("entry", "verified")));
-    }
-    // A count comes with no game and is kept unverified.
-    EXPECT_EQ(report(ann, kGamesPlayed, 12).text("verification"), "unverified");
-}
-
-TEST_P(VerifiedReportTest, EditedGamesAreRefusedCountedAndChangeNothing) {
-    const Player ann = signIn("Ann");
-    const RecordedGame game = playGame(model::Mode::OnePlayer, 5);
-    const RecordedGame beyond = playGame(model::Mode::OnePlayer, 5, kMaxDrawsBefore + 1);
-    ASSERT_EQ(reportGame(ann, kOnePlayer, game.score, game.json).status, 200);
-    const auto edited = [&](auto edit) {
-        model::GameRecord record = game.record;
-        edit(record);
-        return model::gameRecordJson(record);
-    };
-    struct Case {
-        std::string what, game;
-        long long score;
-        std::string reason;  // in the error's message
-    };
-    const std::vector<Case> cases = {
-        {"a higher score", game.json, game.score + 100, "claims another score"},
-        {"a higher claimed score", edited([&](model::GameRecord& r) {
-             r.score = static_cast<std::uint32_t>(game.score + 100);
-         }),
-         game.score + 100, "ends with"},
-        {"the last move dropped", edited([](model::GameRecord& r) { r.moves.pop_back(); }),
-         game.score, "not ended"},
-        {"a move moved",
-         edited([](model::GameRecord& r) { r.moves[3].column = (r.moves[3].column + 5) % 10; }),
-         game.score, ""},
-        {"another seed", edited([](model::GameRecord& r) { r.seed += 1; }), game.score, ""},
-        {"another mode", playGame(model::Mode::TimePlay, 5).json, game.score, "another mode"},
-        {"a resumed game", edited([](model::GameRecord& r) {
-             r.start = model::Position{};
-             r.start->cells.fill(model::kEmptyCell);
-             r.start->tray = {0x2000, 0x4000, 0x8000};
-         }),
-         game.score, "resumed"},
-        {"a true game too far into its random numbers", beyond.json, beyond.score, "draws_before"},
-        {"no game", "\"\"", game.score, "no game"},
-        {"not a replay", R"({"moves": "none"})", game.score, "not a replay"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Answer answer = reportGame(ann, kOnePlayer, c.score, c.game);
-        EXPECT_EQ(answer.status, 422) << answer.body;
-        EXPECT_EQ(answer.errorCode(), "game_refused");
-        EXPECT_NE(answer.text("error", "message").find(c.reason), std::string::npos) << answer.body;
-    }
-    EXPECT_EQ(store().refusedReports(std::stoll(ann.id)), static_cast<long long>(cases.size()));
-    const Answer entry =
-        call("GET", "/v1/leaderboards/qvx_leaderboard_one_player/players/" + ann.id, "", ann.token);
-    EXPECT_EQ(entry.number("entry", "score"), game.score);
-    // The one mode no game has cannot be verified.
-    EXPECT_EQ(reportGame(ann, "2player", game.score, game.json).errorCode(), "game_refused");
-}
-
 TEST(LeaderboardTable, EveryIdentifierTheGameReportsToHasItsBoard) {
     for (int index = 0; index < AndroidGPG::kLeaderboardCount; ++index) {
         const Leaderboard* board = findLeaderboard(AndroidGPG::leaderboardID[index]);
@@ -229,7 +132,6 @@ TEST(LeaderboardTable, EveryIdentifierTheGameReportsToHasItsBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PortraitTest, ::testing::ValuesIn(kStoreKinds));
-INSTANTIATE_TEST_SUITE_P(Stores, VerifiedReportTest, ::testing::ValuesIn(kStoreKinds));
 
 }  // namespace
 }  // namespace quorvex::server::testing
