@@ -86,11 +86,8 @@ void ServicePlayServices::send(const std::string& board, json_t* body,
                                std::function<void(JsonValue)> answered) {
     std::shared_ptr<json_t> kept(body, json_decref);
     client_.signIn([this, board, kept, answered](bool ok) {
-        // The in-process service keeps what it is told: nothing verifies there.
         if (ok)
-            client_.call("POST",
-                         std::string(online() ? "/v2" : "/v1") + "/players/{me}/scores/" +
-                             ServiceClient::escaped(board),
+            client_.call("POST", "/v2/players/{me}/scores/" + ServiceClient::escaped(board),
                          json_incref(kept.get()), answered);
     });
 }
@@ -100,7 +97,7 @@ void ServicePlayServices::reportBest(const std::string& board, std::uint32_t sco
     JsonValue record(game.empty() ? nullptr : json_loadb(game.data(), game.size(), 0, nullptr));
     const char* gameId = json_string_value(json_object_get(record.get(), "game_id"));
     if (!online()) {
-        // Nothing verifies here: the score is the player's own.
+        // The in-process service verifies nothing: the score is the player's own.
         send(board, json_pack("{s:I}", "score", static_cast<json_int_t>(score)), [](JsonValue) {});
         return;
     }
