@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -179,13 +180,21 @@ TEST_F(OnlineTest, TheBotsDealtGamesAreVerified) {
     Outcome bot = quorvex("--headless --data '" + (dir / "a").string() +
                           "' --lang en_US --seed 7 --autoplay 2 --online " + server.url());
     ASSERT_EQ(bot.status, 0) << bot.err;
-    Outcome looked = game("a", "wait 0.5\npress Button_leaderboard\nwait 0.5\ndump -\n");
+    // "game 1: time play, ..." names the mode the bot played; its tab shows the bot's best.
+    const std::string lead = "game 1: ";
+    ASSERT_TRUE(bot.out.starts_with(lead)) << bot.out;
+    std::string mode = bot.out.substr(lead.size(), bot.out.find(',') - lead.size());
+    std::replace(mode.begin(), mode.end(), ' ', '_');
+    Outcome looked = game("a", "wait 0.5\npress Button_leaderboard\nwait 0.5\npress Button_board_" +
+                                   mode + "\nwait 0.5\ndump -\n");
     ASSERT_EQ(looked.status, 0) << looked.err;
     std::vector<Json> dumps = parseDumps(looked.out);
     ASSERT_EQ(dumps.size(), 1u);
-    json_t* rows = json_object_get(json_object_get(dumps[0].get(), "leaderboard_screen"), "rows");
-    ASSERT_EQ(json_array_size(rows), 1u) << looked.out;
-    EXPECT_TRUE(json_is_true(json_object_get(json_array_get(rows, 0), "verified")));
+    json_t* screen = json_object_get(dumps[0].get(), "leaderboard_screen");
+    json_t* rows = json_object_get(screen, "rows");
+    ASSERT_EQ(json_array_size(rows), 1u) << mode;
+    EXPECT_TRUE(json_is_true(json_object_get(json_array_get(rows, 0), "verified"))) << mode;
+    EXPECT_TRUE(json_is_null(json_object_get(screen, "unverified_best"))) << mode;
 }
 
 // A game stored as a settings record alone (one stored before games kept their records beside
