@@ -13,8 +13,8 @@
 namespace {
 
 bool sameRecord(const quorvex::model::GameRecord& a, const quorvex::model::GameRecord& b) {
-    if (a.mode != b.mode || a.seed != b.seed || a.drawsBefore != b.drawsBefore ||
-        a.score != b.score || a.moves.size() != b.moves.size() ||
+    if (a.mode != b.mode || a.gameId != b.gameId || a.seed != b.seed ||
+        a.drawsBefore != b.drawsBefore || a.score != b.score || a.moves.size() != b.moves.size() ||
         a.start.has_value() != b.start.has_value())
         return false;
     for (std::size_t i = 0; i < a.moves.size(); ++i)

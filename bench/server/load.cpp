@@ -1,14 +1,20 @@
 // quorvex-server-load: many simulated players against running quorvex-server processes, over the
-// loopback. Signs the players in, then reports scores from many connections at once for a
-// bounded time or count, and prints the reports per second and the latency percentiles.
+// loopback. Signs the players in, then plays dealt games from many connections at once for a
+// bounded time or count: each game is dealt (POST /v2/players/ID/deals), played from its seed by
+// the model's simple player, and its best reported with it, which the server verifies. Prints the
+// games per second and the latency percentiles of the reports and of the deals.
 //   quorvex-server-load --ports P[,P...] [--players N] [--connections C] [--seconds S]
-//                       [--reports M] [--rates R[,R...]] [--games DIR]
-// --rates: one run of reports for each rate, on the same players. A rate R offers R reports per
-// second in all, evenly paced, and counts each one's latency from the moment it was due (so a
-// server that falls behind shows it); rate 0 (the default) has every connection send its next
-// report as soon as the last is answered: the most the server can take.
-// With --games, every report carries one of the recorded games in DIR (replay files) and its
-// score, so that the server verifies it; without, reports carry no game.
+//                       [--reports M] [--rates R[,R...]] [--attackers A]
+// --rates: one run for each rate, on the same players. A rate R offers R games per second in
+// all, evenly paced, and counts each report's latency from the moment its game was due (so a
+// server that falls behind shows it); rate 0 (the default) has every connection deal its next
+// game as soon as the last is answered: the most the server can take.
+// --attackers: one more run, at the first rate, while that many more connections send refused
+// reports as fast as they are answered,
+// in turn: an unknown game id, a deal's game with draws_before 1,000,000, another player's deal,
+// a report padded beyond the longest game, and a deal's game with a score one more than its end
+// (the costliest: refused after its replay). The server runs with --trust-game-times (the model
+// plays at once), so the times are not among them.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -26,13 +33,16 @@
 // libraries
 #include <jansson.h>
 
-// the tests' client
+// the tests' client and games
 #include "HttpClient.h"
+#include "RecordedGames.h"
 
 namespace {
 
 using quorvex::server::testing::Answer;
 using quorvex::server::testing::HttpClient;
+using quorvex::server::testing::playDealtGame;
+using quorvex::server::testing::RecordedGame;
 using Clock = std::chrono::steady_clock;
 
 struct Options {
@@ -42,34 +52,79 @@ struct Options {
     double seconds = 10;
     long reports = 1000000;
     std::vector<double> rates{0};
-    std::string games;
+    int attackers = 0;
 };
 
 struct Player {
     std::string id, token;
 };
 
-struct Game {
-    std::string json;  // the replay file's JSON object
-    long long score = 0;
-};
-
-std::vector<Game> loadGames(const std::string& folder) {
-    std::vector<Game> games;
-    if (folder.empty()) return games;
-    for (const auto& file : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(file.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        json_t* root = json_loads(text.str().c_str(), 0, nullptr);
-        if (json_is_integer(json_object_get(root, "score")) &&
-            json_is_string(json_object_get(root, "mode")) &&
-            std::string(json_string_value(json_object_get(root, "mode"))) == "one_player")
-            games.push_back({text.str(), json_integer_value(json_object_get(root, "score"))});
-        json_decref(root);
-    }
-    return games;
+// A one-player game dealt to the player and played; none when the deal was refused.
+std::optional<RecordedGame> dealtGame(HttpClient& connection, const Player& player) {
+    const Answer dealt = connection.send("POST", "/v2/players/" + player.id + "/deals",
+                                         R"({"mode": "one_player"})", player.token);
+    if (dealt.status != 201) return std::nullopt;
+    return playDealtGame(quorvex::model::Mode::OnePlayer,
+                         static_cast<std::uint32_t>(dealt.number("deal", "seed")),
+                         dealt.text("deal", "game_id"));
 }
+
+std::string reportBody(long long score, const std::string& gameId, const std::string& game) {
+    return "{\"score\": " + std::to_string(score) + ", \"game_id\": \"" + gameId +
+           "\", \"game\": " + game + "}";
+}
+
+std::string scoresOf(const Player& player) {
+    return "/v2/players/" + player.id + "/scores/qvx_leaderboard_one_player";
+}
+
+// An attacker's refused reports, in turn, for its own player and a victim's deal.
+class Attacker {
+  public:
+    Attacker(HttpClient& connection, const Player& own, const Player& victim)
+        : connection_(connection), own_(own) {
+        deal_ = dealtGame(connection, own);
+        victimDeal_ = dealtGame(connection, victim);
+    }
+    bool ready() const { return deal_ && victimDeal_; }
+    // Sends the next report; whether it was refused as it should be.
+    bool attack(std::size_t turn) {
+        const std::string& id = *deal_->record.gameId;
+        std::string body;
+        switch (turn % 5) {
+            case 0:
+                body = reportBody(deal_->score, "AAAAAAAAAAAAAAAAAAAAAA", deal_->json);
+                break;
+            case 1:
+                body = "{\"score\": 16554, \"game_id\": \"" + id +
+                       "\", \"game\": {\"version\": 2, \"mode\": \"one_player\", \"seed\": " +
+                       std::to_string(deal_->record.seed) +
+                       ", \"draws_before\": 1000000, \"moves\": \"\"}}";
+                break;
+            case 2:
+                body =
+                    reportBody(victimDeal_->score, *victimDeal_->record.gameId, victimDeal_->json);
+                break;
+            case 3:
+                body = reportBody(deal_->score, id,
+                                  deal_->json.substr(0, deal_->json.rfind('}')) +
+                                      ", \"padding\": \"" + std::string(200'000, 'x') + "\"}");
+                break;
+            default: {
+                quorvex::model::GameRecord record = deal_->record;
+                record.score.reset();
+                body = reportBody(deal_->score + 1, id, quorvex::model::gameRecordJson(record));
+            }
+        }
+        const Answer answer = connection_.send("POST", scoresOf(own_), body, own_.token);
+        return answer.status == 422 || answer.status == 413;
+    }
+
+  private:
+    HttpClient& connection_;
+    const Player& own_;
+    std::optional<RecordedGame> deal_, victimDeal_;
+};
 
 double percentile(std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0;
@@ -97,14 +152,15 @@ bool parse(int argc, char** argv, Options& options) {
             std::stringstream list(value);
             for (std::string rate; std::getline(list, rate, ',');)
                 options.rates.push_back(std::stod(rate));
-        } else if (name == "--games") {
-            options.games = value;
+        } else if (name == "--attackers") {
+            options.attackers = std::stoi(value);
         } else {
             return false;
         }
     }
     return argc % 2 == 1 && !options.ports.empty() && options.players > 0 &&
-           options.connections > 0 && options.seconds > 0 && options.seconds <= 600;
+           options.connections > 0 && options.seconds > 0 && options.seconds <= 600 &&
+           options.attackers >= 0 && options.players > options.attackers;
 }
 
 // Runs work(connection index, connection) on every connection in its own thread.
@@ -127,13 +183,7 @@ int main(int argc, char** argv) {
         if (!parse(argc, argv, options)) throw std::invalid_argument("options");
     } catch (const std::exception&) {
         std::cerr << "usage: quorvex-server-load --ports P[,P...] [--players N] [--connections C]"
-                     " [--seconds S] [--reports M] [--rates R[,R...]] [--games DIR]\n";
-        return 2;
-    }
-    const std::vector<Game> games = loadGames(options.games);
-    if (!options.games.empty() && games.empty()) {
-        std::cerr << "quorvex-server-load: no one-player games with a score in " << options.games
-                  << "\n";
+                     " [--seconds S] [--reports M] [--rates R[,R...]] [--attackers A]\n";
         return 2;
     }
 
@@ -153,57 +203,79 @@ int main(int argc, char** argv) {
     });
     const double signInSeconds = std::chrono::duration<double>(Clock::now() - signInStart).count();
 
-    // Reports: each connection reports for random players until the time or the count is up;
-    // one run for each rate asked.
-    for (const double rate : options.rates) {
+    // Games: each connection plays dealt games of random players until the time or the count is
+    // up, while the attackers (the last players) send refused reports; one run for each rate.
+    std::vector<std::pair<double, int>> runs;  // the rate, and the attackers alongside
+    for (const double rate : options.rates) runs.emplace_back(rate, 0);
+    if (options.attackers > 0) runs.emplace_back(options.rates.front(), options.attackers);
+    for (const auto& [rate, attackerCount] : runs) {
         std::mutex merge;
-        std::vector<double> latencies;  // milliseconds
-        std::atomic<long> sent{0};
+        std::vector<double> latencies, dealLatencies;  // milliseconds
+        std::atomic<long> sent{0}, attacks{0}, attacksAccepted{0};
+        std::atomic<bool> done{false};
         const Clock::time_point start = Clock::now();
         const Clock::time_point deadline =
             start + std::chrono::duration_cast<Clock::duration>(
                         std::chrono::duration<double>(options.seconds));
+        std::vector<std::thread> attackers;
+        for (int a = 0; a < attackerCount; ++a)
+            attackers.emplace_back([&, a] {
+                HttpClient connection(options.ports[a % options.ports.size()]);
+                Attacker attacker(connection, players[players.size() - 1 - a], players[a]);
+                if (!attacker.ready()) ++failures;
+                for (std::size_t turn = 0; attacker.ready() && !done; ++turn, ++attacks)
+                    if (!attacker.attack(turn)) ++attacksAccepted;
+            });
+        const std::size_t honest = players.size() - static_cast<std::size_t>(options.attackers);
         onEveryConnection(options, [&](int c, HttpClient& connection) {
             std::mt19937 random(static_cast<unsigned>(c) * 7919u + 1);
-            std::vector<double> mine;
+            std::vector<double> mine, deals;
             const auto interval = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(rate > 0 ? options.connections / rate : 0));
             Clock::time_point due = start + interval * c / options.connections;
             while (Clock::now() < deadline && sent++ < options.reports) {
                 if (rate > 0) std::this_thread::sleep_until(due);
-                const Player& player = players[random() % players.size()];
-                std::string body;
-                if (games.empty()) {
-                    body = "{\"score\": " + std::to_string(random() % 100000) + "}";
-                } else {
-                    const Game& game = games[random() % games.size()];
-                    body = "{\"score\": " + std::to_string(game.score) +
-                           ", \"game\": " + game.json + "}";
-                }
+                const Player& player = players[random() % honest];
                 const Clock::time_point before = rate > 0 ? due : Clock::now();
                 due += interval;
-                const Answer answer = connection.send(
-                    "POST", "/v1/players/" + player.id + "/scores/qvx_leaderboard_one_player", body,
-                    player.token);
-                mine.push_back(
+                const std::optional<RecordedGame> game = dealtGame(connection, player);
+                deals.push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-                if (answer.status != 200) ++failures;
+                if (!game) {
+                    ++failures;
+                    continue;
+                }
+                const Clock::time_point reported = Clock::now();
+                const Answer answer = connection.send(
+                    "POST", scoresOf(player),
+                    reportBody(game->score, *game->record.gameId, game->json), player.token);
+                // A deal's latency runs from its game's due time (a server behind shows in it),
+                // a report's from when it was sent, its game played.
+                mine.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - reported).count());
+                if (answer.status != 200 || answer.text("verification") != "verified") ++failures;
             }
             std::lock_guard lock(merge);
             latencies.insert(latencies.end(), mine.begin(), mine.end());
+            dealLatencies.insert(dealLatencies.end(), deals.begin(), deals.end());
         });
+        done = true;
+        for (std::thread& attacker : attackers) attacker.join();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         std::sort(latencies.begin(), latencies.end());
+        std::sort(dealLatencies.begin(), dealLatencies.end());
         std::printf(
-            "{\"players\": %d, \"connections\": %d, \"processes\": %zu, \"verified\": %s,"
-            " \"offered_per_s\": %.0f,"
-            " \"sign_ins_per_s\": %.0f, \"reports\": %zu, \"reports_per_s\": %.0f,"
-            " \"p50_ms\": %.3f, \"p99_ms\": %.3f, \"p999_ms\": %.3f, \"failures\": %d}\n",
-            options.players, options.connections, options.ports.size(),
-            games.empty() ? "false" : "true", rate, options.players / signInSeconds,
-            latencies.size(), static_cast<double>(latencies.size()) / seconds,
-            percentile(latencies, 50), percentile(latencies, 99), percentile(latencies, 99.9),
-            failures.load());
+            "{\"players\": %d, \"connections\": %d, \"processes\": %zu, \"offered_per_s\": %.0f,"
+            " \"sign_ins_per_s\": %.0f, \"verified_reports\": %zu, \"verified_per_s\": %.0f,"
+            " \"p50_ms\": %.3f, \"p99_ms\": %.3f, \"p999_ms\": %.3f,"
+            " \"deal_p50_ms\": %.3f, \"deal_p99_ms\": %.3f, \"attackers\": %d,"
+            " \"attacks_per_s\": %.0f, \"attacks_accepted\": %ld, \"failures\": %d}\n",
+            options.players, options.connections, options.ports.size(), rate,
+            options.players / signInSeconds, latencies.size(),
+            static_cast<double>(latencies.size()) / seconds, percentile(latencies, 50),
+            percentile(latencies, 99), percentile(latencies, 99.9), percentile(dealLatencies, 50),
+            percentile(dealLatencies, 99), attackerCount,
+            static_cast<double>(attacks.load()) / seconds, attacksAccepted.load(), failures.load());
     }
     return failures == 0 ? 0 : 1;
 }

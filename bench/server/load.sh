@@ -2,24 +2,26 @@
 # The online service under load, over the loopback only: for each number of players, one server
 # process on 2 cores over SQLite, then two server processes (together on the same 2 cores) over
 # a throwaway PostgreSQL cluster (on 2 other cores); the load client runs on further cores.
-# Each run offers 5,000 reports per second (the goal: p99 under 20 ms), then as many as the server
-# takes; one JSON line of figures each (bench/server/load.cpp).
-#   bench/server/load.sh BUILD_DIR [PLAYERS...]      (default: 1000 10000 100000)
-# Every report carries a one-player game that the bot recorded (quorvex --autoplay
-# --record-games), with its score, and the server verifies it by replaying it.
-# Environment: QX_LOAD_SECONDS (10) per run, QX_LOAD_CONNECTIONS (64), QX_LOAD_GAMES (a folder
-# of recorded games to use instead of the bot's).
+# Each run offers 5,000 dealt games per second (a deal, then the verified report of its game; the
+# goal: report p99 under 20 ms), then as many as the server takes, then 5,000 again with four
+# connections attacking with refused reports; one JSON line of figures each (bench/server/load.cpp).
+#   bench/server/load.sh BUILD_DIR [PLAYERS...]      (default: 1000 100000 1000000)
+# The load client plays each dealt game from its seed with the model's simple player; the servers
+# run with --trust-game-times, since those games are played at once.
+# Environment: QX_LOAD_SECONDS (10) per run, QX_LOAD_CONNECTIONS (64), QX_LOAD_STORES
+# ("sqlite postgresql").
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "$1")
 shift
 sizes=("$@")
-[ ${#sizes[@]} -eq 0 ] && sizes=(1000 10000 100000)
+[ ${#sizes[@]} -eq 0 ] && sizes=(1000 100000 1000000)
 server=$build/server/quorvex-server
 client=$build/bench/server/quorvex-server-load
 work=$build/server-load
 seconds=${QX_LOAD_SECONDS:-10}
 connections=${QX_LOAD_CONNECTIONS:-64}
+stores=${QX_LOAD_STORES:-sqlite postgresql}
 
 servers=()
 stop_servers() {
@@ -35,7 +37,7 @@ trap cleanup EXIT
 # start_server DB: one server on cores 0 and 1; sets port to the port it prints first.
 start_server() {
     local out=$work/server-${#servers[@]}.out
-    taskset -c 0,1 "$server" --db "$1" --listen 127.0.0.1:0 >"$out" &
+    taskset -c 0,1 "$server" --db "$1" --listen 127.0.0.1:0 --trust-game-times >"$out" &
     servers+=($!)
     for _ in $(seq 100); do
         grep -q '^listening on' "$out" 2>/dev/null && break
@@ -45,30 +47,34 @@ start_server() {
     [ -n "$port" ] || { echo "load: the server did not start" >&2; exit 1; }
 }
 
-run_client() {   # run_client PORTS PLAYERS STORE
+run_client() {   # run_client PORTS PLAYERS STORE RATES ATTACKERS
     taskset -c 4-9 "$client" --ports "$1" --players "$2" --connections "$connections" \
-        --seconds "$seconds" --rates 5000,0 --games "$games" | sed "s/^/{\"store\": \"$3\", \"run\": /; s/\$/}/"
+        --seconds "$seconds" --rates "$4" --attackers "$5" |
+        sed "s/^/{\"store\": \"$3\", \"run\": /; s/\$/}/"
+}
+
+# run_store STORE PORTS PLAYERS: honest games, then 5,000 a second with four attackers.
+run_store() {
+    run_client "$2" "$3" "$1" 5000,0 4
 }
 
 rm -rf "$work"
 mkdir -p "$work"
-games=${QX_LOAD_GAMES:-$work/games}
-if [ -z "${QX_LOAD_GAMES:-}" ]; then
-    "$build/host/quorvex" --headless --data "$work/bot-data" --autoplay 60 --seed 7 \
-        --record-games "$games" >/dev/null
-fi
-taskset -c 2,3 tests/server/pg_cluster.sh start "$work/pg"
+case " $stores " in *" postgresql "*) taskset -c 2,3 tests/server/pg_cluster.sh start "$work/pg" ;; esac
 pg="postgresql:///quorvex?host=$work/pg&user=postgres"
 for players in "${sizes[@]}"; do
-    rm -f "$work"/sqlite.db*
-    start_server "$work/sqlite.db"
-    run_client "$port" "$players" sqlite
-    stop_servers
-
-    psql -q "$pg" -c 'DROP SCHEMA public CASCADE; CREATE SCHEMA public;' 2>/dev/null
-    start_server "$pg"
-    first=$port
-    start_server "$pg"
-    run_client "$first,$port" "$players" postgresql
-    stop_servers
+    for store in $stores; do
+        if [ "$store" = sqlite ]; then
+            rm -f "$work"/sqlite.db*
+            start_server "$work/sqlite.db"
+            run_store sqlite "$port" "$players"
+        else
+            psql -q "$pg" -c 'DROP SCHEMA public CASCADE; CREATE SCHEMA public;' 2>/dev/null
+            start_server "$pg"
+            first=$port
+            start_server "$pg"
+            run_store postgresql "$first,$port" "$players"
+        fi
+        stop_servers
+    done
 done
