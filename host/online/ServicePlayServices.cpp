@@ -82,12 +82,11 @@ void ServicePlayServices::signIn(std::function<void(bool)> done) {
     });
 }
 
-void ServicePlayServices::send(const std::string& board, json_t* body,
-                               std::function<void(JsonValue)> answered) {
+void ServicePlayServices::send(const std::string& board, json_t* body, ServiceAnswer answered) {
     std::shared_ptr<json_t> kept(body, json_decref);
     client_.signIn([this, board, kept, answered](bool ok) {
         if (ok)
-            client_.call("POST", "/v2/players/{me}/scores/" + ServiceClient::escaped(board),
+            client_.send("POST", "/v2/players/{me}/scores/" + ServiceClient::escaped(board),
                          json_incref(kept.get()), answered);
     });
 }
@@ -98,7 +97,8 @@ void ServicePlayServices::reportBest(const std::string& board, std::uint32_t sco
     const char* gameId = json_string_value(json_object_get(record.get(), "game_id"));
     if (!online()) {
         // The in-process service verifies nothing: the score is the player's own.
-        send(board, json_pack("{s:I}", "score", static_cast<json_int_t>(score)), [](JsonValue) {});
+        send(board, json_pack("{s:I}", "score", static_cast<json_int_t>(score)),
+             [](std::optional<ServiceResponse>) {});
         return;
     }
     if (!gameId) {
@@ -107,17 +107,28 @@ void ServicePlayServices::reportBest(const std::string& board, std::uint32_t sco
     }
     json_t* body = json_pack("{s:I,s:s,s:O}", "score", static_cast<json_int_t>(score), "game_id",
                              gameId, "game", record.get());
-    send(board, body, [this, board, score](JsonValue answer) {
-        const char* verification =
-            answer ? json_string_value(json_object_get(answer.get(), "verification")) : nullptr;
-        if (json_is_true(json_object_get(answer.get(), "kept")) && verification &&
-            std::string_view(verification) == "verified")
-            unverified_->verified(board, score);
+    send(board, body, [this, board, score](std::optional<ServiceResponse> answer) {
+        if (!answer) return;
+        JsonValue verdict(json_loadb(answer->body.data(), answer->body.size(), 0, nullptr));
+        if (answer->status == 200) {
+            const char* verification =
+                json_string_value(json_object_get(verdict.get(), "verification"));
+            if (json_is_true(json_object_get(verdict.get(), "kept")) && verification &&
+                std::string_view(verification) == "verified")
+                unverified_->verified(board, score);
+        } else if (answer->status == 422) {
+            // Refused; a best the service kept already (reported again after a sign-in) is not
+            // one the device keeps besides.
+            const char* code =
+                json_string_value(json_object_get(json_object_get(verdict.get(), "error"), "code"));
+            if (!code || std::string_view(code) != "deal_used") unverified_->keep(board, score);
+        }
     });
 }
 
 void ServicePlayServices::reportCount(const std::string& board, std::uint32_t count) {
-    send(board, json_pack("{s:I}", "score", static_cast<json_int_t>(count)), [](JsonValue) {});
+    send(board, json_pack("{s:I}", "score", static_cast<json_int_t>(count)),
+         [](std::optional<ServiceResponse>) {});
 }
 
 void ServicePlayServices::fetchBoard(const std::string& board,

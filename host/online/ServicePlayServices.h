@@ -27,9 +27,10 @@ class ServicePlayServices : public LeaderboardSource {
 
     // Signs in, then asks for the deals to hold.
     void signIn(std::function<void(bool)> done);
-    // Fire and forget, as the game's reports are: one that fails is dropped. game: the record
-    // (replay file text) of the game that made a best score; online, a best goes to be verified
-    // only with a dealt game's record, and is otherwise kept on the device as unverified.
+    // Fire and forget, as the game's reports are. game: the record (replay file text) of the game
+    // that made a best score; online, a best goes to be verified only with a dealt game's record,
+    // and is otherwise kept on the device as unverified, as is one the service refuses (a deal
+    // that expired, say). One that does not reach the service goes again at the next sign-in.
     void reportBest(const std::string& board, std::uint32_t score, const std::string& game);
     // A count (the games played), which goes without a game.
     void reportCount(const std::string& board, std::uint32_t count);
@@ -39,7 +40,7 @@ class ServicePlayServices : public LeaderboardSource {
 
   private:
     bool online() const { return unverified_ != nullptr; }
-    void send(const std::string& board, json_t* body, std::function<void(JsonValue)> answered);
+    void send(const std::string& board, json_t* body, ServiceAnswer answered);
 
     ServiceClient& client_;
     ServiceDeals* deals_;

@@ -41,7 +41,8 @@ struct DealingService {
     const char* mode = nullptr;  // the mode the deals name; null: the one asked for
     const char* idPrefix = "deal-";
     std::uint32_t seed = kScenarioSeed;
-    int refusedSignIns = 0;  // the first sign-ins answered as a service that is away
+    const char* refusal = nullptr;  // the code a best's report is refused with; null: verified
+    int refusedSignIns = 0;         // the first sign-ins answered as a service that is away
     std::shared_ptr<int> signIns = std::make_shared<int>(0);
     std::shared_ptr<int> dealt = std::make_shared<int>(0);
     std::shared_ptr<std::mutex> lock = std::make_shared<std::mutex>();
@@ -65,8 +66,16 @@ struct DealingService {
                                    R"(, "dealt_at_ms": 1000, "expires_at_ms": )" +
                                    std::to_string(1000 + lifetimeMs) + "}}");
         }
-        if (has("POST /v2/players/17/scores/"))
-            return FakeService::ok(R"({"kept": true, "verification": "verified"})");
+        if (has("POST /v2/players/17/scores/qvx_leaderboard_games_played") || !refusal)
+            if (has("POST /v2/players/17/scores/"))
+                return FakeService::ok(R"({"kept": true, "verification": "verified"})");
+        if (has("POST /v2/players/17/scores/")) {
+            const std::string body =
+                std::string(R"({"error": {"code": ")") + refusal + R"(", "message": "no"}})";
+            return "HTTP/1.1 422 Unprocessable Entity\r\ncontent-type: application/json\r\n"
+                   "content-length: " +
+                   std::to_string(body.size()) + "\r\nconnection: close\r\n\r\n" + body;
+        }
         if (has("/players/17 ")) return FakeService::ok(R"({"entry": null})");
         if (has("/friends")) return FakeService::ok(R"({"entries": []})");
         if (has("GET /v1/leaderboards/")) return FakeService::ok(R"({"entries": []})");
@@ -245,6 +254,35 @@ TEST_F(DealtGames, AResumedDealtGameKeepsItsIdAndItsReportReplays) {
     EXPECT_EQ(
         replayed.game->score(),
         static_cast<std::uint32_t>(json_integer_value(json_object_get(end, "fgameEndScore"))));
+}
+
+// A dealt best the service refuses stays on the device as unverified, unless the refusal says
+// the service kept it already (a best reported again after a sign-in).
+TEST_F(DealtGames, ARefusedDealtBestIsKeptUnverifiedUnlessTheServiceHasIt) {
+    struct Refused {
+        const char* code;
+        bool keptOnTheDevice;
+    };
+    for (const Refused& c : {Refused{"deal_expired", true}, Refused{"game_too_fast", true},
+                             Refused{"deal_used", false}}) {
+        fs::remove_all(dir / "data");
+        FakeService service{DealingService{.refusal = c.code}};
+        ASSERT_FALSE(service.url().empty());
+        Outcome run = play(service, scenario("one_player.txt") + kOpenBoard);
+        ASSERT_EQ(run.status, 0) << c.code << ": " << run.err;
+        std::vector<Json> dumps = parseDumps(run.out);
+        ASSERT_EQ(dumps.size(), 1u) << c.code;
+        json_t* game = json_object_get(dumps[0].get(), "game");
+        ASSERT_TRUE(json_is_string(json_object_get(game, "game_id"))) << c.code;
+        json_t* best = json_object_get(json_object_get(dumps[0].get(), "leaderboard_screen"),
+                                       "unverified_best");
+        if (c.keptOnTheDevice)
+            EXPECT_EQ(json_integer_value(best),
+                      json_integer_value(json_object_get(game, "fgameEndScore")))
+                << c.code;
+        else
+            EXPECT_TRUE(json_is_null(best)) << c.code;
+    }
 }
 
 // Without --online the in-process service deals nothing and says its scores stay on the device.
