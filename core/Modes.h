@@ -17,6 +17,7 @@ enum class Mode { TimePlay = 0, OnePlayer = 1, HardMode = 2 };  // by play type
 // Where a game's random numbers come from (core/PlaySession.h).
 enum class Seeding {
     Given,  // the run's sequence where its caller says it stands: the run's seed, else a fresh one
+    Dealt,  // online, the service's deal held for the mode; without one, as Given
 };
 
 // The clock a game's moves are timed on (see core/BoardGame.h).
@@ -40,11 +41,11 @@ struct ModeRules {
 
 // By play type.
 inline constexpr std::array<ModeRules, 3> kModes{{
-    {Mode::TimePlay, "time_play", 0, "qvx_leaderboard_time_play", Seeding::Given, Clock::Countdown,
+    {Mode::TimePlay, "time_play", 0, "qvx_leaderboard_time_play", Seeding::Dealt, Clock::Countdown,
      120, 0, false, false},
-    {Mode::OnePlayer, "one_player", 1, "qvx_leaderboard_one_player", Seeding::Given,
+    {Mode::OnePlayer, "one_player", 1, "qvx_leaderboard_one_player", Seeding::Dealt,
      Clock::SinceStart, 0, 0, false, true},
-    {Mode::HardMode, "hard_mode", 2, "qvx_leaderboard_hard_mode", Seeding::Given, Clock::SinceStart,
+    {Mode::HardMode, "hard_mode", 2, "qvx_leaderboard_hard_mode", Seeding::Dealt, Clock::SinceStart,
      0, 20, true, true},
 }};
 

@@ -32,6 +32,11 @@ PlaySession::PlaySession(Mode mode, SequencePoint deal)
     record_.drawsBefore = deal.drawn;
 }
 
+PlaySession::PlaySession(Mode mode, const Deal& deal)
+    : PlaySession(mode, SequencePoint{deal.seed, 0}) {
+    record_.gameId = deal.gameId;
+}
+
 std::optional<PlaySession> PlaySession::resume(Mode mode, const Position& stored,
                                                const std::optional<GameRecord>& storedRecord,
                                                SequencePoint next) {

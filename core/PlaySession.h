@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 
 // game
 #include "core/BoardGame.h"
@@ -21,6 +22,13 @@ struct SequencePoint {
     std::uint32_t seed = 0;
     std::uint64_t drawn = 0;
     bool operator==(const SequencePoint&) const = default;
+};
+
+// A game the online service dealt: the id its reports name, and the seed it deals from.
+struct Deal {
+    std::string gameId;
+    std::uint32_t seed = 0;
+    bool operator==(const Deal&) const = default;
 };
 
 // A placement, with what the screen shows of it in turn.
@@ -49,6 +57,9 @@ class PlaySession {
   public:
     // A new game, dealt from the run's sequence where deal says it stands.
     PlaySession(Mode mode, SequencePoint deal);
+    // A new game the service dealt: from the deal's seed, nothing passed over, its record naming
+    // the deal's game id.
+    PlaySession(Mode mode, const Deal& deal);
     // A stored game taken up. Its stored record is replayed from its deal: when the moves play
     // and leave the stored position, the game goes on as that record, bonus blocks still due
     // landing at once. Otherwise (no record, a damaged one, one that ends elsewhere) the game

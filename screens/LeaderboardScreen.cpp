@@ -21,6 +21,7 @@
 #include "data/MusicSound.h"
 #include "data/NonVolSettings.h"
 #include "screens/GameData.h"
+#include "screens/OwnScoreTexts.h"
 #include "screens/ViewFit.h"
 
 namespace quorvex::desktop {
@@ -300,6 +301,7 @@ void LeaderboardScreen::rebuildBody() {
                 34, ink, {width_ / 2, base_ + 700 * unit_}, {0.5f, 0.5f}, true);
         return;
     }
+    addOwnScoreNote(right, (right - left) / 2);
     addRows(page_->top, listTop, kTopRowHeight, kTopRows);
     if (page_->top.empty())
         addText(hostText(HostText::NoScoresYet), 34, ink, {width_ / 2, base_ + 700 * unit_},
@@ -355,6 +357,21 @@ void LeaderboardScreen::addFriendButton(float y) {
         FriendCodeLayer::open(this);
     });
     body_->addChild(button);
+}
+
+// --- the scores the service does not rank -------------------------------------------------------
+
+// Beside the top ten's title: a best the device keeps unverified, or, with the in-process service,
+// that the scores never leave the device.
+void LeaderboardScreen::addOwnScoreNote(float right, float width) {
+    std::string note;
+    if (page_->ownScoresOnly)
+        note = ownScoresLine();
+    else if (page_->unverifiedBest)
+        note = unverifiedBestLine(*page_->unverifiedBest);
+    if (note.empty()) return;
+    shrinkToWidth(addText(note, 24, textColor(), {right, base_ + 990 * unit_}, {1, 0.5f}, true),
+                  width);
 }
 
 }  // namespace quorvex::desktop

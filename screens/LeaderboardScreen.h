@@ -73,6 +73,7 @@ class LeaderboardScreen : public kiln::ColorLayer, public FriendCodeLayerDelegat
     // Scales label down, about its anchor, so that it is at most width wide.
     static void shrinkToWidth(kiln::Label* label, float width);
     void answered(std::uint64_t serial, std::optional<BoardPage> page);
+    void addOwnScoreNote(float right, float width);
 
     static LeaderboardScreen* instance_;
 

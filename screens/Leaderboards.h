@@ -45,6 +45,11 @@ struct BoardPage {
     std::optional<std::int64_t> myRank, myBest;
     std::vector<BoardEntry> friends;  // the player included, best first
     std::string friendCode;           // the player's, to give to friends; empty offline
+    // What of the player's scores the service does not rank: online, a best the device keeps
+    // unverified (made on a local seed: the service could not deal in time); offline, that every
+    // score is the player's own and never leaves the device.
+    std::optional<std::int64_t> unverifiedBest;
+    bool ownScoresOnly = false;
 };
 
 }  // namespace quorvex::desktop

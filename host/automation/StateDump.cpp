@@ -154,6 +154,16 @@ json_t* game() {
     json_object_set_new(g, "clock_visible",
                         json_boolean(GameLayer::ftimePlaycountdownLbl &&
                                      GameLayer::ftimePlaycountdownLbl->isShownInTree()));
+    // Where the game deals from: the service's game id (null on a local seed) and the seed.
+    const model::PlaySession* session = GameLayer::session();
+    const model::GameRecord* record = session ? &session->record() : nullptr;
+    json_object_set_new(
+        g, "game_id",
+        record && record->gameId ? json_string(record->gameId->c_str()) : json_null());
+    json_object_set_new(g, "seed", record ? json_integer(record->seed) : json_null());
+    json_object_set_new(
+        g, "draws_before",
+        record ? json_integer(static_cast<json_int_t>(record->drawsBefore)) : json_null());
     return g;
 }
 
@@ -362,14 +372,16 @@ json_t* leaderboardScreen() {
     if (!screen) return nullptr;
     static constexpr const char* kStatus[] = {"loading", "shown", "unreachable"};
     const std::optional<BoardPage>& page = screen->page();
-    return json_pack("{s:s,s:s,s:o,s:o,s:o,s:o,s:s}", "board",
+    return json_pack("{s:s,s:s,s:o,s:o,s:o,s:o,s:s,s:o,s:o}", "board",
                      boardId(boardTabs()[screen->tab()]).c_str(), "status",
                      kStatus[static_cast<int>(screen->status())], "rows",
                      boardRows(page ? page->top : std::vector<BoardEntry>{}), "my_rank",
                      optionalInteger(page ? page->myRank : std::nullopt), "my_best",
                      optionalInteger(page ? page->myBest : std::nullopt), "friends",
                      boardRows(page ? page->friends : std::vector<BoardEntry>{}), "friend_code",
-                     page ? page->friendCode.c_str() : "");
+                     page ? page->friendCode.c_str() : "", "unverified_best",
+                     optionalInteger(page ? page->unverifiedBest : std::nullopt), "own_scores_only",
+                     json_boolean(page && page->ownScoresOnly));
 }
 
 std::string sceneName(kiln::Scene* scene) {

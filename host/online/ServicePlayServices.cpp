@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace quorvex::desktop {
@@ -74,16 +75,60 @@ struct PageParts {
 
 }  // namespace
 
-void ServicePlayServices::report(const std::string& board, std::int64_t score,
-                                 const std::string& game) {
-    client_.signIn([this, board, score, game](bool ok) {
-        if (!ok) return;
-        json_t* body = json_pack("{s:I}", "score", static_cast<json_int_t>(score));
-        if (!game.empty())
-            json_object_set_new(body, "game", json_stringn(game.data(), game.size()));
-        client_.call("POST", "/v1/players/{me}/scores/" + ServiceClient::escaped(board), body,
-                     [](JsonValue) {});
+void ServicePlayServices::signIn(std::function<void(bool)> done) {
+    client_.signIn([this, done = std::move(done)](bool ok) {
+        if (ok && deals_) deals_->fill();
+        if (done) done(ok);
     });
+}
+
+void ServicePlayServices::send(const std::string& board, json_t* body, ServiceAnswer answered) {
+    std::shared_ptr<json_t> kept(body, json_decref);
+    client_.signIn([this, board, kept, answered](bool ok) {
+        if (ok)
+            client_.send("POST", "/v2/players/{me}/scores/" + ServiceClient::escaped(board),
+                         json_incref(kept.get()), answered);
+    });
+}
+
+void ServicePlayServices::reportBest(const std::string& board, std::uint32_t score,
+                                     const std::string& game) {
+    JsonValue record(game.empty() ? nullptr : json_loadb(game.data(), game.size(), 0, nullptr));
+    const char* gameId = json_string_value(json_object_get(record.get(), "game_id"));
+    if (!online()) {
+        // The in-process service verifies nothing: the score is the player's own.
+        send(board, json_pack("{s:I}", "score", static_cast<json_int_t>(score)),
+             [](std::optional<ServiceResponse>) {});
+        return;
+    }
+    if (!gameId) {
+        unverified_->keep(board, score);
+        return;
+    }
+    json_t* body = json_pack("{s:I,s:s,s:O}", "score", static_cast<json_int_t>(score), "game_id",
+                             gameId, "game", record.get());
+    send(board, body, [this, board, score](std::optional<ServiceResponse> answer) {
+        if (!answer) return;
+        JsonValue verdict(json_loadb(answer->body.data(), answer->body.size(), 0, nullptr));
+        if (answer->status == 200) {
+            const char* verification =
+                json_string_value(json_object_get(verdict.get(), "verification"));
+            if (json_is_true(json_object_get(verdict.get(), "kept")) && verification &&
+                std::string_view(verification) == "verified")
+                unverified_->verified(board, score);
+        } else if (answer->status == 422) {
+            // Refused; a best the service kept already (reported again after a sign-in) is not
+            // one the device keeps besides.
+            const char* code =
+                json_string_value(json_object_get(json_object_get(verdict.get(), "error"), "code"));
+            if (!code || std::string_view(code) != "deal_used") unverified_->keep(board, score);
+        }
+    });
+}
+
+void ServicePlayServices::reportCount(const std::string& board, std::uint32_t count) {
+    send(board, json_pack("{s:I}", "score", static_cast<json_int_t>(count)),
+         [](std::optional<ServiceResponse>) {});
 }
 
 void ServicePlayServices::fetchBoard(const std::string& board,
@@ -95,7 +140,12 @@ void ServicePlayServices::fetchBoard(const std::string& board,
         }
         auto parts = std::make_shared<PageParts>();
         parts->page.board = board;
-        if (online_) parts->page.friendCode = client_.player()->friendCode;
+        if (online()) parts->page.friendCode = client_.player()->friendCode;
+        if (online()) {
+            if (const auto best = unverified_->best(board)) parts->page.unverifiedBest = *best;
+        } else {
+            parts->page.ownScoresOnly = true;
+        }
         parts->done = done;
         const std::string me = client_.player()->id;
         const std::string b = ServiceClient::escaped(board);

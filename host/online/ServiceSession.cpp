@@ -54,7 +54,13 @@ ServiceSession::ServiceSession(const std::string& url, const std::filesystem::pa
         }
     }
     client_ = std::make_unique<ServiceClient>(*connection_, keyFolder_ / (keyName_ + ".key"));
-    playServices_ = std::make_unique<ServicePlayServices>(*client_, online_);
+    if (online_) {
+        deals_ = std::make_unique<ServiceDeals>(*client_);
+        unverified_ =
+            std::make_unique<UnverifiedBests>(keyFolder_ / (keyName_ + ".unverified.json"));
+    }
+    playServices_ =
+        std::make_unique<ServicePlayServices>(*client_, deals_.get(), unverified_.get());
 }
 
 ServiceSession::~ServiceSession() = default;

@@ -11,7 +11,9 @@
 
 // host
 #include "host/online/ServiceClient.h"
+#include "host/online/ServiceDeals.h"
 #include "host/online/ServicePlayServices.h"
+#include "host/online/UnverifiedBests.h"
 
 // the service
 #include "server/Store.h"
@@ -35,6 +37,8 @@ class ServiceSession {
     ServiceConnection& connection() { return *connection_; }
     ServiceClient& client() { return *client_; }
     ServicePlayServices& playServices() { return *playServices_; }
+    // The deals held ahead: online only (the in-process service deals none).
+    ServiceDeals* deals() { return deals_.get(); }
     std::filesystem::path loginFile() const { return keyFolder_ / (keyName_ + ".login"); }
 
   private:
@@ -45,6 +49,8 @@ class ServiceSession {
     std::unique_ptr<server::Service> service_;
     std::unique_ptr<ServiceConnection> connection_;
     std::unique_ptr<ServiceClient> client_;
+    std::unique_ptr<ServiceDeals> deals_;
+    std::unique_ptr<UnverifiedBests> unverified_;
     std::unique_ptr<ServicePlayServices> playServices_;
 };
 

@@ -60,11 +60,13 @@ void DesktopHostChannel::receive(const std::string& text) {
 }
 
 void DesktopHostChannel::scoreReported(const ScoreReport& report) {
-    std::string game;
     for (const model::ModeRules& mode : model::kModes)
-        if (std::string_view(report.board) == mode.leaderboard)
-            game = recorder_.bestGame(mode.playType, report.score, report.game);
-    services_.report(report.board, report.score, game);
+        if (std::string_view(report.board) == mode.leaderboard) {
+            services_.reportBest(report.board, report.score,
+                                 recorder_.bestGame(mode.playType, report.score, report.game));
+            return;
+        }
+    services_.reportCount(report.board, report.score);
 }
 
 bool DesktopHostChannel::deliverAnswers() {

@@ -16,6 +16,7 @@
 #include "app/BuildInfo.h"
 #include "app/HostEntryPoints.h"
 #include "services/FacebookKit.h"
+#include "services/HeldDeals.h"
 #include "services/HostBridge.h"
 
 // host
@@ -47,11 +48,13 @@ Session::Session(const Options& o, std::optional<SocialNetwork> network, bool op
       urls(kiln::Engine::get().device(), openLinks) {
     HostBridge::setChannel(&channel);
     FacebookKit::install(kit.get());
+    HeldDeals::install(service.deals());
 }
 
 Session::~Session() {
     HostBridge::setChannel(nullptr);
     FacebookKit::install(nullptr);
+    HeldDeals::install(nullptr);
 }
 
 bool Session::deliverAnswers() {

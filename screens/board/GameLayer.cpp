@@ -33,6 +33,7 @@
 #include "screens/board/TimePlayClock.h"
 #include "services/AdverHelper.h"
 #include "services/AndroidGPG.h"
+#include "services/HeldDeals.h"
 #include "services/ProfilePicture.h"
 
 namespace quorvex {
@@ -111,6 +112,14 @@ model::SequencePoint runSequence() {
 void handBackSequence(const model::PlaySession& session) {
     const model::SequencePoint point = session.sequence();
     if (kiln::Random::seeded() == point.seed) kiln::Random::passOverTo(point.drawn);
+}
+
+// A new game: the deal the host holds for a dealt mode, else the run's sequence.
+model::PlaySession newSession(model::Mode mode) {
+    if (model::rulesOf(mode).seeding == model::Seeding::Dealt)
+        if (std::optional<model::Deal> deal = HeldDeals::take(mode))
+            return model::PlaySession(mode, *deal);
+    return model::PlaySession(mode, runSequence());
 }
 
 double engineSeconds() {
@@ -304,8 +313,7 @@ void GameLayer::hide() {
 
 void GameLayer::gameover_Restart() {
     GameData::fgameRecorded = false;
-    takeSession(
-        model::PlaySession(mode(), runSequence()));  // hard mode's prefill, then the first delivery
+    takeSession(newSession(mode()));  // hard mode's prefill, then the first delivery
     fendShown = false;
     for (int i = 0; i < rules::kCellCount; ++i) {
         removeBonusBlocks(_bgBtn[i]);

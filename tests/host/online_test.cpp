@@ -1,6 +1,7 @@
 // Two games, two processes, one online service: a score made in one is on the other's
 // leaderboard screen and in its friend race. The test starts quorvex-server on a free port of
-// 127.0.0.1 over a file of its own and stops it.
+// 127.0.0.1 over a file of its own and stops it; the games are dealt by it and played by script
+// or bot, faster than real time, so it trusts the games' times (--trust-game-times).
 // standard library
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +20,11 @@
 #include <jansson.h>
 
 // game
+#include "core/Modes.h"
 #include "data/NonVolSettings.h"
 
 // tests
+#include "GreedyPlayer.h"
 #include "ScenarioFixture.h"
 
 namespace quorvex::testing {
@@ -31,7 +33,9 @@ namespace {
 // quorvex-server on 127.0.0.1, port chosen by the system, until destroyed.
 class ServerProcess {
   public:
-    explicit ServerProcess(const fs::path& db) {
+    // trustGameTimes: the server checks the deal and its owner, not the times, for games played
+    // faster than real time by script or bot.
+    ServerProcess(const fs::path& db, bool trustGameTimes) {
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
@@ -40,6 +44,7 @@ class ServerProcess {
             close(out[0]);
             close(out[1]);
             execl(QX_SERVER_BINARY, QX_SERVER_BINARY, "--db", db.c_str(), "--listen", "127.0.0.1:0",
+                  trustGameTimes ? "--trust-game-times" : static_cast<char*>(nullptr),
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -70,7 +75,7 @@ class ServerProcess {
 
 class OnlineTest : public ScenarioTest {
   protected:
-    OnlineTest() : server(dir / "service.sqlite") {
+    OnlineTest() : server(dir / "service.sqlite", true) {
         fs::create_directories(dir / "a");
         fs::create_directories(dir / "b");
     }
@@ -85,6 +90,24 @@ class OnlineTest : public ScenarioTest {
         return quorvex("--data '" + (dir / player).string() + "' --online " + server.url() +
                        " friend " + what);
     }
+    // A dealt one-player game begun with the blind opening, its id and the greedy moves after it;
+    // the game is stored, for the next launch to take up. Empty moves when it was not dealt.
+    struct Begun {
+        std::string gameId;
+        std::vector<std::string> moves;
+    };
+    Begun beginDealtGame(const char* player) {
+        Outcome begun = game(player, std::string("wait 0.5\ntap 540 726\nwait 0.5\n") +
+                                         kBlindOpening + "wait 0.5\ndump -\n");
+        EXPECT_EQ(begun.status, 0) << begun.err;
+        std::vector<Json> dumps = parseDumps(begun.out);
+        json_t* dealt = dumps.size() == 1 ? json_object_get(dumps[0].get(), "game") : nullptr;
+        const char* id = json_string_value(json_object_get(dealt, "game_id"));
+        if (!id) return {};
+        return {id, greedyMovesAfterOpening(model::Mode::OnePlayer,
+                                            static_cast<std::uint32_t>(json_integer_value(
+                                                json_object_get(dealt, "seed"))))};
+    }
     std::string codeOf(const char* player) {
         Outcome run = befriend(player, "code");
         EXPECT_EQ(run.status, 0) << run.err;
@@ -92,11 +115,6 @@ class OnlineTest : public ScenarioTest {
     }
     ServerProcess server;
 };
-
-std::string scenario(const char* name) {
-    std::ifstream file(fs::path(QX_TEST_DIR) / "host" / "scenarios" / name);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 json_t* entryNamed(json_t* rows, const std::string& name) {
     for (std::size_t i = 0; i < json_array_size(rows); ++i)
@@ -126,61 +144,58 @@ TEST_F(OnlineTest, FriendAddRefusesWhatTheServiceRefusesSayingWhy) {
         << nowhere.err;
 }
 
-struct Mode {
-    const char* scenario;
-    const char* board;
-};
-
-// Each mode's best goes with the game that made it, and the service keeps it verified.
-TEST_F(OnlineTest, EachModesBestIsReportedWithItsGameAndVerified) {
+// A dealt one-player game begun in one launch, carried on in a second and finished in a third
+// (each resuming the stored game with its record): the record keeps its game id, and the service
+// keeps the best as verified.
+TEST_F(OnlineTest, ADealtGameResumedTwiceIsVerified) {
     ASSERT_FALSE(server.url().empty()) << "the server did not start";
-    for (const Mode& m : {Mode{"one_player.txt", "qvx_leaderboard_one_player"},
-                          Mode{"hard_mode.txt", "qvx_leaderboard_hard_mode"},
-                          Mode{"time_play.txt", "qvx_leaderboard_time_play"}}) {
-        Outcome run =
-            game("a", scenario(m.scenario) + "wait 1\npress Button_trophy\nwait 0.5\ndump -\n");
-        ASSERT_EQ(run.status, 0) << m.scenario << ": " << run.err;
-        std::vector<Json> dumps = parseDumps(run.out);
-        ASSERT_EQ(dumps.size(), 1u) << m.scenario;
-        json_t* screen = json_object_get(dumps[0].get(), "leaderboard_screen");
-        ASSERT_NE(screen, nullptr) << m.scenario;
-        EXPECT_STREQ(json_string_value(json_object_get(screen, "board")), m.board);
-        json_t* rows = json_object_get(screen, "rows");
-        ASSERT_EQ(json_array_size(rows), 1u) << m.scenario << ": the best was kept";
-        json_t* mine = json_array_get(rows, 0);
-        EXPECT_TRUE(json_is_true(json_object_get(mine, "me")));
-        EXPECT_EQ(json_integer_value(json_object_get(mine, "score")),
-                  json_integer_value(
-                      json_object_get(json_object_get(dumps[0].get(), "game"), "fgameEndScore")));
-        EXPECT_TRUE(json_is_true(json_object_get(mine, "verified"))) << m.scenario;
-    }
-}
+    const Begun begun = beginDealtGame("a");
+    ASSERT_GT(begun.moves.size(), 4u) << "the game was dealt";
+    const std::string& gameId = begun.gameId;
+    const std::vector<std::string>& moves = begun.moves;
 
-// A one-player game left midway (the process ends) and finished after the next launch resumes
-// it: its record runs from the deal, and its best is verified like a game played through.
-TEST_F(OnlineTest, AResumedGamesBestIsVerified) {
-    ASSERT_FALSE(server.url().empty()) << "the server did not start";
-    const std::string whole = scenario("one_player.txt");
-    std::size_t cut = 0;
-    for (int move = 0; move < 20; ++move) cut = whole.find("place ", cut) + 1;
-    cut = whole.rfind('\n', cut) + 1;
-    Outcome first = game("a", whole.substr(0, cut) + "dump -\n");
-    ASSERT_EQ(first.status, 0) << first.err;
-    ASSERT_GT(scoreOfOneDump(first.out), 0);
-
-    Outcome resumed = game(
-        "a", "wait 0.5\n" + whole.substr(cut) + "wait 1\npress Button_trophy\nwait 0.5\ndump -\n");
-    ASSERT_EQ(resumed.status, 0) << resumed.err;
-    std::vector<Json> dumps = parseDumps(resumed.out);
+    const std::size_t half = moves.size() / 2;
+    ASSERT_EQ(game("a", "wait 0.5\n" + joined(moves, 0, half)).status, 0);
+    Outcome finished = game("a", "wait 0.5\n" + joined(moves, half, moves.size()) +
+                                     "wait 3\npress Button_trophy\nwait 0.5\ndump -\n");
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    std::vector<Json> dumps = parseDumps(finished.out);
     ASSERT_EQ(dumps.size(), 1u);
-    json_t* game = json_object_get(dumps[0].get(), "game");
-    ASSERT_TRUE(json_is_true(json_object_get(game, "fgameover"))) << "the game was finished";
-    json_t* rows = json_object_get(json_object_get(dumps[0].get(), "leaderboard_screen"), "rows");
+    json_t* end = json_object_get(dumps[0].get(), "game");
+    ASSERT_TRUE(json_is_true(json_object_get(end, "fgameover"))) << "the game was finished";
+    EXPECT_EQ(json_string_value(json_object_get(end, "game_id")), gameId);
+    json_t* screen = json_object_get(dumps[0].get(), "leaderboard_screen");
+    json_t* rows = json_object_get(screen, "rows");
     ASSERT_EQ(json_array_size(rows), 1u) << "the best was kept";
     json_t* mine = json_array_get(rows, 0);
     EXPECT_EQ(json_integer_value(json_object_get(mine, "score")),
-              json_integer_value(json_object_get(game, "fgameEndScore")));
+              json_integer_value(json_object_get(end, "fgameEndScore")));
     EXPECT_TRUE(json_is_true(json_object_get(mine, "verified")));
+    EXPECT_TRUE(json_is_null(json_object_get(screen, "unverified_best")));
+}
+
+// The bot's games, dealt by the service and played faster than real time: their bests are kept
+// verified (the server trusts the game's times, as tests and bots ask it to).
+TEST_F(OnlineTest, TheBotsDealtGamesAreVerified) {
+    ASSERT_FALSE(server.url().empty()) << "the server did not start";
+    Outcome bot = quorvex("--headless --data '" + (dir / "a").string() +
+                          "' --lang en_US --seed 7 --autoplay 2 --online " + server.url());
+    ASSERT_EQ(bot.status, 0) << bot.err;
+    // "game 1: time play, ..." names the mode the bot played; its tab shows the bot's best.
+    const std::string lead = "game 1: ";
+    ASSERT_TRUE(bot.out.starts_with(lead)) << bot.out;
+    std::string mode = bot.out.substr(lead.size(), bot.out.find(',') - lead.size());
+    std::replace(mode.begin(), mode.end(), ' ', '_');
+    Outcome looked = game("a", "wait 0.5\npress Button_leaderboard\nwait 0.5\npress Button_board_" +
+                                   mode + "\nwait 0.5\ndump -\n");
+    ASSERT_EQ(looked.status, 0) << looked.err;
+    std::vector<Json> dumps = parseDumps(looked.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    json_t* screen = json_object_get(dumps[0].get(), "leaderboard_screen");
+    json_t* rows = json_object_get(screen, "rows");
+    ASSERT_EQ(json_array_size(rows), 1u) << mode;
+    EXPECT_TRUE(json_is_true(json_object_get(json_array_get(rows, 0), "verified"))) << mode;
+    EXPECT_TRUE(json_is_null(json_object_get(screen, "unverified_best"))) << mode;
 }
 
 // A game stored as a settings record alone (one stored before games kept their records beside
@@ -239,6 +254,8 @@ TEST_F(OnlineTest, AResumedGameWithoutItsRecordKeepsItsBestUnverifiedAndSaysNoth
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(json_array_size(json_object_get(screen, "rows")), 0u)
         << "the service kept no unverified score";
+    EXPECT_EQ(json_integer_value(json_object_get(screen, "unverified_best")), 501)
+        << "the device shows its own";
     EXPECT_EQ(json_array_size(json_object_get(dump, "toasts")), 0u) << "no error shown";
 }
 
@@ -252,7 +269,10 @@ TEST_F(OnlineTest, AScoreMadeInOneGameIsOnTheOthersLeaderboardAndInItsFriendRace
     ASSERT_EQ(added.status, 0) << added.err;
     EXPECT_EQ(added.out, "friends with Player " + codeB.substr(0, 4) + "\n");
 
-    Outcome played = game("a", scenario("one_player.txt") + "dump -\n");
+    const Begun begun = beginDealtGame("a");
+    ASSERT_FALSE(begun.moves.empty()) << "the game was dealt";
+    Outcome played =
+        game("a", "wait 0.5\n" + joined(begun.moves, 0, begun.moves.size()) + "wait 3\ndump -\n");
     ASSERT_EQ(played.status, 0) << played.err;
     const json_int_t score = scoreOfOneDump(played.out);
     ASSERT_GT(score, 0);

@@ -4,8 +4,10 @@
 // loop, no script), and plays it with XTest pointer events: taps on the carousel's cards and the
 // dialogs' buttons, drags from the tray onto the cells. Where things are comes from headless dumps
 // at the window's frame size; which moves to play comes from the game model dealing from the same
-// seed. After every move the window's pixels must show the model's board (and, where the deal is
-// in doubt, the stored record its tray), so a deal that differs fails at once, saying where.
+// seed: the seed of the game the service dealt, read from the record the game stores. The service
+// checks the games' times against its clock (it is started without --trust-game-times). After
+// every move the window's pixels must show the model's board (and, where the deal is in doubt,
+// the stored record its tray), so a deal that differs fails at once, saying where.
 //
 // The moves fill the board without clearing a line, so every game ends soon, blocked: time play
 // before its clock runs out, hard mode without winning bonus blocks.
@@ -30,13 +32,16 @@
 // libraries
 #include <gtest/gtest.h>
 #include <jansson.h>
+#include <sqlite3.h>
 
 // game
 #include "core/BitBoard.h"
 #include "core/BoardGame.h"
 #include "core/BoardRules.h"
 #include "core/GameRecord.h"
+#include "core/GameRecordFile.h"
 #include "data/NonVolSettings.h"
+#include "data/StoredGameRecord.h"
 
 // tests
 #include "../engine/XDisplay.h"
@@ -426,6 +431,34 @@ class WindowVerifyTest : public ScenarioTest {
         }
     }
 
+    // The seed of the game the service dealt, from its record stored beside the settings record
+    // once the game has begun: the window deals from it, so the model must too.
+    std::uint32_t awaitDealtSeed(const fs::path& data) {
+        for (const auto end = Clock::now() + kScreenTimeout; Clock::now() < end;) {
+            sqlite3* db = nullptr;
+            std::string text;
+            if (sqlite3_open_v2((data / "store.sqlite").c_str(), &db, SQLITE_OPEN_READONLY,
+                                nullptr) == SQLITE_OK) {
+                sqlite3_stmt* row = nullptr;
+                if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?", -1, &row,
+                                       nullptr) == SQLITE_OK) {
+                    sqlite3_bind_text(row, 1, stored_game_record::kStoreKey, -1, SQLITE_STATIC);
+                    if (sqlite3_step(row) == SQLITE_ROW && sqlite3_column_bytes(row, 0) > 0)
+                        text.assign(static_cast<const char*>(sqlite3_column_blob(row, 0)),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+                }
+                sqlite3_finalize(row);
+            }
+            sqlite3_close(db);
+            std::string error;
+            if (const auto record = model::parseGameRecord(text, error); record && record->gameId)
+                return record->seed;
+            std::this_thread::sleep_for(100ms);
+        }
+        ADD_FAILURE() << "no dealt game is stored in " << data;
+        return 0;
+    }
+
     // The stored settings record, as the next launch will read it.
     std::optional<NonVolRecord> storedRecord(const fs::path& data) {
         const fs::path file = dir / "exported.bin";
@@ -652,7 +685,7 @@ class WindowVerifyEveryMode : public WindowVerifyTest,
 TEST_P(WindowVerifyEveryMode, AGamePlayedInTheWindowIsKeptVerified) {
     ASSERT_NO_FATAL_FAILURE(launch(data_));
     ASSERT_NO_FATAL_FAILURE(startNewGame(GetParam()));
-    ModelGame model = ModelGame::fresh(GetParam(), kSeed);
+    ModelGame model = ModelGame::fresh(GetParam(), awaitDealtSeed(data_));
     ASSERT_NO_FATAL_FAILURE(play(model, data_));
     ASSERT_NO_FATAL_FAILURE(expectVerifiedBest(model, data_));
 }
@@ -671,7 +704,8 @@ TEST_P(WindowVerifyResumed, AGameInterruptedAndResumedIsKeptVerified) {
     const Mode mode = GetParam();
     ASSERT_NO_FATAL_FAILURE(launch(data_));
     ASSERT_NO_FATAL_FAILURE(startNewGame(mode));
-    ModelGame first = ModelGame::fresh(mode, kSeed);
+    const std::uint32_t dealt = awaitDealtSeed(data_);
+    ModelGame first = ModelGame::fresh(mode, dealt);
     ASSERT_NO_FATAL_FAILURE(play(first, data_, 4));
     ASSERT_FALSE(first.game().over());
     ASSERT_NO_FATAL_FAILURE(awaitStoredBoard(first, data_));
@@ -682,7 +716,7 @@ TEST_P(WindowVerifyResumed, AGameInterruptedAndResumedIsKeptVerified) {
     ModelGame resumed = ModelGame::resumed(
         mode, first.game().position(),
         {{"the relaunch's own sequence of seed " + std::to_string(kSeed), kSeed, 0},
-         {"the first deal's sequence, continued", kSeed, first.drawn()}});
+         {"the first deal's sequence, continued", dealt, first.drawn()}});
     ASSERT_TRUE(resumed.valid());
     ASSERT_NO_FATAL_FAILURE(continueStoredGame(resumed.game()));
     ASSERT_NO_FATAL_FAILURE(play(resumed, data_));

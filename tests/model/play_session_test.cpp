@@ -177,6 +177,41 @@ INSTANTIATE_TEST_SUITE_P(Session, SessionResume,
                                            ResumeCase{Mode::HardMode, 11, 1},
                                            ResumeCase{Mode::HardMode, 11, 14}));
 
+// A dealt game deals as its seed's sequence from the start, whatever the run's sequence, and its
+// record names the deal. Stored midway in the file form and taken up, it keeps the id and ends as
+// the game played through, with a version-3 record.
+TEST(PlaySession, ADealtGameDealsFromItsSeedAndKeepsItsIdThroughAResume) {
+    const Deal deal{"k3Jq-9x_Zr", 4099};
+    for (const Mode mode : {Mode::TimePlay, Mode::OnePlayer, Mode::HardMode}) {
+        PlaySession dealt(mode, deal);
+        EXPECT_EQ(dealt.record().gameId, deal.gameId);
+        EXPECT_EQ(dealt.record().seed, deal.seed);
+        EXPECT_EQ(dealt.record().drawsBefore, 0u);
+        const PlaySession local(mode, SequencePoint{deal.seed, 0});
+        EXPECT_EQ(dealt.game().position(), local.game().position()) << "the seed's own deal";
+
+        PlaySession through(mode, deal);
+        playOn(through, -1);
+        ASSERT_GE(playOn(dealt, 4), 1);
+        const Snapshot stored = dealt.snapshot();
+        std::string error;
+        const std::optional<GameRecord> read =
+            parseGameRecord(gameRecordJson(stored.record), error);
+        ASSERT_TRUE(read) << error;
+        std::optional<PlaySession> resumed =
+            PlaySession::resume(mode, stored.position, read, {77, 3});
+        ASSERT_TRUE(resumed);
+        EXPECT_EQ(resumed->record().gameId, deal.gameId);
+        playOn(*resumed, -1);
+        const auto a = through.ended(), b = resumed->ended();
+        ASSERT_TRUE(a && b) << rulesOf(mode).name;
+        const std::string json = gameRecordJson(b->record);
+        EXPECT_EQ(json, gameRecordJson(a->record));
+        EXPECT_NE(json.find("\"version\":3"), std::string::npos) << json;
+        EXPECT_NE(json.find("\"game_id\":\"k3Jq-9x_Zr\""), std::string::npos) << json;
+    }
+}
+
 // What a stored record can be instead of the game's: none, damaged, another game's, another
 // mode's.
 struct StoredRecordCase {
