@@ -22,7 +22,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -262,7 +261,7 @@ int raggedness(bits::Board occupied) {
     for (int i = 0; i < bits::kCellCount; ++i) {
         const bool full = (occupied & bits::cell(i)) != 0;
         if (rules::columnOf(i) + 1 < rules::kColumns &&
-            full != ((occupied & bits::cell(i + 10)) != 0))
+            full != ((occupied & bits::cell(i + rules::kRows)) != 0))
             ++sides;
         if (rules::rowOf(i) + 1 < rules::kRows && full != ((occupied & bits::cell(i + 1)) != 0))
             ++sides;
@@ -371,8 +370,6 @@ std::optional<std::vector<Move>> movesToBonus(std::uint32_t seed, std::uint64_t 
     }
     return std::nullopt;
 }
-
-using Planner = std::function<std::optional<Move>(const BoardGame&)>;
 
 // A game's running time as its own clock should have it, on the test's clock: from the tap that
 // began the game, less the time the clock was held (time play's pause dialog).
@@ -599,13 +596,12 @@ class WindowVerifyTest : public ScenarioTest {
         if (placed.delivered) std::this_thread::sleep_for(kDelivery);
     }
 
-    // Plays the planner's moves in the window, each shown before the next, until the game ends
-    // or moves have been played; stops the test at the first difference.
-    void play(ModelGame& model, const fs::path& data, int moves = 1000,
-              const Planner& planner = fillingMove) {
+    // Plays the model's filling moves in the window, each shown before the next, until the game
+    // ends or moves have been played; stops the test at the first difference.
+    void play(ModelGame& model, const fs::path& data, int moves = 1000) {
         const PlayClock clock;
         for (int played = 0; played < moves && !model.game().over(); ++played) {
-            const std::optional<Move> move = planner(model.game());
+            const std::optional<Move> move = fillingMove(model.game());
             ASSERT_TRUE(move) << "the model's game is blocked but not over";
             model::Placement placed;
             ASSERT_NO_FATAL_FAILURE(playMove(model, data, *move, clock, placed))
