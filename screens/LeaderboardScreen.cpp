@@ -293,7 +293,7 @@ float LeaderboardScreen::addRows(const std::vector<BoardEntry>& rows, float top,
 void LeaderboardScreen::rebuildBody() {
     body_->removeAllChildren();
     const kiln::Rgb ink = textColor();
-    const float left = panelLeft_ + 8 * unit_;
+    const float left = panelLeft_ + 8 * unit_, right = panelLeft_ + panelWidth_ - 8 * unit_;
     const float listTop = base_ + 960 * unit_;
     addText(hostText(HostText::TopTen), 34, ink, {left, base_ + 990 * unit_}, {0, 0.5f}, true);
     if (status_ != Status::Shown) {

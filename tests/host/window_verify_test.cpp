@@ -9,8 +9,10 @@
 // every move the window's pixels must show the model's board (and, where the deal is in doubt,
 // the stored record its tray), so a deal that differs fails at once, saying where.
 //
-// The moves fill the board without clearing a line, so every game ends soon, blocked: time play
-// before its clock runs out, hard mode without winning bonus blocks.
+// Most cases fill the board without clearing a line, so that their games end soon, blocked. Two
+// play on the game's own clock: time play greedy for lines until its countdown, which the seconds
+// won extend and a pause holds, runs out; hard mode along a search through its deal to the bonus,
+// whose blocks land 2 s later. Their kept games' moves must carry the times of that clock.
 
 // standard library
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 // libraries
@@ -69,7 +72,21 @@ constexpr auto kDialogFade = 700ms;    // a dialog's fade in
 constexpr auto kPickUp = 300ms;        // a pressed piece lifts before it follows the pointer
 constexpr auto kDelivery = 600ms;      // new pieces slide into the tray
 constexpr int kSteadyGrabs = 8;        // grabs 50 ms apart that show a screen settled
+// A move's time on the game's clock against the test's: a frame loop's latency, the tap's way to
+// the board, and the countdown's whole seconds.
+constexpr std::chrono::milliseconds kClockSlack = 2s;
 constexpr std::uint32_t kSeed = 2024;
+// Time play's whole game: a move at most every so often (fewer moves to plan through the clock's
+// two minutes and more), the pause dialog held open a while after a few moves, longer than the
+// last move keeps from the clock's end, so that a record timed otherwise than by the countdown
+// has moves after it.
+constexpr auto kTimePlayPace = 2500ms;
+constexpr int kMovesBeforePause = 5;
+constexpr auto kPauseHeld = 6s;
+constexpr auto kLastMoveBeforeEnd = 3s;
+// Hard mode's bonus: how far the search looks into a deal, and how many deals it is tried on.
+constexpr int kBonusSearchMoves = 36;
+constexpr int kDealsTried = 4;
 
 struct Point {
     double x = 0, y = 0;
@@ -84,7 +101,8 @@ Point pointOf(const json_t* pair) {
 // What the window shows where, in design units, read from headless dumps at the window's size.
 struct Layout {
     Point frontCard, rightCard, leftCard, rateButton;  // the menu
-    Point pauseButton, homeButton, continueButton;     // the board, its pause and resume dialogs
+    Point pauseButton, homeButton;                     // the board and its pause dialog
+    Point continueButton, newGameButton;               // the question of a stored game
     std::array<Point, 3> slots;
     std::array<Point, bits::kCellCount> cells;
     double jumpY = 0;  // a dragged piece is drawn this far above the pointer
@@ -138,10 +156,12 @@ class ModelGame {
         std::uint64_t skip;
     };
 
-    static ModelGame fresh(Mode mode, std::uint32_t seed) {
+    // A new game dealt from seed's sequence, skip numbers passed over.
+    static ModelGame fresh(Mode mode, std::uint32_t seed, std::uint64_t skip = 0) {
         ModelGame model;
-        Deal deal{"the sequence of seed " + std::to_string(seed),
-                  std::make_unique<CountedSource>(seed, 0), std::nullopt};
+        Deal deal{"the sequence of seed " + std::to_string(seed) + " after " +
+                      std::to_string(skip) + " numbers",
+                  std::make_unique<CountedSource>(seed, skip), std::nullopt};
         deal.game.emplace(mode, [source = deal.source.get()] { return (*source)(); });
         model.deals_.push_back(std::move(deal));
         return model;
@@ -164,11 +184,26 @@ class ModelGame {
     std::uint64_t drawn() const { return deals_.front().source->drawn(); }
     bool decided() const { return deals_.size() == 1; }
 
-    // The move in every deal; true when any of them delivered new pieces.
-    bool place(int slot, int index, std::int64_t atMs) {
-        bool delivered = false;
-        for (Deal& deal : deals_) delivered |= deal.game->place(slot, index, atMs).delivered;
-        return delivered;
+    // The move in every deal, at atMs or the game's time if that is later; what became of it in
+    // the first (every deal's tray empties, and so delivers, at the same moves).
+    model::Placement place(int slot, int index, std::int64_t atMs) {
+        model::Placement first;
+        for (Deal& deal : deals_) {
+            const model::Placement placed =
+                deal.game->place(slot, index, std::max(atMs, deal.game->timeMs()));
+            if (&deal == &deals_.front()) first = placed;
+        }
+        return first;
+    }
+    // The bonus blocks still due land, as the window lands them when their animation ends.
+    void landBonuses() {
+        for (Deal& deal : deals_)
+            while (const std::optional<std::int64_t> landing = deal.game->nextLandingMs())
+                deal.game->advance(*landing);
+    }
+    // The game as it stands once nothing more is played: time play's clock run out.
+    void settle() {
+        for (Deal& deal : deals_) deal.game->settle();
     }
     // Keeps the deals whose tray is the one the window shows; "" or what differs.
     std::string keepDealsWithTray(std::vector<unsigned> shown) {
@@ -198,21 +233,158 @@ struct Move {
     int slot = 0, index = 0;
 };
 
+// Every move the game's tray allows: a waiting piece and a cell it fits on.
+template <class Visit>
+void forEachMove(const BoardGame& game, Visit visit) {
+    for (unsigned code : game.tray()) {
+        const int id = static_cast<int>(code & 0xFF), slot = rules::slotOf(code);
+        for (int index = 0; index < bits::kCellCount; ++index)
+            if (bits::fitsAt(game.occupied(), id, index)) visit(Move{slot, index});
+    }
+}
+
 // A move that clears no line, so that the board fills and the game ends soon; a line-clearing
 // move only when nothing else fits. None when nothing fits.
 std::optional<Move> fillingMove(const BoardGame& game) {
-    std::optional<Move> clearing;
-    for (unsigned code : game.tray()) {
-        const int id = static_cast<int>(code & 0xFF), slot = rules::slotOf(code);
-        for (int index = 0; index < bits::kCellCount; ++index) {
-            if (!bits::fitsAt(game.occupied(), id, index)) continue;
-            BoardGame trial = game;
-            if (trial.drop(slot, index, game.timeMs()).lineCount == 0) return Move{slot, index};
-            if (!clearing) clearing = Move{slot, index};
-        }
-    }
-    return clearing;
+    std::optional<Move> filling, clearing;
+    forEachMove(game, [&](const Move& move) {
+        if (filling) return;
+        BoardGame trial = game;
+        if (trial.drop(move.slot, move.index, game.timeMs()).lineCount == 0)
+            filling = move;
+        else if (!clearing)
+            clearing = move;
+    });
+    return filling ? filling : clearing;
 }
+
+// How ragged a board is: the sides between an empty and an occupied cell. A compact board with
+// few holes has few, and takes the next pieces.
+int raggedness(bits::Board occupied) {
+    int sides = 0;
+    for (int i = 0; i < bits::kCellCount; ++i) {
+        const bool full = (occupied & bits::cell(i)) != 0;
+        if (rules::columnOf(i) + 1 < rules::kColumns &&
+            full != ((occupied & bits::cell(i + rules::kRows)) != 0))
+            ++sides;
+        if (rules::rowOf(i) + 1 < rules::kRows && full != ((occupied & bits::cell(i + 1)) != 0))
+            ++sides;
+    }
+    return sides;
+}
+
+// Whether every piece still waiting after a drop fits somewhere.
+bool othersFit(const BoardGame& after) {
+    return std::all_of(after.tray().begin(), after.tray().end(), [&](unsigned code) {
+        return bits::fitsSomewhere(after.occupied(), static_cast<int>(code & 0xFF));
+    });
+}
+
+// The greedy player's move: one that leaves the other waiting pieces a place, then the most line
+// points, then the least ragged board, then the most squares placed. None when nothing fits.
+std::optional<Move> clearingMove(const BoardGame& game) {
+    std::optional<Move> best;
+    std::tuple<bool, unsigned, int, unsigned> bestRank{};
+    forEachMove(game, [&](const Move& move) {
+        BoardGame trial = game;
+        const model::Placement drop = trial.drop(move.slot, move.index, game.timeMs());
+        const std::tuple<bool, unsigned, int, unsigned> rank{
+            othersFit(trial), drop.linePoints, -raggedness(trial.occupied()), drop.squarePoints};
+        if (!best || rank > bestRank) best = move, bestRank = rank;
+    });
+    return best;
+}
+
+// How far a board is from few occupied cells by clearing lines: its occupied cells, and in each
+// row and column the cells it lacks to be full or empty, whichever is fewer. Smaller is nearer.
+int distanceFromFewCells(bits::Board occupied) {
+    int distance = bits::count(occupied);
+    for (int line = 0; line < rules::kRows; ++line) {
+        int inColumn = 0, inRow = 0;
+        for (int k = 0; k < rules::kRows; ++k) {
+            inColumn += (occupied & bits::cell(line * rules::kRows + k)) != 0;
+            inRow += (occupied & bits::cell(k * rules::kRows + line)) != 0;
+        }
+        distance += std::min(inColumn, 10 - inColumn) + std::min(inRow, 10 - inRow);
+    }
+    return distance;
+}
+
+// The cells a drop leaves occupied, its full lines cleared.
+bits::Board afterDrop(bits::Board occupied, unsigned offer, int index) {
+    const bits::Board placed = occupied | bits::pieceAt(static_cast<int>(offer & 0xFF), index);
+    return placed & ~bits::fullLines(placed).cells;
+}
+
+// The moves of a new hard-mode game, dealt from seed with skip numbers passed over, up to the
+// one that wins the bonus: a beam search through the deal toward few occupied cells. None when
+// the search finds no bonus within maxMoves.
+std::optional<std::vector<Move>> movesToBonus(std::uint32_t seed, std::uint64_t skip,
+                                              int maxMoves) {
+    constexpr std::size_t kBeamWidth = 200;
+    struct Branch {
+        BoardGame game;
+        std::vector<Move> moves;
+    };
+    struct Step {
+        std::pair<int, int> rank;  // distance from few cells, raggedness: smaller is nearer
+        std::size_t from;
+        Move move;
+    };
+    // The game owns its numbers, so that every branch of the search deals on by itself.
+    std::vector<Branch> beam;
+    beam.push_back({BoardGame(Mode::HardMode,
+                              [generator = model::recordGenerator(seed, skip)]() mutable {
+                                  return static_cast<std::uint32_t>(generator());
+                              }),
+                    {}});
+    for (int depth = 0; depth < maxMoves && !beam.empty(); ++depth) {
+        // Every move ranked by the board it leaves; only the best are played out.
+        std::vector<Step> steps;
+        for (std::size_t from = 0; from < beam.size(); ++from) {
+            const BoardGame& game = beam[from].game;
+            for (unsigned offer : game.tray())
+                for (int index = 0; index < bits::kCellCount; ++index) {
+                    if (!bits::fitsAt(game.occupied(), static_cast<int>(offer & 0xFF), index))
+                        continue;
+                    const bits::Board after = afterDrop(game.occupied(), offer, index);
+                    steps.push_back({{distanceFromFewCells(after), raggedness(after)},
+                                     from,
+                                     {rules::slotOf(offer), index}});
+                }
+        }
+        std::sort(steps.begin(), steps.end(),
+                  [](const Step& a, const Step& b) { return a.rank < b.rank; });
+        std::vector<Branch> next;
+        for (const Step& step : steps) {
+            if (next.size() == kBeamWidth) break;
+            Branch branch = beam[step.from];
+            const model::Placement placed = branch.game.place(step.move.slot, step.move.index, 0);
+            branch.moves.push_back(step.move);
+            if (placed.bonusWon) return branch.moves;
+            // One branch per position: the same position reached twice is searched once.
+            if (branch.game.over() ||
+                std::any_of(next.begin(), next.end(), [&](const Branch& kept) {
+                    return kept.game.position() == branch.game.position();
+                }))
+                continue;
+            next.push_back(std::move(branch));
+        }
+        beam = std::move(next);
+    }
+    return std::nullopt;
+}
+
+// A game's running time as its own clock should have it, on the test's clock: from the tap that
+// began the game, less the time the clock was held (time play's pause dialog).
+struct PlayClock {
+    Clock::time_point begun = Clock::now();
+    Clock::duration held{};
+    std::int64_t ms() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun - held)
+            .count();
+    }
+};
 
 // --- the stored record ----------------------------------------------------------------------
 
@@ -401,39 +573,51 @@ class WindowVerifyTest : public ScenarioTest {
         ASSERT_EQ(windowShows(stored), "") << "Continue shows the stored game";
     }
 
+    // Plays a move in the window and in the model, shown in the window before it returns, timed
+    // on the test's clock; stops the test at the first difference. What became of it in the model.
+    void playMove(ModelGame& model, const fs::path& data, const Move& move, const PlayClock& clock,
+                  model::Placement& placed) {
+        const BoardGame before = model.game();
+        hand_->place(move);
+        placed = model.place(move.slot, move.index, clock.ms());
+        // The end's dialog may cover the board before a last move's lines have cleared; the end's
+        // best (expectVerifiedBest) shows what the move did.
+        if (model.game().over() && placed.lineCount > 0) return;
+        // A drag that a busy machine's frame loop missed leaves the board as it was: again.
+        std::string shown = windowShows(model.game());
+        for (int again = 0; !shown.empty() && again < 2 && hand_->awaitBoard(before, 0ms) == "";
+             ++again) {
+            hand_->place(move);
+            shown = windowShows(model.game());
+        }
+        ASSERT_EQ(shown, "") << "after the move of slot " << move.slot << " to cell " << move.index
+                             << " (" << placed.lineCount << " lines, the model's game "
+                             << model::endName(model.game().end())
+                             << "): the window deals otherwise, or did not take the move";
+        if (placed.delivered && !model.decided()) {
+            ASSERT_EQ(model.keepDealsWithTray(positionOf(awaitStoredBoard(model, data)).tray), "");
+        }
+        if (placed.delivered) std::this_thread::sleep_for(kDelivery);
+    }
+
     // Plays the model's filling moves in the window, each shown before the next, until the game
     // ends or moves have been played; stops the test at the first difference.
     void play(ModelGame& model, const fs::path& data, int moves = 1000) {
-        const auto begun = Clock::now();
+        const PlayClock clock;
         for (int played = 0; played < moves && !model.game().over(); ++played) {
             const std::optional<Move> move = fillingMove(model.game());
             ASSERT_TRUE(move) << "the model's game is blocked but not over";
-            const BoardGame before = model.game();
-            hand_->place(*move);
-            const auto atMs =
-                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun);
-            const bool delivered = model.place(move->slot, move->index, atMs.count());
-            // A drag that a busy machine's frame loop missed leaves the board as it was: again.
-            std::string shown = windowShows(model.game());
-            for (int again = 0; !shown.empty() && again < 2 && hand_->awaitBoard(before, 0ms) == "";
-                 ++again) {
-                hand_->place(*move);
-                shown = windowShows(model.game());
-            }
-            ASSERT_EQ(shown, "") << "after move " << played + 1 << " (slot " << move->slot
-                                 << ", cell " << move->index
-                                 << "): the window deals otherwise, or did not take the move";
-            if (delivered && !model.decided()) {
-                ASSERT_EQ(model.keepDealsWithTray(positionOf(awaitStoredBoard(model, data)).tray),
-                          "");
-            }
-            if (delivered) std::this_thread::sleep_for(kDelivery);
+            model::Placement placed;
+            ASSERT_NO_FATAL_FAILURE(playMove(model, data, *move, clock, placed))
+                << "move " << played + 1;
         }
     }
 
     // The seed of the game the service dealt, from its record stored beside the settings record
-    // once the game has begun: the window deals from it, so the model must too.
-    std::uint32_t awaitDealtSeed(const fs::path& data) {
+    // once the game has begun: the window deals from it, so the model must too. After a game
+    // left for a new one, the new game's: the first stored with another id than notGame.
+    std::uint32_t awaitDealtSeed(const fs::path& data, std::string* gameId = nullptr) {
+        const std::string notGame = gameId ? *gameId : std::string();
         for (const auto end = Clock::now() + kScreenTimeout; Clock::now() < end;) {
             sqlite3* db = nullptr;
             std::string text;
@@ -451,12 +635,58 @@ class WindowVerifyTest : public ScenarioTest {
             }
             sqlite3_close(db);
             std::string error;
-            if (const auto record = model::parseGameRecord(text, error); record && record->gameId)
+            if (const auto record = model::parseGameRecord(text, error);
+                record && record->gameId && *record->gameId != notGame) {
+                if (gameId) *gameId = *record->gameId;
                 return record->seed;
+            }
             std::this_thread::sleep_for(100ms);
         }
         ADD_FAILURE() << "no dealt game is stored in " << data;
         return 0;
+    }
+
+    // The pause dialog opened, kept open for a while and closed by a touch beside its buttons
+    // (on the pause button's place); the clock holds the time it was open.
+    void pauseFor(std::chrono::milliseconds open, PlayClock& clock) {
+        hand_->tap(layout_.pauseButton);
+        const auto paused = Clock::now();
+        std::this_thread::sleep_for(open);
+        hand_->tap(layout_.pauseButton);
+        clock.held += Clock::now() - paused;
+        std::this_thread::sleep_for(kDialogFade);
+    }
+
+    // Leaves the game in play for a new one of its mode: the pause dialog's home, the mode's card
+    // and the question's New game.
+    void startAgain() {
+        hand_->tap(layout_.pauseButton);
+        std::this_thread::sleep_for(kDialogFade);
+        hand_->tap(layout_.homeButton);
+        // The menu comes back with the mode's card in front.
+        ASSERT_NO_FATAL_FAILURE(tapCardForDialog(layout_.frontCard, awaitMenu()));
+        std::this_thread::sleep_for(kDialogFade);
+        hand_->tap(layout_.newGameButton);
+    }
+
+    // The game the window kept for its best (the record its best was reported with).
+    std::optional<model::GameRecord> keptGame(const fs::path& data, Mode mode) {
+        const fs::path kept =
+            data / "replays" / ("best-" + std::to_string(model::rulesOf(mode).playType) + ".json");
+        std::string error;
+        std::optional<model::GameRecord> record = model::parseGameRecord(contentOf(kept), error);
+        if (!record) ADD_FAILURE() << kept << ": " << error;
+        return record;
+    }
+    // The kept game's moves are the ones played, each timed on the game's own clock: where the
+    // test's clock had it, within a frame loop's latency and the countdown's whole seconds.
+    void expectTimedOnTheGamesClock(const model::GameRecord& kept,
+                                    const std::vector<std::int64_t>& playedAtMs) {
+        ASSERT_EQ(kept.moves.size(), playedAtMs.size()) << "the kept game's moves";
+        for (std::size_t i = 0; i < playedAtMs.size(); ++i)
+            EXPECT_NEAR(static_cast<double>(kept.moves[i].timeMs),
+                        static_cast<double>(playedAtMs[i]), kClockSlack.count())
+                << "move " << i + 1 << " of " << playedAtMs.size();
     }
 
     // The stored settings record, as the next launch will read it.
@@ -639,6 +869,8 @@ class WindowVerifyTest : public ScenarioTest {
         ASSERT_TRUE(widgetAt(dumps[1].get(), "GameOptionLayer", "Button_home", layout_.homeButton));
         ASSERT_TRUE(
             widgetAt(dumps[2].get(), "ResumeGameLayer", "Button_continue", layout_.continueButton));
+        ASSERT_TRUE(
+            widgetAt(dumps[2].get(), "ResumeGameLayer", "Button_newgame", layout_.newGameButton));
         signInChecker();
     }
 
@@ -664,16 +896,14 @@ class WindowVerifyTest : public ScenarioTest {
         token_ = answer.text("token");
         playerId_ = answer.text("player", "id");
     }
-    server::testing::HttpClient& client() {
-        if (!client_) client_ = std::make_unique<server::testing::HttpClient>(server_->port());
-        return *client_;
-    }
+    // A connection of its own for each request: the service closes one left idle while a long
+    // game is played.
+    server::testing::HttpClient client() { return server::testing::HttpClient(server_->port()); }
 
     kiln::testing::Xvfb xvfb_;
     std::string display_, url_, token_, playerId_;
     std::unique_ptr<XSession> x_;
     std::unique_ptr<server::testing::ServerProcess> server_;
-    std::unique_ptr<server::testing::HttpClient> client_;
     std::unique_ptr<WindowHand> hand_;
     std::unique_ptr<ChildProcess> game_;
 };
@@ -771,6 +1001,102 @@ TEST_F(WindowVerifyTest, AStoredGameWithoutItsMovesResumesWithoutErrorAndIsNotRa
     std::transform(log.begin(), log.end(), log.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     EXPECT_EQ(log.find("error"), std::string::npos) << gameLog();
+}
+
+// Time play in the window until its clock runs out, lines cleared on the way and the seconds they
+// won played on, the pause dialog open a while: the kept game's moves are timed on the countdown,
+// which the pause held, and its best is verified.
+TEST_F(WindowVerifyTest, TimePlaysClockRunsOutAfterSecondsWonAndItsBestIsVerified) {
+    ASSERT_NO_FATAL_FAILURE(launch(data_));
+    ASSERT_NO_FATAL_FAILURE(startNewGame(Mode::TimePlay));
+    PlayClock clock;
+    ModelGame model = ModelGame::fresh(Mode::TimePlay, awaitDealtSeed(data_));
+    std::vector<std::int64_t> playedAtMs;
+    const auto clockLeft = [&] {
+        return std::chrono::milliseconds(std::int64_t{model.game().clockLength()} * 1000 -
+                                         clock.ms());
+    };
+    while (clockLeft() > kLastMoveBeforeEnd) {
+        if (playedAtMs.size() == kMovesBeforePause) pauseFor(kPauseHeld, clock);
+        const auto paceEnd = Clock::now() + kTimePlayPace;
+        const std::optional<Move> move = clearingMove(model.game());
+        ASSERT_TRUE(move) << "the model's game is blocked before its clock ran out";
+        playedAtMs.push_back(clock.ms());
+        model::Placement placed;
+        ASSERT_NO_FATAL_FAILURE(playMove(model, data_, *move, clock, placed))
+            << "move " << playedAtMs.size();
+        ASSERT_FALSE(model.game().over())
+            << "the game ended " << model::endName(model.game().end()) << " after move "
+            << playedAtMs.size() << " with " << clockLeft().count() << " ms on its clock";
+        std::this_thread::sleep_until(paceEnd);
+    }
+    ASSERT_GT(model.game().clockLength(), model::kTimePlaySeconds) << "no seconds won";
+    ASSERT_GT(playedAtMs.back(), std::int64_t{model::kTimePlaySeconds} * 1000)
+        << "no move played on the seconds won";
+    // The window's clock runs out; then the model's.
+    std::this_thread::sleep_for(clockLeft());
+    model.settle();
+    ASSERT_EQ(model.game().end(), model::End::TimeUp);
+    ASSERT_NO_FATAL_FAILURE(expectVerifiedBest(model, data_));
+    const std::optional<model::GameRecord> kept = keptGame(data_, Mode::TimePlay);
+    ASSERT_TRUE(kept);
+    expectTimedOnTheGamesClock(*kept, playedAtMs);
+}
+
+// Hard mode in the window: the moves a search through the deal the window shows finds toward 10
+// or fewer occupied cells (a new game from the pause dialog when a deal allows none soon), the
+// bonus won, its blocks landing 2 s later, then the board filled to its end. The kept game's moves
+// are timed on the game's clock, the move after the bonus after its landing, and its best is
+// verified.
+TEST_F(WindowVerifyTest, HardModesBonusLandsOnTheGamesClockAndItsBestIsVerified) {
+    ASSERT_NO_FATAL_FAILURE(launch(data_));
+    ASSERT_NO_FATAL_FAILURE(startNewGame(Mode::HardMode));
+    PlayClock clock;
+    std::string gameId;
+    std::uint32_t seed = awaitDealtSeed(data_, &gameId);
+    ModelGame model = ModelGame::fresh(Mode::HardMode, seed);
+    std::optional<std::vector<Move>> toBonus;
+    for (int deal = 1;; ++deal) {
+        ASSERT_EQ(windowShows(model.game()), "")
+            << "the window shows another deal (" << deal << ")";
+        toBonus = movesToBonus(seed, 0, kBonusSearchMoves);
+        if (toBonus || deal == kDealsTried) break;
+        // The new game is dealt anew by the service.
+        ASSERT_NO_FATAL_FAILURE(startAgain());
+        clock = PlayClock{};
+        seed = awaitDealtSeed(data_, &gameId);
+        model = ModelGame::fresh(Mode::HardMode, seed);
+    }
+    ASSERT_TRUE(toBonus) << "no bonus within " << kBonusSearchMoves << " moves in " << kDealsTried
+                         << " deals";
+
+    std::vector<std::int64_t> playedAtMs;
+    model::Placement placed;
+    for (const Move& move : *toBonus) {
+        playedAtMs.push_back(clock.ms());
+        ASSERT_NO_FATAL_FAILURE(playMove(model, data_, move, clock, placed))
+            << "move " << playedAtMs.size() << " of " << toBonus->size() << " to the bonus";
+    }
+    ASSERT_TRUE(placed.bonusWon) << "the search's last move wins no bonus in the model";
+    model.landBonuses();
+    ASSERT_EQ(windowShows(model.game()), "") << "the bonus blocks landed";
+    while (!model.game().over()) {
+        const std::optional<Move> move = fillingMove(model.game());
+        ASSERT_TRUE(move) << "the model's game is blocked but not over";
+        playedAtMs.push_back(clock.ms());
+        ASSERT_NO_FATAL_FAILURE(playMove(model, data_, *move, clock, placed))
+            << "move " << playedAtMs.size() << ", after the bonus";
+    }
+    model.settle();
+    ASSERT_NO_FATAL_FAILURE(expectVerifiedBest(model, data_));
+    const std::optional<model::GameRecord> kept = keptGame(data_, Mode::HardMode);
+    ASSERT_TRUE(kept);
+    expectTimedOnTheGamesClock(*kept, playedAtMs);
+    const std::size_t bonusMove = toBonus->size() - 1;
+    ASSERT_GT(kept->moves.size(), bonusMove + 1) << "no move after the bonus";
+    EXPECT_GE(kept->moves[bonusMove + 1].timeMs,
+              kept->moves[bonusMove].timeMs + model::kBonusLandingMs)
+        << "the move after the bonus is recorded before its blocks landed";
 }
 
 }  // namespace
