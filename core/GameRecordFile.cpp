@@ -281,7 +281,7 @@ std::optional<std::vector<RecordedMove>> parseMovesText(std::string_view text, s
     return moves;
 }
 
-std::string gameRecordJson(const GameRecord& record) {
+json_t* gameRecordValue(const GameRecord& record) {
     const bool dealt = record.drawsBefore == 0 && !record.start;
     Json root(json_object());
     json_object_set_new(root.get(), "version",
@@ -308,6 +308,11 @@ std::string gameRecordJson(const GameRecord& record) {
     }
     json_object_set_new(root.get(), "moves", json_string(movesText(record.moves).c_str()));
     if (record.score) json_object_set_new(root.get(), "score", json_integer(*record.score));
+    return root.release();
+}
+
+std::string gameRecordJson(const GameRecord& record) {
+    const Json root(gameRecordValue(record));
     return dumped(root.get());
 }
 

@@ -28,6 +28,8 @@ bool isGameId(std::string_view text);
 // The record as one line of JSON, with a newline: version 3 when the game is dealt from its seed
 // (no numbers passed over, no start position), else version 2, which holds those.
 std::string gameRecordJson(const GameRecord& record);
+// The same as a JSON value, for a message that carries the record inside it; the caller owns it.
+json_t* gameRecordValue(const GameRecord& record);
 
 // Moves in the form versions 2 and 3 give them ("slot,column,row,time_ms", one space between), and
 // back: for a store that keeps a long game's moves in pieces, each written once.

@@ -46,7 +46,7 @@ void AndroidGPG::showLeaderboard() {
 
 void AndroidGPG::reportScores(int index, std::uint32_t score, const model::GameRecord* game) {
     if (index < 0 || index >= kLeaderboardCount) return;
-    HostBridge::reportScore({leaderboardID[index], score, game});
+    HostBridge::reportScore({leaderboardID[index], model::modeOfPlayType(index), score, game});
     HostBridge::send("NDKupdateLeaderboard", {{"NDKupdateLeaderboard_id", leaderboardID[index]},
                                               {"NDKupdateLeaderboard_score",
                                                std::to_string(static_cast<std::int32_t>(score))}});

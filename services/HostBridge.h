@@ -3,6 +3,7 @@
 
 // standard library
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,10 +13,12 @@
 
 namespace quorvex {
 
-// A score report as values: the leaderboard, the score, and the record of the game that made it
-// (none for a count, or for a best reported again).
+// A score report as values: the leaderboard, the mode whose best it is (none for a count, or for a
+// board no mode has), the score, and the record of the game that made it (none for a count, or for
+// a best reported again).
 struct ScoreReport {
     const char* board;
+    std::optional<model::Mode> mode;
     std::uint32_t score;
     const model::GameRecord* game;
 };

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <utility>
 
+// game
+#include "core/GameRecordFile.h"
+
 namespace quorvex::desktop {
 
 namespace {
@@ -92,21 +95,19 @@ void ServicePlayServices::send(const std::string& board, json_t* body, ServiceAn
 }
 
 void ServicePlayServices::reportBest(const std::string& board, std::uint32_t score,
-                                     const std::string& game) {
-    JsonValue record(game.empty() ? nullptr : json_loadb(game.data(), game.size(), 0, nullptr));
-    const char* gameId = json_string_value(json_object_get(record.get(), "game_id"));
+                                     const std::optional<model::GameRecord>& game) {
     if (!online()) {
         // The in-process service verifies nothing: the score is the player's own.
         send(board, json_pack("{s:I}", "score", static_cast<json_int_t>(score)),
              [](std::optional<ServiceResponse>) {});
         return;
     }
-    if (!gameId) {
+    if (!game || !game->gameId) {
         unverified_->keep(board, score);
         return;
     }
-    json_t* body = json_pack("{s:I,s:s,s:O}", "score", static_cast<json_int_t>(score), "game_id",
-                             gameId, "game", record.get());
+    json_t* body = json_pack("{s:I,s:s,s:o}", "score", static_cast<json_int_t>(score), "game_id",
+                             game->gameId->c_str(), "game", model::gameRecordValue(*game));
     send(board, body, [this, board, score](std::optional<ServiceResponse> answer) {
         if (!answer) return;
         JsonValue verdict(json_loadb(answer->body.data(), answer->body.size(), 0, nullptr));

@@ -5,9 +5,11 @@
 // standard library
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // game
+#include "core/GameRecord.h"
 #include "screens/LeaderboardScreen.h"
 
 // host
@@ -27,11 +29,12 @@ class ServicePlayServices : public LeaderboardSource {
 
     // Signs in, then asks for the deals to hold.
     void signIn(std::function<void(bool)> done);
-    // Fire and forget, as the game's reports are. game: the record (replay file text) of the game
-    // that made a best score; online, a best goes to be verified only with a dealt game's record,
+    // Fire and forget, as the game's reports are. game: the record of the game that made a best
+    // score; online, a best goes to be verified only with a dealt game's record,
     // and is otherwise kept on the device as unverified, as is one the service refuses (a deal
     // that expired, say). One that does not reach the service goes again at the next sign-in.
-    void reportBest(const std::string& board, std::uint32_t score, const std::string& game);
+    void reportBest(const std::string& board, std::uint32_t score,
+                    const std::optional<model::GameRecord>& game);
     // A count (the games played), which goes without a game.
     void reportCount(const std::string& board, std::uint32_t count);
     // The top 10, the player's entry and the friends' entries, asked for at once.

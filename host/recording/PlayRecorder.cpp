@@ -27,28 +27,28 @@ std::string readAll(const std::filesystem::path& file) {
 
 PlayRecorder::PlayRecorder(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::filesystem::path PlayRecorder::bestFile(int playType) const {
-    return folder_ / ("best-" + std::to_string(playType) + ".json");
+std::filesystem::path PlayRecorder::bestFile(model::Mode mode) const {
+    return folder_ / ("best-" + std::to_string(model::rulesOf(mode).playType) + ".json");
 }
 
-std::string PlayRecorder::bestGame(int playType, std::uint32_t score,
-                                   const model::GameRecord* game) {
+std::optional<model::GameRecord> PlayRecorder::bestGame(model::Mode mode, std::uint32_t score,
+                                                        const model::GameRecord* game) {
     if (game) {
-        if (game->start || model::modeOfPlayType(playType) != game->mode) return "";
+        if (game->start || game->mode != mode) return std::nullopt;
         const std::string text = model::gameRecordJson(*game);
         std::error_code ec;
         std::filesystem::create_directories(folder_, ec);
         std::string problem;
         // Whole or not at all: a full disk leaves the kept best as it was.
-        kiln::replaceFile(bestFile(playType),
+        kiln::replaceFile(bestFile(mode),
                           {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
                           problem);
-        return text;
+        return *game;
     }
-    const std::string kept = readAll(bestFile(playType));
     std::string error;
-    const auto record = model::parseGameRecord(kept, error);
-    return record && record->score == score ? kept : "";
+    std::optional<model::GameRecord> kept = model::parseGameRecord(readAll(bestFile(mode)), error);
+    if (!kept || kept->score != score || kept->mode != mode) return std::nullopt;
+    return kept;
 }
 
 }  // namespace quorvex::desktop

@@ -7,6 +7,7 @@
 // standard library
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // game
@@ -19,14 +20,15 @@ class PlayRecorder {
     // folder: where the replays are kept.
     explicit PlayRecorder(std::filesystem::path folder);
 
-    // The replay to go with a best score of playType: the record of the game that made it (kept
-    // as the mode's best), else, for a best reported again, the kept best game with that score.
-    // Empty when there is none, and for a game whose record no one can verify (one taken up from
-    // a stored position without its moves): its best stays an unverified one.
-    std::string bestGame(int playType, std::uint32_t score, const model::GameRecord* game);
+    // The record to go with a best score of mode: the record of the game that made it (kept as
+    // the mode's best), else, for a best reported again, the kept best game with that score.
+    // Nothing when there is none, and for a game whose record no one can verify (one taken up
+    // from a stored position without its moves): its best stays an unverified one.
+    std::optional<model::GameRecord> bestGame(model::Mode mode, std::uint32_t score,
+                                              const model::GameRecord* game);
 
   private:
-    std::filesystem::path bestFile(int playType) const;
+    std::filesystem::path bestFile(model::Mode mode) const;
 
     std::filesystem::path folder_;
 };

@@ -15,7 +15,6 @@
 
 // game
 #include "app/HostEntryPoints.h"
-#include "core/Modes.h"
 #include "data/NonVolSettings.h"
 #include "screens/LeaderboardScreen.h"
 #include "services/AndroidGPG.h"
@@ -60,13 +59,11 @@ void DesktopHostChannel::receive(const std::string& text) {
 }
 
 void DesktopHostChannel::scoreReported(const ScoreReport& report) {
-    for (const model::ModeRules& mode : model::kModes)
-        if (std::string_view(report.board) == mode.leaderboard) {
-            services_.reportBest(report.board, report.score,
-                                 recorder_.bestGame(mode.playType, report.score, report.game));
-            return;
-        }
-    services_.reportCount(report.board, report.score);
+    if (report.mode)
+        services_.reportBest(report.board, report.score,
+                             recorder_.bestGame(*report.mode, report.score, report.game));
+    else
+        services_.reportCount(report.board, report.score);
 }
 
 bool DesktopHostChannel::deliverAnswers() {
