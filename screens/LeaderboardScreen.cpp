@@ -313,8 +313,10 @@ void LeaderboardScreen::rebuildBody() {
     if (!page_->friendCode.empty()) addFriendButton(base_ + 350 * unit_);
     addRows(page_->friends, base_ + 325 * unit_, kFriendRowHeight, kFriendRows);
     if (page_->friends.empty()) {
-        kiln::Label* note = addText(friendText(FriendText::NoFriendScores), 28, ink,
-                                    {width_ / 2, base_ + 221 * unit_}, {0.5f, 0.5f}, true);
+        // The service inside the game has no friends to add: the note says where they are.
+        kiln::Label* note = addText(page_->ownScoresOnly ? hostText(HostText::FriendsNeedNetwork)
+                                                         : friendText(FriendText::NoFriendScores),
+                                    28, ink, {width_ / 2, base_ + 221 * unit_}, {0.5f, 0.5f}, true);
         shrinkToWidth(note, panelWidth_ - 32 * unit_);
     }
 }
