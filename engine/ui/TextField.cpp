@@ -7,6 +7,7 @@
 // engine
 #include "engine/action/Action.h"
 #include "engine/base/RunningEngine.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 
@@ -20,34 +21,6 @@ bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// The length of a well-formed UTF-8 sequence at text[at] (no overlong forms, no surrogates, at
-// most U+10FFFF), or 0.
-std::size_t sequenceAt(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) return 0;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (!isContinuation(byte(i))) return 0;
-    return length;
-}
-
 }  // namespace
 
 std::size_t utf8Characters(std::string_view text) {
@@ -59,7 +32,7 @@ std::size_t utf8Characters(std::string_view text) {
 std::string typedText(std::string_view utf8) {
     std::string kept;
     for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t length = sequenceAt(utf8, at);
+        const std::size_t length = utf8SequenceLength(utf8, at);
         if (length == 0) {
             ++at;
             continue;
